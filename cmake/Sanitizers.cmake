@@ -1,0 +1,13 @@
+if(RZ_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(RZ_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(RZ_SANITIZE)
+  message(FATAL_ERROR "RZ_SANITIZE must be empty, address or thread")
+endif()
+if(RZ_FUZZ)
+  # Instrument everything for coverage; each fuzz target links the libFuzzer main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,54 @@
+#pragma once
+// The module instance: everything the views of the process share. One object,
+// theApp, constructed at load after moduleLock and destroyed before it.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "interface/IoModuleStatus.h"
+#include "interface/PinNameTable.h"
+#include "interface/RZ_EXPORT_DLL.h"
+#include "platform/sync/Mutex.h"
+#include "platform/ui/CWinApp.h"
+#include "settings/SettingStore.h"
+
+class CRZ_EXPORT_DLLApp : public platform::CWinApp {
+ public:
+  static constexpr int kIoModules = 9;
+  static constexpr int kCameras = SettingStore::kCameras;
+  static constexpr const char* kModuleFileName = "RZ_EXPORT_DLL.dll";
+  static constexpr const char* kDataFolderName = "Quillmere";
+
+  CRZ_EXPORT_DLLApp();
+
+  // Start-up: folders, set lists of the module-wide store, PTZ control types.
+  platform::BOOL InitInstance() override;
+
+  // Applies the host's IO modules and camera list. False for a null record.
+  bool ApplyHostInfo(const RZ_Init* init);
+
+  // The folder part of a path: everything before its last separator ("\\" or
+  // the platform's own), or the path itself when it has none.
+  static std::string FolderOf(const std::string& path);
+
+  // The IO module at index, or null outside 0 to 8.
+  IoModuleStatus* IoModule(int index) { return index >= 0 && index < kIoModules ? &ioModules[index] : nullptr; }
+
+  std::atomic<RZ_CameraSwitchCallback> onCameraSwitch{nullptr};
+  std::atomic<RZ_CommandCallback> onCommand{nullptr};
+  std::atomic<RZ_CommandExCallback> onCommandEx{nullptr};
+  std::string moduleFolder;
+  std::string dataFolder;
+  PinNameTable inputPinNames;
+  PinNameTable outputPinNames;
+  SettingStore settings;
+  IoModuleStatus ioModules[kIoModules];
+  std::atomic<std::int32_t> moduleCount{0};
+  std::atomic<std::int32_t> ptzCtrlType[kCameras]{};
+
+ private:
+  void FindFolders();
+};
+
+extern platform::Mutex moduleLock;
+extern CRZ_EXPORT_DLLApp theApp;

@@ -1,0 +1,42 @@
+#include "platform/base/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+std::atomic<bool> manual{false};
+std::atomic<DWORD> manualTick{0};
+
+}  // namespace
+
+DWORD GetTickCount() {
+  if (manual.load(std::memory_order_acquire)) return manualTick.load(std::memory_order_acquire);
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  return static_cast<DWORD>(static_cast<std::uint64_t>(ms));  // wraps like the real counter
+}
+
+void Sleep(DWORD ms) {
+  if (manual.load(std::memory_order_acquire)) {
+    manualTick.fetch_add(ms, std::memory_order_acq_rel);
+    std::this_thread::yield();
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void UseManualClock(DWORD startTick) {
+  manualTick.store(startTick, std::memory_order_release);
+  manual.store(true, std::memory_order_release);
+}
+
+void AdvanceManualClock(DWORD ms) { manualTick.fetch_add(ms, std::memory_order_acq_rel); }
+
+void UseSystemClock() { manual.store(false, std::memory_order_release); }
+
+bool IsManualClock() { return manual.load(std::memory_order_acquire); }
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// The system tick count and sleeping. The tick count is a 32-bit number of
+// milliseconds that wraps after about 49.7 days; compare ticks by unsigned
+// difference. Tests replace the clock with a manual one and advance it.
+#include "platform/base/PlatformApi.h"
+#include "platform/base/Types.h"
+
+namespace platform {
+
+PLATFORM_API DWORD GetTickCount();
+
+// Sleeps for ms milliseconds. Under the manual clock it advances the clock by
+// ms instead of waiting, so code that sleeps stays fast and deterministic.
+PLATFORM_API void Sleep(DWORD ms);
+
+// Manual clock for tests and drivers.
+PLATFORM_API void UseManualClock(DWORD startTick);
+PLATFORM_API void AdvanceManualClock(DWORD ms);
+PLATFORM_API void UseSystemClock();
+PLATFORM_API bool IsManualClock();
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// A private-profile (.ini) file held in memory: parsed once, looked up many
+// times, changed key by key and written back as a whole. Lookups and changes
+// follow the rules of the Windows private-profile functions (see
+// PrivateProfile.h); every line that a change does not touch is kept byte for
+// byte, comments and unknown lines included.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/PlatformApi.h"
+#include "platform/base/Types.h"
+
+namespace platform {
+
+class PLATFORM_API ProfileFile {
+ public:
+  ProfileFile();
+  ~ProfileFile();
+  ProfileFile(ProfileFile&&) noexcept;
+  ProfileFile& operator=(ProfileFile&&) noexcept;
+  ProfileFile(const ProfileFile&) = delete;
+  ProfileFile& operator=(const ProfileFile&) = delete;
+
+  // Parses the file at path. A missing or unreadable file gives an empty
+  // profile (and false), as the Windows functions treat it.
+  bool Load(const std::string& path);
+  // Parses bytes as the content of a file.
+  void Parse(const std::string& bytes);
+
+  // As GetPrivateProfileIntA on this content.
+  UINT GetInt(const char* section, const char* key, int defaultValue) const;
+  // As GetPrivateProfileStringA on this content (section and key not null).
+  DWORD GetString(const char* section, const char* key, const char* defaultValue, char* out,
+                  DWORD size) const;
+  // Convenience form: the whole value, or the default, as a string.
+  std::string GetString(const char* section, const char* key, const char* defaultValue) const;
+
+  // Section names in file order, and a section's key names in file order
+  // (each name once, as first spelled).
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> KeyNames(const char* section) const;
+
+  // As WritePrivateProfileStringA on this content: a null value deletes the
+  // key, a null key deletes the section. False for a null section.
+  bool WriteString(const char* section, const char* key, const char* value);
+
+  // The content as it would be written to disk.
+  std::string Bytes() const;
+  // Writes Bytes() to path atomically (ReplaceFileAtomically): a crash or a
+  // full disk leaves the old file whole. False when the file was not written.
+  bool Save(const std::string& path) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

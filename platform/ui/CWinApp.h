@@ -1,0 +1,46 @@
+#pragma once
+// The application object of a user-interface library module. The platform
+// runs its start-up hook when the module is attached to the process and its
+// shut-down hook when the module is detached, after and before the module's
+// own static objects are constructed and destroyed.
+#include "platform/base/PlatformApi.h"
+#include "platform/base/Types.h"
+
+namespace platform {
+
+class PLATFORM_API CWinApp {
+ public:
+  CWinApp();
+  virtual ~CWinApp();
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  // Start-up: TRUE when the module may be used.
+  virtual BOOL InitInstance();
+  // Shut-down: the exit code.
+  virtual int ExitInstance();
+};
+
+// Attaches an application object to the module that defines it. A module
+// defines exactly one, right after its application object:
+//   CMyApp theApp;
+//   PLATFORM_MODULE_ENTRY(theApp);
+// so that start-up runs once every static object before it is constructed,
+// and shut-down runs before they are destroyed.
+class PLATFORM_API CModuleAttachment {
+ public:
+  explicit CModuleAttachment(CWinApp& app);
+  ~CModuleAttachment();
+  CModuleAttachment(const CModuleAttachment&) = delete;
+  CModuleAttachment& operator=(const CModuleAttachment&) = delete;
+
+  bool started() const { return started_; }
+
+ private:
+  CWinApp& app_;
+  bool started_ = false;
+};
+
+#define PLATFORM_MODULE_ENTRY(app) static ::platform::CModuleAttachment platformModuleAttachment_(app)
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+// The saved sets of all cameras as one compact JSON document:
+//   {"camList":[{"color":..,"enable":..,"index":..,"setCount":..,"setList":[
+//     {"module":..,"msg":"..","pin":..,"rect":"l,t,r,b","type":..},...]},...]}
+// followed by one line feed. Only cameras with 1 to 31 sets appear. Message
+// bytes are written as stored (they are in the ANSI code page, not UTF-8).
+#include <string>
+
+class SettingStore;
+
+class JsonExport {
+ public:
+  static std::string Document(const SettingStore& store);
+};
