@@ -62,9 +62,9 @@ struct Section {
   bool deleted = false;
   Line header;
   std::string name;         // trimmed
-  // Lines up to and including the last key line; new keys are appended here.
+  // Lines up to and including the last entry; new keys are appended here.
   std::vector<Line> body;
-  // Blank and comment lines after the last key, kept after any new key.
+  // Blank and comment lines after the last entry, kept after any new key.
   std::vector<Line> tail;
   std::unordered_map<std::string, size_t> keys;  // lower-case name -> first line in body
 };
@@ -93,16 +93,25 @@ struct ProfileFile::Impl {
 
   Impl() { sections.emplace_back(); }
 
+  // Blank and comment lines after a section's last entry stay behind any key
+  // added later; every other line (keys, and junk that is no key) is body.
+  static bool TrailsSection(const Line& line) {
+    size_t first = 0;
+    while (first < line.text.size() && IsBlank(line.text[first])) ++first;
+    return first == line.text.size() || line.text[first] == ';';
+  }
+
   void AddLine(Line line) {
     Section& s = sections.back();
-    if (line.isKey && s.hasHeader) {
-      for (Line& t : s.tail) s.body.push_back(std::move(t));
-      s.tail.clear();
-      s.body.push_back(std::move(line));
-      s.keys.emplace(Lower(s.body.back().key.c_str()), s.body.size() - 1);
-    } else {
+    if (!s.hasHeader || TrailsSection(line)) {
       s.tail.push_back(std::move(line));
+      return;
     }
+    for (Line& t : s.tail) s.body.push_back(std::move(t));
+    s.tail.clear();
+    s.body.push_back(std::move(line));
+    const Line& added = s.body.back();
+    if (added.isKey) s.keys.emplace(Lower(added.key.c_str()), s.body.size() - 1);
   }
 
   void Parse(const std::string& bytes) {
