@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct ReadCase {
   const char* section;
   const char* key;
   const char* expected;  // nullptr: missing, the default "DEF" comes back
+  friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProfileReadTest : public ::testing::TestWithParam<ReadCase> {};
@@ -118,6 +120,7 @@ struct WriteCase {
   const char* key;
   const char* value;
   const char* after;
+  friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProfileWriteTest : public ::testing::TestWithParam<WriteCase> {};
