@@ -4,6 +4,8 @@
 //     {"module":..,"msg":"..","pin":..,"rect":"l,t,r,b","type":..},...]},...]}
 // followed by one line feed. Only cameras with 1 to 31 sets appear. Message
 // bytes are written as stored (they are in the ANSI code page, not UTF-8).
+#include <json/json.h>
+
 #include <string>
 
 class SettingStore;
@@ -11,4 +13,6 @@ class SettingStore;
 class JsonExport {
  public:
   static std::string Document(const SettingStore& store);
+  // Any tree in that compact form, with its final line feed.
+  static std::string Compact(const Json::Value& root);
 };
