@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The demo behind ./run demo: the host tool over the example data folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=$root/build/default/bin
+export PROGRAMDATA=$root/examples
+echo "== rzhost cameras   (data folder $PROGRAMDATA/Quillmere)"
+"$bin/rzhost" cameras
+echo
+echo "== rzhost export"
+"$bin/rzhost" export
