@@ -219,8 +219,9 @@ bool XmlDocument::LoadBytes(const std::string& input) {
     return false;
   }
   // As a fragment so that text outside the root is kept and can be refused;
-  // the document type is kept as a node so that it can be refused too.
-  const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment;
+  // the document type is kept as a node so that it can be refused too. White
+  // space between parts of a text belongs to the text.
+  const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | pugi::parse_ws_pcdata;
   pugi::xml_parse_result result = impl_->doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!result) {
     impl_->Fail({CodeOf(result.status), result.description(), static_cast<long long>(result.offset)}, text);
@@ -238,6 +239,7 @@ bool XmlDocument::LoadBytes(const std::string& input) {
       }
       case pugi::node_pcdata:
       case pugi::node_cdata:
+        if (std::strspn(n.value(), " \t\r\n") == std::strlen(n.value())) break;
         impl_->Fail({XmlParseError::kTextOutsideRoot, "text outside the root element", n.offset_debug()}, text);
         return false;
       case pugi::node_element:
