@@ -63,6 +63,21 @@ UINT LocaleCodePage() {
 
 UINT Resolve(UINT codePage) { return codePage == CP_ACP ? GetACP() : codePage; }
 
+// Code pages in which the bytes 0 to 0x7F are ASCII and nothing else: for
+// plain ASCII text (every key, most names) conversion is a copy.
+bool AsciiCompatible(UINT cp) {
+  return cp == CP_UTF8 || (cp >= 1250 && cp <= 1258) || cp == 874 || cp == 932 || cp == 936 || cp == 949 ||
+         cp == 950 || (cp >= 28591 && cp <= 28605) || cp == 20127 || cp == 20866 || cp == 21866 || cp == 20932;
+}
+
+template <typename Char>
+bool AllAscii(const Char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (static_cast<std::uint32_t>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 // Converts with iconv, replacing what cannot be converted instead of
 // stopping. invalid(in, left) returns how many input bytes to skip and
 // appends the replacement; it returns 0 to make the whole conversion fail.
@@ -161,23 +176,62 @@ bool ConvertCharset(const std::string& from, const std::string& to, const std::s
   return ok;
 }
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, const char* source, int sourceLength, WCHAR* out,
-                        int outSize) {
-  if (source == nullptr || sourceLength == 0 || outSize < 0) return 0;
-  const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
+namespace {
+
+bool ToWideText(UINT codePage, const char* source, size_t length, bool strict, std::u16string& out) {
+  out.clear();
+  if (AsciiCompatible(Resolve(codePage)) && AllAscii(source, length)) {
+    out.assign(source, source + length);
+    return true;
+  }
   std::string bytes;
   auto replace = [strict](const char*, size_t, std::string& o) -> size_t {
     if (strict) return 0;
     o.append("\xFD\xFF", 2);  // U+FFFD, little-endian
     return 1;
   };
-  if (!Run(CodePageName(codePage).c_str(), kWideName, source, InputLength(source, sourceLength), bytes, replace)) {
+  if (!Run(CodePageName(codePage).c_str(), kWideName, source, length, bytes, replace)) return false;
+  out.resize(bytes.size() / 2);
+  if (!out.empty()) std::memcpy(&out[0], bytes.data(), out.size() * 2);
+  return true;
+}
+
+bool FromWideText(UINT codePage, const WCHAR* source, size_t units, const std::string& fallback, bool* used,
+                  std::string& out) {
+  out.clear();
+  *used = false;
+  if (AsciiCompatible(Resolve(codePage)) && AllAscii(source, units)) {
+    out.assign(source, source + units);
+    return true;
+  }
+  auto replace = [&](const char* in, size_t left, std::string& o) -> size_t {
+    o += fallback;
+    *used = true;
+    // An unmappable pair of surrogates is one character and one replacement.
+    if (left >= 4) {
+      unsigned hi = static_cast<unsigned char>(in[0]) | static_cast<unsigned char>(in[1]) << 8;
+      unsigned lo = static_cast<unsigned char>(in[2]) | static_cast<unsigned char>(in[3]) << 8;
+      if (hi >= 0xD800 && hi < 0xDC00 && lo >= 0xDC00 && lo < 0xE000) return 4;
+    }
+    return 2;
+  };
+  return Run(kWideName, CodePageName(codePage).c_str(), reinterpret_cast<const char*>(source), units * 2, out,
+             replace);
+}
+
+}  // namespace
+
+int MultiByteToWideChar(UINT codePage, DWORD flags, const char* source, int sourceLength, WCHAR* out,
+                        int outSize) {
+  if (source == nullptr || sourceLength == 0 || outSize < 0) return 0;
+  std::u16string text;
+  if (!ToWideText(codePage, source, InputLength(source, sourceLength), (flags & MB_ERR_INVALID_CHARS) != 0, text)) {
     return 0;
   }
-  const int units = static_cast<int>(bytes.size() / 2);
+  const int units = static_cast<int>(text.size());
   if (outSize == 0) return units;
   if (out == nullptr || units > outSize) return 0;
-  std::memcpy(out, bytes.data(), bytes.size());
+  std::memcpy(out, text.data(), text.size() * sizeof(WCHAR));
   return units;
 }
 
@@ -188,22 +242,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* source, int sourceLen
   const std::string fallback = defaultChar != nullptr ? std::string(defaultChar, 1) : std::string("?");
   std::string bytes;
   bool used = false;
-  auto replace = [&](const char* in, size_t left, std::string& o) -> size_t {
-    o += fallback;
-    used = true;
-    // An unmappable pair of surrogates is one character and one replacement.
-    if (left >= 4) {
-      unsigned hi = static_cast<unsigned char>(in[0]) | static_cast<unsigned char>(in[1]) << 8;
-      unsigned lo = static_cast<unsigned char>(in[2]) | static_cast<unsigned char>(in[3]) << 8;
-      if (hi >= 0xD800 && hi < 0xDC00 && lo >= 0xDC00 && lo < 0xE000) return 4;
-    }
-    return 2;
-  };
-  const size_t units = WideLength(source, sourceLength);
-  if (!Run(kWideName, CodePageName(codePage).c_str(), reinterpret_cast<const char*>(source), units * 2, bytes,
-           replace)) {
-    return 0;
-  }
+  if (!FromWideText(codePage, source, WideLength(source, sourceLength), fallback, &used, bytes)) return 0;
   if (usedDefaultChar != nullptr) *usedDefaultChar = used ? TRUE : FALSE;
   const int size = static_cast<int>(bytes.size());
   if (outSize == 0) return size;
@@ -215,23 +254,14 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* source, int sourceLen
 namespace {
 
 std::u16string ToWide(UINT codePage, const std::string& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  int n = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-  if (n <= 0) return {};
-  std::u16string out(static_cast<size_t>(n), u'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), length, &out[0], n);
-  return out;
+  std::u16string out;
+  return ToWideText(codePage, text.data(), text.size(), false, out) ? out : std::u16string();
 }
 
 std::string FromWide(UINT codePage, const std::u16string& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  int n = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(codePage, 0, text.data(), length, &out[0], n, nullptr, nullptr);
-  return out;
+  std::string out;
+  bool used = false;
+  return FromWideText(codePage, text.data(), text.size(), "?", &used, out) ? out : std::string();
 }
 
 }  // namespace
