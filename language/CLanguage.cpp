@@ -64,6 +64,10 @@ void CopyCut(const std::u16string& text, char* field, size_t size) {
   // Every character takes at least one byte and at most two UTF-16 units, so
   // more units than this can never fit.
   std::u16string part = text.substr(0, 2 * (size - 1));
+  auto dropHalfPair = [&part] {
+    if (!part.empty() && part.back() >= 0xD800 && part.back() < 0xDC00) part.pop_back();
+  };
+  if (part.size() < text.size()) dropHalfPair();
   while (!part.empty()) {
     std::string bytes = platform::WideToAnsi(part);
     if (bytes.size() < size) {
@@ -71,7 +75,7 @@ void CopyCut(const std::u16string& text, char* field, size_t size) {
       return;
     }
     part.pop_back();
-    if (!part.empty() && part.back() >= 0xD800 && part.back() < 0xDC00) part.pop_back();
+    dropHalfPair();
   }
 }
 

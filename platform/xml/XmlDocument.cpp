@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/Files.h"
 #include "platform/base/SystemInfo.h"
@@ -204,11 +205,12 @@ bool XmlDocument::Load(const std::u16string& path) {
                 {});
     return false;
   }
-  return LoadBytes(bytes);
+  return LoadText(std::move(bytes));
 }
 
-bool XmlDocument::LoadBytes(const std::string& input) {
-  std::string text = input;
+bool XmlDocument::LoadBytes(const std::string& bytes) { return LoadText(bytes); }
+
+bool XmlDocument::LoadText(std::string text) {
   Failure failure;
   if (!ToUtf8(text, failure)) {
     impl_->Fail(failure, text);

@@ -35,6 +35,7 @@ class PLATFORM_API XmlDocument {
 
  private:
   XmlDocument();
+  bool LoadText(std::string text);  // takes the bytes over: a language file may be large
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
