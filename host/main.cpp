@@ -1,6 +1,7 @@
 // rzhost: a host of the module for the command line.
 //   rzhost export    the JSON document of the saved sets (RZ_DATA::GetSaveDataEx)
 //   rzhost cameras   every camera with sets or enabled, from the binary queries
+//   rzhost texts     a view's language catalogue (language, font, texts)
 // Both read the module's data folder: $PROGRAMDATA/Quillmere.
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@ struct Command {
 const Command kCommands[] = {
     {"export", RunExport, "print the JSON document of the saved sets"},
     {"cameras", RunCameras, "print each camera with sets or enabled, and its sets"},
+    {"texts", RunTexts, "print a view's texts; --check lists texts missing per language"},
 };
 
 int Usage(FILE* out) {

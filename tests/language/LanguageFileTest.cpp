@@ -1,0 +1,129 @@
+// Language files as they come: broken, hostile, huge or in another encoding.
+// A file that does not load is reported once on the debugger output and
+// leaves every text empty; nothing crashes and nothing outside it is read.
+#include <gtest/gtest.h>
+
+#include "language/LanguageKeys.h"
+#include "tests/language/LanguageTestEnvironment.h"
+
+namespace rztest {
+namespace {
+
+class LanguageFileTest : public LanguageTest {
+ protected:
+  void ExpectRefused(const std::string& path, const std::string& reasonPart) {
+    CLanguage language;
+    EXPECT_FALSE(language.LoadLanguageFile(path.c_str()));
+    EXPECT_FALSE(language.loaded);
+    for (const char* key : kLanguageKeys) EXPECT_EQ(language.GetText(key), "") << key;
+    const std::vector<std::string> lines = platform::DebugCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& line = lines[0];
+    const std::string head = "Failed to load(" + path + ") : ";
+    EXPECT_EQ(line.compare(0, head.size(), head), 0) << line;
+    EXPECT_NE(line.find(reasonPart, head.size()), std::string::npos) << line;
+    EXPECT_EQ(line.back(), '\n');
+    platform::BeginDebugCapture();
+  }
+
+  std::string LoadAndGet(const std::string& bytes, const char* key = "IDS_ZEPHA_OK") {
+    CLanguage language;
+    EXPECT_TRUE(language.LoadLanguageFile(LanguageFile(bytes).c_str()))
+        << (platform::DebugCaptured().empty() ? "" : platform::DebugCaptured()[0]);
+    return language.GetText(key);
+  }
+};
+
+std::string Repeat(const std::string& part, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += part;
+  return s;
+}
+
+std::string Nested(int depth, const std::string& inner) {
+  return Repeat("<d>", depth) + inner + Repeat("</d>", depth);
+}
+
+TEST_F(LanguageFileTest, FilesThatDoNotLoad) {
+  ExpectRefused(files.File("missing.xml"), "cannot be found");
+  ExpectRefused(files.path(), "cannot be read");
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::string secret = files.File("secret.txt");
+  WriteFile(secret, "SECRET");
+  const Case cases[] = {
+      {"empty", "", "no root element"},
+      {"only a declaration and a comment", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", "no root element"},
+      {"mismatched end tag", "<T>\n  <IDS_ZEPHA_OK><EN>OK</EN></IDS_ZEPHA_OK>\n</X>", "line 3"},
+      {"unclosed", "<T><IDS_ZEPHA_OK><EN>OK</EN>", "line 1"},
+      {"two roots", "<T/><U/>", "only one root"},
+      {"text after the root", "<T><IDS_ZEPHA_OK><EN>OK</EN></IDS_ZEPHA_OK></T>junk", "outside the root"},
+      {"invalid UTF-8", "<T><IDS_ZEPHA_OK>\n<EN>bad \xC3\x28</EN></IDS_ZEPHA_OK></T>", "line 2, column 9"},
+      {"overlong UTF-8", "<T><IDS_ZEPHA_OK><EN>\xC0\xAF</EN></IDS_ZEPHA_OK></T>", "invalid character"},
+      {"UTF-8 surrogate", "<T><IDS_ZEPHA_OK><EN>\xED\xA0\x80</EN></IDS_ZEPHA_OK></T>", "invalid character"},
+      {"zero byte", std::string("<T><IDS_ZEPHA_OK><EN>a\0b</EN></IDS_ZEPHA_OK></T>", 44), "invalid character"},
+      {"external entity",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE T [<!ENTITY s SYSTEM \"file://" + secret +
+           "\">]>\n<T><IDS_ZEPHA_OK><EN>&s;</EN></IDS_ZEPHA_OK></T>",
+       "document type"},
+      {"entity expansion",
+       "<!DOCTYPE T [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><T><IDS_ZEPHA_OK><EN>&c;</EN></IDS_ZEPHA_OK></T>",
+       "document type"},
+      {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-no-such\"?><T/>", "not supported"},
+      {"bytes invalid in the declared encoding",
+       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><T><IDS_ZEPHA_OK><EN>\x82</EN></IDS_ZEPHA_OK></T>",
+       "invalid byte sequence"},
+      {"100,000 unclosed levels", "<T>" + Repeat("<d>", 100000), "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(LanguageFile(c.bytes), c.reason);
+  }
+}
+
+TEST_F(LanguageFileTest, EntitiesOfTheDocumentItselfAreRead) {
+  EXPECT_EQ(LoadAndGet("<T><IDS_ZEPHA_OK><EN>&lt;&amp;&#x41;&#66;&quot;</EN></IDS_ZEPHA_OK></T>"), "<&AB\"");
+  // An undeclared entity is no reference to anything: it stays as written.
+  EXPECT_EQ(LoadAndGet("<T><IDS_ZEPHA_OK><EN>&nope;</EN></IDS_ZEPHA_OK></T>"), "&nope;");
+}
+
+TEST_F(LanguageFileTest, EncodingsByMarkAndDeclaration) {
+  const std::string body = "<T><IDS_ZEPHA_OK><EN>S\xC3\xA9lection</EN></IDS_ZEPHA_OK></T>";
+  EXPECT_EQ(LoadAndGet("\xEF\xBB\xBF" + body), "Sélection");
+  std::string utf16le = "\xFF\xFE";
+  for (unsigned char c : std::string("<T><IDS_ZEPHA_OK><EN>S\xE9lection</EN></IDS_ZEPHA_OK></T>")) {
+    utf16le += static_cast<char>(c);
+    utf16le += '\0';
+  }
+  EXPECT_EQ(LoadAndGet(utf16le), "Sélection");
+  EXPECT_EQ(LoadAndGet("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><T><IDS_ZEPHA_OK><EN>S\xE9lection</EN>"
+                       "</IDS_ZEPHA_OK></T>"),
+            "Sélection");
+  EXPECT_EQ(LoadAndGet("<?xml version='1.0' encoding='windows-1252'?><T><IDS_ZEPHA_OK><EN>\x80 5</EN>"
+                       "</IDS_ZEPHA_OK></T>"),
+            "€ 5");
+}
+
+TEST_F(LanguageFileTest, DeepNestingCostsNoStack) {
+  EXPECT_EQ(LoadAndGet("<T><IDS_ZEPHA_OK><EN>" + Nested(100000, "deep") + "</EN></IDS_ZEPHA_OK></T>"), "deep");
+  EXPECT_EQ(LoadAndGet("<T>" + Nested(100000, "x") + "<IDS_ZEPHA_OK><EN>after</EN></IDS_ZEPHA_OK></T>"), "after");
+}
+
+TEST_F(LanguageFileTest, FiftyMegabyteFile) {
+  std::string bytes = "<T>\n";
+  const std::string filler = "<FILLER>" + std::string(100, 'x') + "</FILLER>\n";
+  while (bytes.size() < 50u * 1024 * 1024) bytes += filler;
+  bytes += "<IDS_ZEPHA_OK><EN>found</EN></IDS_ZEPHA_OK>\n</T>\n";
+  EXPECT_EQ(LoadAndGet(bytes), "found");
+
+  bytes.resize(bytes.size() - 6);  // the root is never closed
+  ExpectRefused(LanguageFile(bytes), "line");
+}
+
+}  // namespace
+}  // namespace rztest

@@ -1,0 +1,73 @@
+#include "platform/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/CodePage.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using platform::XmlDocument;
+using platform::XmlElement;
+using platform::XmlParseError;
+using platform::XmlSelect;
+
+TEST(XmlDocumentTest, ParseErrorCarriesCodeReasonAndPosition) {
+  auto doc = XmlDocument::Create();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(doc->LoadBytes("<a>\n  <b>\xC3\xA9</c>\n</a>"));
+  const XmlParseError& e = doc->ParseError();
+  EXPECT_EQ(e.errorCode, XmlParseError::kSyntax);
+  EXPECT_EQ(e.line, 2);
+  EXPECT_EQ(e.linePos, 9) << "counted in characters, not bytes";
+  EXPECT_EQ(e.filePos, 13);
+  EXPECT_NE(platform::WideToUtf8(e.reason).find("at line 2, column 9"), std::string::npos);
+  EXPECT_TRUE(doc->DocumentElement().empty()) << "a failed load leaves nothing";
+
+  ASSERT_TRUE(doc->LoadBytes("<a/>"));
+  EXPECT_EQ(doc->ParseError().errorCode, 0);
+  EXPECT_TRUE(doc->ParseError().reason.empty());
+  EXPECT_EQ(doc->DocumentElement().Name(), u"a");
+
+  rztest::TempFolder folder;
+  EXPECT_FALSE(doc->Load(platform::Utf8ToWide(folder.File("none.xml"))));
+  EXPECT_EQ(doc->ParseError().errorCode, XmlParseError::kFileNotFound);
+  EXPECT_EQ(doc->ParseError().line, 0);
+}
+
+TEST(XmlDocumentTest, ChildSelectionByElementName) {
+  auto doc = XmlDocument::Create();
+  ASSERT_TRUE(doc->LoadBytes("<r><!-- c --><x>1</x><y.z-2>2</y.z-2><x>3</x><\xC3\xA9t\xC3\xA9>4</\xC3\xA9t\xC3\xA9></r>"));
+  const XmlElement root = doc->DocumentElement();
+  XmlElement e;
+  EXPECT_EQ(root.SelectChild(u"x", &e), XmlSelect::Found);
+  EXPECT_EQ(e.Text(), u"1") << "the first of two";
+  EXPECT_EQ(root.SelectChild(u"y.z-2", &e), XmlSelect::Found);
+  EXPECT_EQ(root.SelectChild(u"été", &e), XmlSelect::Found);
+  EXPECT_EQ(e.Text(), u"4");
+  EXPECT_EQ(root.SelectChild(u"X", &e), XmlSelect::Absent) << "names compare exactly";
+  EXPECT_TRUE(e.empty());
+  for (const char16_t* bad : {u"", u"1x", u"-x", u"a b", u"a/b", u"p:x", u"x[1]", u"*", u".."}) {
+    EXPECT_EQ(root.SelectChild(bad, &e), XmlSelect::BadName) << platform::WideToUtf8(bad);
+  }
+  EXPECT_EQ(XmlElement().SelectChild(u"x", &e), XmlSelect::Absent) << "an empty handle finds nothing";
+
+  std::u16string names;
+  for (XmlElement c = root.FirstChildElement(); c; c = c.NextSiblingElement()) names += c.Name() + u",";
+  EXPECT_EQ(names, u"x,y.z-2,x,été,");
+}
+
+TEST(XmlDocumentTest, TextJoinsAllCharacterDataAndTrimsItsEnds) {
+  auto doc = XmlDocument::Create();
+  ASSERT_TRUE(doc->LoadBytes("<r>\n  one <i>two</i><![CDATA[ <three> ]]>&amp;<!-- no -->four\n\t</r>"));
+  EXPECT_EQ(doc->DocumentElement().Text(), u"one two <three> &four");
+}
+
+TEST(XmlDocumentTest, CreationCanBeMadeToFail) {
+  platform::SetXmlDocumentCreationFails(true);
+  EXPECT_EQ(XmlDocument::Create(), nullptr);
+  platform::SetXmlDocumentCreationFails(false);
+  EXPECT_NE(XmlDocument::Create(), nullptr);
+}
+
+}  // namespace
