@@ -9,3 +9,9 @@ echo "== rzhost cameras   (data folder $PROGRAMDATA/Quillmere)"
 echo
 echo "== rzhost export"
 "$bin/rzhost" export
+echo
+echo "== rzhost texts   (LANG=$LANG; the module's language file beside it)"
+"$bin/rzhost" texts
+echo
+echo "== rzhost texts, an Arabic system (right to left)"
+LANG=ar_SA.UTF-8 WINDIR=/nonexistent "$bin/rzhost" texts | head -8
