@@ -345,3 +345,15 @@ TEST(GdiDcTest, ApplicationClipAndViewportOrigin) {
   EXPECT_EQ(dc.GetClipBox(&box), NULLREGION);
   EXPECT_FALSE(dc.PtVisible(1, 1));
 }
+
+TEST(GdiDcTest, TheApplicationClipSurvivesANewVisibleRegion) {
+  Screen s;
+  CDC dc(&s.surface, s.origin, s.visible);
+  dc.IntersectClipRect(0, 0, 20, 14);  // reaches under the sibling
+  // The sibling moves away: the whole client area is visible again, and the
+  // application clip still limits drawing to its rectangle.
+  s.visible = CRgn::FromRect(6, 4, 34, 24);
+  dc.SetVisibleRegion(s.visible);
+  dc.FillSolidRect(-5, -5, 40, 40, RGB(3, 3, 3));
+  s.Expect([](int x, int y) { return In(x, y, RECT{6, 4, 26, 18}); }, 0x030303);
+}
