@@ -1,0 +1,358 @@
+#include "platform/video/FrameStretch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "platform/gdi/RectOps.h"
+#include "platform/video/DrawDib.h"
+
+namespace platform {
+
+// Index:
+//   - layout checks
+//   - YUY2 colour tables
+//   - the stretcher: column and row maps, row functions
+//   - entry points
+//
+// This is the paint path of every live view, so it samples the stored rows
+// directly and converts only the pixels that are shown: per destination row
+// one source row, per destination pixel one precomputed byte offset and one
+// 4-byte load. The maps are built once per call with an exact integer
+// stepping (quotient plus remainder, the 16.16 idea without its rounding
+// drift), so edges land where the centre rule says, at any size.
+
+// ---------------------------------------------------------------- layout checks
+
+std::size_t DibStride(LONG width, int bitCount) {
+  if (width <= 0 || bitCount <= 0) return 0;
+  const unsigned long long bits = static_cast<unsigned long long>(width) * static_cast<unsigned>(bitCount);
+  const unsigned long long stride = ((bits + 31) / 32) * 4;
+  if (stride > std::numeric_limits<std::size_t>::max()) return 0;
+  return static_cast<std::size_t>(stride);
+}
+
+FrameLayout DescribeFrame(const BITMAPINFOHEADER* header) {
+  FrameLayout layout;
+  if (!header || header->biWidth <= 0) return layout;
+  FrameFormat format = FrameFormat::Invalid;
+  LONG height = 0;
+  if (header->biBitCount == 24 && header->biCompression == BI_RGB) {
+    // An upside-down (top-down) RGB frame is not drawn, as the Windows
+    // stretch refuses it.
+    if (header->biHeight <= 0) return layout;
+    format = FrameFormat::Bgr24;
+    height = header->biHeight;
+  } else if (header->biBitCount == 16 && header->biCompression == FOURCC_YUY2) {
+    if (header->biHeight == 0 || header->biHeight == std::numeric_limits<LONG>::min()) return layout;
+    format = FrameFormat::Yuy2;
+    height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  } else {
+    return layout;
+  }
+  const std::size_t stride = DibStride(header->biWidth, header->biBitCount);
+  if (stride == 0 || stride > std::numeric_limits<std::size_t>::max() / static_cast<std::size_t>(height)) return layout;
+  const std::size_t size = stride * static_cast<std::size_t>(height);
+  if (header->biSizeImage != 0 && header->biSizeImage < size) return layout;
+  layout.format = format;
+  layout.width = header->biWidth;
+  layout.height = height;
+  layout.stride = stride;
+  layout.imageSize = size;
+  layout.bottomUp = format == FrameFormat::Bgr24;
+  return layout;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- YUY2 colours
+
+// BT.601, limited range: Y 16..235, Cb and Cr 16..240, centred at 128; the
+// coefficients in 16.16 fixed point. Written as plain integer arithmetic
+// over a row, with no table lookups and no branches, so the compiler turns
+// it into vector code; the scattered loads happen in a separate pass.
+constexpr int kY = 76309;      // 1.164383
+constexpr int kRV = 104597;    // 1.596027
+constexpr int kGU = 25675;     // 0.391762
+constexpr int kGV = 53279;     // 0.812968
+constexpr int kBU = 132202;    // 2.017232
+constexpr int kMax = 255 << 16;
+
+inline int Clamp16(int v) { return v < 0 ? 0 : (v > kMax ? kMax : v); }
+
+// `macro` holds each shown pixel's macropixel (Y0 U Y1 V, little-endian);
+// the low bit of its offset says which luma it shows.
+template <int Dummy>
+inline void Yuy2ConvertRow(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out,
+                           std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t v = macro[i];
+    const std::uint32_t odd = offsets[i] & 1u;
+    const int y = static_cast<int>(odd ? (v >> 16) & 0xFFu : v & 0xFFu);
+    const int u = static_cast<int>((v >> 8) & 0xFFu) - 128;
+    const int cr = static_cast<int>(v >> 24) - 128;
+    const int c = (y - 16) * kY + 32768;
+    const int r = Clamp16(c + kRV * cr);
+    const int g = Clamp16(c - kGU * u - kGV * cr);
+    const int b = Clamp16(c + kBU * u);
+    out[i] = (static_cast<std::uint32_t>(r >> 16) << 16) | (static_cast<std::uint32_t>(g >> 16) << 8) |
+             static_cast<std::uint32_t>(b >> 16);
+  }
+}
+
+// GCC vectorises at -O2 only loops without a remainder; this one needs the
+// full cost model. Clang vectorises it at -O2 as it is.
+#if defined(__GNUC__) && !defined(__clang__)
+#define RZ_VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define RZ_VECTORISE
+#endif
+
+#if defined(__x86_64__)
+RZ_VECTORISE __attribute__((target("avx2"))) void Yuy2ConvertRowAvx2(const std::uint32_t* macro, const std::uint32_t* offsets,
+                                                        std::uint32_t* out, std::size_t count) {
+  Yuy2ConvertRow<1>(macro, offsets, out, count);
+}
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+RZ_VECTORISE void Yuy2ConvertPlain(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out,
+                                   std::size_t count) {
+  Yuy2ConvertRow<0>(macro, offsets, out, count);
+}
+
+#if defined(__x86_64__)
+// One pass per row on AVX2: eight macropixels per gather (still one 4-byte
+// load per shown pixel), converted in registers, stored once. Offsets must
+// fit a signed 32-bit index; the caller checks the stride.
+__attribute__((target("avx2"))) std::size_t Yuy2GatherRowAvx2(const std::uint8_t* row, const std::uint32_t* offsets,
+                                                                std::uint32_t* out, std::size_t count) {
+  const __m256i notLow = _mm256_set1_epi32(~3);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i byteMask = _mm256_set1_epi32(0xFF);
+  const __m256i c128 = _mm256_set1_epi32(128);
+  const __m256i c16 = _mm256_set1_epi32(16);
+  const __m256i half = _mm256_set1_epi32(32768);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top = _mm256_set1_epi32(kMax);
+  const __m256i ky = _mm256_set1_epi32(kY);
+  const __m256i krv = _mm256_set1_epi32(kRV);
+  const __m256i kgu = _mm256_set1_epi32(kGU);
+  const __m256i kgv = _mm256_set1_epi32(kGV);
+  const __m256i kbu = _mm256_set1_epi32(kBU);
+  const __m256i redMask = _mm256_set1_epi32(0xFF0000);
+  const __m256i greenMask = _mm256_set1_epi32(0xFF00);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+    const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), _mm256_and_si256(e, notLow), 1);
+    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(e, one), 4);
+    const __m256i y = _mm256_and_si256(_mm256_srlv_epi32(v, shift), byteMask);
+    const __m256i u = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 8), byteMask), c128);
+    const __m256i cr = _mm256_sub_epi32(_mm256_srli_epi32(v, 24), c128);
+    const __m256i c = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(y, c16), ky), half);
+    __m256i r = _mm256_add_epi32(c, _mm256_mullo_epi32(cr, krv));
+    __m256i g = _mm256_sub_epi32(_mm256_sub_epi32(c, _mm256_mullo_epi32(u, kgu)), _mm256_mullo_epi32(cr, kgv));
+    __m256i b = _mm256_add_epi32(c, _mm256_mullo_epi32(u, kbu));
+    r = _mm256_min_epi32(_mm256_max_epi32(r, zero), top);
+    g = _mm256_min_epi32(_mm256_max_epi32(g, zero), top);
+    b = _mm256_min_epi32(_mm256_max_epi32(b, zero), top);
+    const __m256i px = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(r, redMask),
+                                                       _mm256_and_si256(_mm256_srli_epi32(g, 8), greenMask)),
+                                       _mm256_srli_epi32(b, 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
+  }
+  return i;
+}
+#endif
+
+void Yuy2Convert(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) {
+#if defined(__x86_64__)
+  if (kHaveAvx2) {
+    Yuy2ConvertRowAvx2(macro, offsets, out, count);
+    return;
+  }
+#endif
+  Yuy2ConvertPlain(macro, offsets, out, count);
+}
+
+inline std::uint32_t Load4(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// ---------------------------------------------------------------- the stretcher
+
+// Centre sampling: destination index i of n shows source index
+// first + (2i + 1) * count / (2n). Built incrementally without division.
+template <typename Emit>
+void CentreMap(int first, int count, int n, int from, int to, Emit emit) {
+  const long long den = 2LL * n;
+  // Offsets into a huge, mostly clipped destination times a wide source can
+  // pass 63 bits; only this first product needs the headroom.
+  const __int128 num0 = static_cast<__int128>(2LL * from + 1) * count;
+  long long q = static_cast<long long>(num0 / den);
+  long long r = static_cast<long long>(num0 % den);
+  const long long stepQ = (2LL * count) / den;
+  const long long stepR = (2LL * count) % den;
+  for (int i = from; i < to; ++i) {
+    emit(i, static_cast<int>(first + q));
+    q += stepQ;
+    r += stepR;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
+  }
+}
+
+class Stretcher {
+ public:
+  Stretcher(const FrameLayout& layout, const std::uint8_t* bits, const RECT& src, const RECT& dst, const RECT& box)
+      : layout_(layout), bits_(bits), dst_(dst), box_(box) {
+    const int srcW = src.right - src.left;
+    const int dstW = dst.right - dst.left;
+    offsets_.resize(static_cast<std::size_t>(box.right - box.left));
+    if (layout.format == FrameFormat::Bgr24) {
+      CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+        offsets_[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
+      });
+      // The last pixel of a row may end less than 4 bytes before the end
+      // of the frame; those columns load 3 bytes on the final row in memory.
+      safeEnd_ = offsets_.size();
+      while (safeEnd_ > 0 && offsets_[safeEnd_ - 1] + 4 > layout.stride) --safeEnd_;
+    } else {
+      CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+        // Macropixel offset with the pixel's parity in the low bit.
+        offsets_[static_cast<std::size_t>(i - (box.left - dst.left))] =
+            (static_cast<std::uint32_t>(sx >> 1) << 2) | static_cast<std::uint32_t>(sx & 1);
+      });
+      safeEnd_ = offsets_.size();
+      scratch_.resize(offsets_.size());
+    }
+    const int srcH = src.bottom - src.top;
+    const int dstH = dst.bottom - dst.top;
+    rows_.resize(static_cast<std::size_t>(box.bottom - box.top));
+    CentreMap(src.top, srcH, dstH, box.top - dst.top, box.bottom - dst.top, [&](int i, int sy) {
+      rows_[static_cast<std::size_t>(i - (box.top - dst.top))] = sy;
+    });
+  }
+
+  // Draws the part `piece` of the box (surface coordinates).
+  void Draw(Surface& surface, const RECT& piece) const {
+    const std::size_t first = static_cast<std::size_t>(piece.left - box_.left);
+    const std::size_t count = static_cast<std::size_t>(piece.right - piece.left);
+    if (count == 0) return;
+    // The span of source bytes one destination row reads.
+    const std::size_t spanBegin = offsets_[first] & ~3u;
+    const std::size_t spanEnd = std::min<std::size_t>(layout_.stride, (offsets_[first + count - 1] & ~3u) + 4);
+    for (int y = piece.top; y < piece.bottom; ++y) {
+      const int sy = rows_[static_cast<std::size_t>(y - box_.top)];
+      const int memoryRow = layout_.bottomUp ? layout_.height - 1 - sy : sy;
+      const std::uint8_t* row = bits_ + layout_.stride * static_cast<std::size_t>(memoryRow);
+      // Skipping source rows defeats the hardware prefetcher at each row
+      // start; asking for the next row's lines now hides that latency.
+      if (y + 1 < piece.bottom) {
+        const int nextSy = rows_[static_cast<std::size_t>(y + 1 - box_.top)];
+        const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
+        if (nextRow != memoryRow) {
+          const std::uint8_t* next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
+          for (std::size_t b = spanBegin; b < spanEnd; b += 64) __builtin_prefetch(next + b);
+        }
+      }
+      std::uint32_t* out = surface.Row(y) + piece.left;
+      if (layout_.format == FrameFormat::Bgr24) {
+        const bool lastInMemory = memoryRow == layout_.height - 1;
+        Bgr24Row(row, offsets_.data() + first, out, count, lastInMemory ? SafeCount(first, count) : count);
+      } else {
+        Yuy2Row(row, offsets_.data() + first, out, count);
+      }
+    }
+  }
+
+ private:
+  std::size_t SafeCount(std::size_t first, std::size_t count) const {
+    if (safeEnd_ <= first) return 0;
+    return std::min(count, safeEnd_ - first);
+  }
+
+  static void Bgr24Row(const std::uint8_t* row, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count,
+                       std::size_t wide) {
+    for (std::size_t i = 0; i < wide; ++i) out[i] = Load4(row + offsets[i]) & 0x00FFFFFFu;
+    for (std::size_t i = wide; i < count; ++i) {
+      const std::uint8_t* p = row + offsets[i];
+      out[i] = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16);
+    }
+  }
+
+  void Yuy2Row(const std::uint8_t* row, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) const {
+#if defined(__x86_64__)
+    if (kHaveAvx2 && layout_.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+      const std::size_t done = Yuy2GatherRowAvx2(row, offsets, out, count);
+      offsets += done;
+      out += done;
+      count -= done;
+    }
+#endif
+    std::uint32_t* macro = scratch_.data();
+    for (std::size_t i = 0; i < count; ++i) macro[i] = Load4(row + (offsets[i] & ~3u));
+    Yuy2Convert(macro, offsets, out, count);
+  }
+
+  const FrameLayout& layout_;
+  const std::uint8_t* bits_;
+  RECT dst_;
+  RECT box_;
+  std::vector<std::uint32_t> offsets_;
+  std::vector<int> rows_;
+  mutable std::vector<std::uint32_t> scratch_;  // one row of macropixels
+  std::size_t safeEnd_ = 0;
+};
+
+bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, const RECT& dst) {
+  if (layout.format == FrameFormat::Invalid || !bits) return false;
+  if (src.left < 0 || src.top < 0 || src.right > layout.width || src.bottom > layout.height) return false;
+  if (src.right <= src.left || src.bottom <= src.top) return false;
+  return dst.right > dst.left && dst.bottom > dst.top;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entry points
+
+bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface,
+                          const RECT& dst, const CRgn& clip) {
+  if (!ValidRects(layout, bits, src, dst)) return false;
+  if (surface.empty()) return true;
+  RECT box;
+  clip.GetRgnBox(&box);
+  const RECT bounds = surface.bounds();
+  if (!IntersectRect(&box, &box, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
+  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box);
+  for (const RECT& c : clip.Rects()) {
+    if (c.top >= box.bottom) break;
+    RECT piece;
+    if (IntersectRect(&piece, &c, &box)) stretcher.Draw(surface, piece);
+  }
+  return true;
+}
+
+bool StretchFrameToSurface(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface,
+                           const RECT& dst, const RECT& clip) {
+  if (!ValidRects(layout, bits, src, dst)) return false;
+  RECT box;
+  const RECT bounds = surface.bounds();
+  if (surface.empty() || !IntersectRect(&box, &clip, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
+  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box);
+  stretcher.Draw(surface, box);
+  return true;
+}
+
+}  // namespace platform
