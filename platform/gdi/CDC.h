@@ -66,8 +66,8 @@ class PLATFORM_API CDC {
   void SetVisibleRegion(const CRgn& visible);
 
   // Turns a context without a target into a memory context. `dc` only stands
-  // for the pixel format and may be null. Until a bitmap is selected it has
-  // no pixels and draws nothing (Windows gives it a 1 x 1 monochrome bitmap).
+  // for the pixel format and may be null. Until a bitmap is selected it
+  // draws into a 1 x 1 default bitmap of its own, as on Windows.
   BOOL CreateCompatibleDC(CDC* dc);
   // Takes the selected bitmap out and returns to the context without a
   // target.
@@ -78,9 +78,12 @@ class PLATFORM_API CDC {
   static CDC* FromHandle(HDC dc) { return dc; }
 
   // --- Objects ------------------------------------------------------------
-  // Each returns the object selected before (null when that was the
-  // context's default); selecting null, or an object that was never
-  // created, fails with null and changes nothing.
+  // Each returns the object selected before: at first the context's
+  // defaults (the black stock pen, the white stock brush, the memory
+  // context's own 1 x 1 bitmap), so that the usual "select, draw, select the
+  // old one back" restores them. Selecting null, or an object that was never
+  // created, fails with null and changes nothing. Pens and brushes are read
+  // when selected: changing one afterwards does not change the context.
   CPen* SelectObject(CPen* pen);
   CBrush* SelectObject(CBrush* brush);
   // Memory contexts only. Fails with null when the bitmap is selected into
@@ -88,6 +91,7 @@ class PLATFORM_API CDC {
   CBitmap* SelectObject(CBitmap* bitmap);
   // Remembered for text output; the context does not look inside it.
   CFont* SelectObject(CFont* font);
+  // Routes pens, brushes and bitmaps; fonts go through the CFont overload.
   CGdiObject* SelectObject(CGdiObject* object);
   // Selects a stock pen or brush (WHITE_BRUSH ... NULL_PEN). Returns the
   // previous object of that kind.
@@ -208,6 +212,9 @@ class PLATFORM_API CDC {
   }
 
  private:
+  friend class CBitmap;
+  // The selected bitmap is being deleted: fall back to no pixels.
+  void BitmapGone(CBitmap* bitmap);
   void UpdateClip();
   void ResetObjects();
   RECT ToSurface(const RECT& logical) const;
@@ -226,6 +233,7 @@ class PLATFORM_API CDC {
   bool hasAppClip_ = false;
   CRgn clip_;        // effective, surface coordinates
 
+  CBitmap defaultBitmap_;  // memory contexts
   CPen* pen_ = nullptr;
   CBrush* brush_ = nullptr;
   CBitmap* bitmap_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/base/PlatformApi.h"
 #include "platform/base/Types.h"
+#include "platform/gdi/CRgn.h"
 #include "platform/gdi/Surface.h"
 
 namespace platform {
@@ -35,7 +36,12 @@ PLATFORM_API FrameLayout DescribeFrame(const BITMAPINFOHEADER* header);
 // `dst` on the surface, drawing only pixels inside `clip` (surface
 // coordinates; it is cut to the surface). False, with nothing drawn, when the
 // layout is invalid, a pointer is null or a rectangle is empty or outside.
+// Destination pixel i of a row shows source column src.left + (2i + 1) x
+// width(src) / (2 x width(dst)), the one under its centre; rows likewise.
 PLATFORM_API bool StretchFrameToSurface(const FrameLayout& layout, const void* bits, const RECT& src,
                                         Surface& surface, const RECT& dst, const RECT& clip);
+// The same through a clip region (surface coordinates).
+PLATFORM_API bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const RECT& src,
+                                       Surface& surface, const RECT& dst, const CRgn& clip);
 
 }  // namespace platform
