@@ -34,7 +34,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* t, CWnd* parent, bool pop
   baseUnits_ = DialogBaseUnits(t->fontName, t->fontPointSize);
   DWORD style = t->style & ~WS_VISIBLE;
   RECT client = platform::MapDialogRect(t->fontName, t->fontPointSize, t->x, t->y, t->cx, t->cy);
-  RECT in = WindowSystem::NonClientInsets(style, t->exStyle);
+  RECT in = WindowSystem::NonClientInsets(style, t->exStyle | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0));
   RECT r{client.left, client.top, client.right + in.left + in.right, client.bottom + in.top + in.bottom};
   if (style & WS_CHILD) {
     if (!parent || !parent->m_hWnd) return FALSE;
@@ -55,7 +55,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* t, CWnd* parent, bool pop
     r.right = r.left + w;
     r.bottom = r.top + h;
   }
-  if (!CreateEx(t->exStyle, "#32770", t->caption, style, r, (style & WS_CHILD) ? parent : nullptr, 0)) return FALSE;
+  DWORD exStyle = t->exStyle | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+  if (!CreateEx(exStyle, "#32770", t->caption, style, r, (style & WS_CHILD) ? parent : nullptr, 0)) return FALSE;
 
   controls_.clear();
   for (std::size_t i = 0; i < t->itemCount && t->items; ++i) {
