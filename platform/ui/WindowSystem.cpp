@@ -359,7 +359,7 @@ CDC* WindowSystem::OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWi
   std::lock_guard<std::recursive_mutex> tree(treeLock);
   CRgn visible;
   POINT origin{0, 0};
-  if (w && w->m_hWnd) {
+  if (w && w->m_hWnd && !w->state_.destroying) {
     visible = VisibleRegion(w, !wholeWindow);
     if (wholeWindow) {
       RECT r = ScreenRect(w);
