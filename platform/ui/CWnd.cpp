@@ -61,6 +61,24 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
   if (m_hWnd) DestroyWindow();
+  if (!m_hWnd) return;
+  // Deleted on a thread that may not destroy it (or while it is being
+  // destroyed): the window cannot outlive its object, so it is taken out of
+  // the tree without messages rather than left dangling.
+  WindowSystem& ws = WindowSystem::Instance();
+  CRgn uncovered;
+  {
+    StructureLock lock(ws);
+    uncovered = VisibleShape(ws, this);
+    Unlink(ws, this);
+    for (CWnd* c : state_.children) c->state_.parent = nullptr;
+    if (ws.capture == this) ws.capture = nullptr;
+    if (ws.focus == this) ws.focus = nullptr;
+    if (state_.queue) state_.queue->KillTimers(m_hWnd);
+    ws.RemoveWindow(m_hWnd);
+    m_hWnd = nullptr;
+  }
+  ws.Expose(uncovered);
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) { return WindowSystem::Instance().Lookup(hwnd); }
