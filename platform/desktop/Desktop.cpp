@@ -70,7 +70,7 @@ Desktop::Desktop(int width, int height, DWORD startTick) {
     ws.modalIdleResponder = [this](CDialog& d) { return ModalIdle(d); };
   }
   ws.ResetScreen(width, height);
-  MessageQueue::ForCurrentThread();
+  MessageQueue::ForCurrentThread()->DiscardPosted();
 }
 
 Desktop::~Desktop() {

@@ -185,6 +185,21 @@ TEST_F(UiPaintTest, EraseUsesTheClassBackgroundUnlessTheWindowTakesIt) {
   EXPECT_EQ(At(keeps, 5, 5), RGB(255, 255, 255));  // the plain window class is white
 }
 
+TEST_F(UiPaintTest, FramedWindowPaintsItsFrameAroundTheClientArea) {
+  RecordingWnd dialog("dialog", &log);
+  dialog.paints = true;
+  dialog.color = kGreen;
+  ASSERT_TRUE(dialog.Make(WS_POPUP | WS_VISIBLE | WS_CAPTION, RECT{450, 20, 610, 140}, nullptr));
+  desktop.PumpUntilIdle();
+  RECT client;
+  dialog.GetClientRect(&client);
+  EXPECT_EQ(client, (RECT{0, 0, 154, 94}));  // 3-pixel frame, 20-pixel caption
+  EXPECT_EQ(At(&dialog, 0, 0), kGreen);
+  EXPECT_EQ(desktop.ScreenPixel(460, 30), RGB(0, 84, 153));   // caption
+  EXPECT_EQ(desktop.ScreenPixel(450, 100), RGB(100, 100, 100));  // outer border
+  EXPECT_EQ(log.Count("dialog", WM_NCPAINT), 1);
+}
+
 TEST_F(UiPaintTest, SnapshotOfAWindowIsWhatTheScreenShows) {
   Child("child", kGreen, 0, RECT{10, 10, 60, 60});
   desktop.PumpUntilIdle();
