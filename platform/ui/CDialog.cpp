@@ -61,7 +61,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* t, CWnd* parent, bool pop
   controls_.clear();
   for (std::size_t i = 0; i < t->itemCount && t->items; ++i) {
     const DialogItemTemplate& item = t->items[i];
-    auto control = std::make_unique<CWnd>();
+    std::unique_ptr<CWnd> control = MakeControl(item);
+    if (!control) continue;
     RECT cr = platform::MapDialogRect(t->fontName, t->fontPointSize, item.x, item.y, item.cx, item.cy);
     if (!control->CreateEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, cr, this, item.id)) {
       continue;
@@ -127,6 +128,8 @@ void CDialog::RunModalLoop(CWnd* owner) {
     if (!responder(*this) && !ended_ && queue->Idle()) EndDialog(IDCANCEL);
   }
 }
+
+std::unique_ptr<CWnd> CDialog::MakeControl(const DialogItemTemplate&) { return std::make_unique<CWnd>(); }
 
 void CDialog::EndDialog(int result) {
   result_ = result;

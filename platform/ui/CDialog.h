@@ -55,6 +55,11 @@ class PLATFORM_API CDialog : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
+  // The window object for one control of the template, before its window
+  // is made. Controls with behaviour of their own (buttons, lists) come
+  // from here; the default is a plain window of the item's class.
+  virtual std::unique_ptr<CWnd> MakeControl(const DialogItemTemplate& item);
+
   CWnd* parentForModal_ = nullptr;
   HMODULE module_ = nullptr;
 
