@@ -249,6 +249,14 @@ void WindowSystem::Expose(const CRgn& screenArea) {
   for (const RECT& r : uncovered.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) std::fill(screen.Row(y) + r.left, screen.Row(y) + r.right, fill);
   }
+  PointerMayHaveChanged();
+}
+
+void WindowSystem::PointerMayHaveChanged() {
+  std::lock_guard<std::recursive_mutex> lock(treeLock);
+  CWnd* under = WindowFromPoint(pointer);
+  if ((under ? under->m_hWnd : nullptr) == lastUnder) return;
+  DeliverPointer(WM_MOUSEMOVE, 0);
 }
 
 namespace {
@@ -318,6 +326,7 @@ void WindowSystem::PostLeaveNotifications(CWnd* under) {
 void WindowSystem::DeliverPointer(UINT message, short wheelDelta) {
   std::lock_guard<std::recursive_mutex> lock(treeLock);
   CWnd* under = WindowFromPoint(pointer);
+  lastUnder = under ? under->m_hWnd : nullptr;
   PostLeaveNotifications(under);
   CWnd* target = capture ? capture : under;
   if (!target || !target->state_.queue) return;

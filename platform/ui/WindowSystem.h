@@ -122,6 +122,7 @@ class WindowSystem {
   };
   LastClick lastClick;
   std::vector<HWND> leaveTracking;  // windows that asked for WM_MOUSELEAVE
+  HWND lastUnder = nullptr;         // the window under the pointer at the last delivery
 
   // Delivers one pointer event at the current pointer position, as the
   // input system does: picks the capture window or the window under the
@@ -130,6 +131,10 @@ class WindowSystem {
   // `message` is a WM_ mouse message (down messages, never DBLCLK).
   void DeliverPointer(UINT message, short wheelDelta);
   void PostLeaveNotifications(CWnd* under);
+  // Windows appeared, went or moved under a resting pointer: the window now
+  // under it hears of the pointer with a move, as if it had moved, and a
+  // tracking window that is no longer under it gets its leave notice.
+  void PointerMayHaveChanged();
 
   // ---- hooks of the desktop driver ------------------------------------------
   // Answers a message box; unset: the default button.

@@ -103,6 +103,7 @@ TEST(DesktopTest, UpdateWindowPaintsAtOnceAndRecordingKeepsTheOrder) {
   EXPECT_EQ(log.Count("w", WM_PAINT), 1);
   EXPECT_EQ(desktop.WindowPixel(&w, 10, 10), RGB(1, 2, 3));
 
+  desktop.PumpUntilIdle();  // the pointer rests on the new window: it hears of it
   desktop.RecordMessages(true);
   w.PostMessage(WM_USER);
   w.Invalidate();

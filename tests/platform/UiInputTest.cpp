@@ -212,6 +212,23 @@ TEST_F(UiInputTest, LeaveReachesATrackingWindowEvenWhileItHoldsTheCapture) {
   ReleaseCapture();
 }
 
+TEST_F(UiInputTest, WindowGoingFromUnderARestingPointerGetsItsLeaveNotice) {
+  desktop.MovePointer(InView(10, 10));
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, view.m_hWnd, 1};
+  TrackMouseEvent(&track);
+  log.Clear();
+  view.ShowWindow(SW_HIDE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(log.Names({WM_MOUSELEAVE, WM_MOUSEMOVE}),
+            (std::vector<std::string>{"view:WM_MOUSELEAVE", "host:WM_MOUSEMOVE"}));
+
+  // Showing it again under the pointer gives it a move without any hand moving.
+  log.Clear();
+  view.ShowWindow(SW_SHOW);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(log.Names({WM_MOUSEMOVE}), (std::vector<std::string>{"view:WM_MOUSEMOVE"}));
+}
+
 // ---- cursor and wheel ---------------------------------------------------------------------
 
 // Sets its own cursor and reports it as set, as the view does.
