@@ -1,0 +1,45 @@
+// A host's own message loop on the system clock, without the desktop
+// driver: blocking waits woken by other threads, real timers, quitting.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/base/Clock.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WinApi.h"
+#include "tests/support/RecordingWnd.h"
+
+using namespace platform;
+using rztest::MessageLog;
+using rztest::RecordingWnd;
+
+namespace {
+
+TEST(UiMessageLoopTest, GetMessageWaitsForOtherThreadsAndTimersUntilQuit) {
+  ASSERT_FALSE(IsManualClock());
+  MessageLog log;
+  RecordingWnd w("w", &log);
+  ASSERT_TRUE(w.Make(WS_POPUP, RECT{0, 0, 10, 10}, nullptr));
+  int ticks = 0;
+  w.onMessage = [&](UINT m, WPARAM wParam, LPARAM) {
+    if (m == WM_TIMER && ++ticks == 3) w.PostMessage(WM_USER + 1);
+    if (m == WM_USER + 1) PostQuitMessage(static_cast<int>(7));
+  };
+  HWND hwnd = w.m_hWnd;
+  std::thread poster([hwnd] { PostMessage(hwnd, WM_USER, 1, 2); });
+  w.SetTimer(1, 15);
+  MSG msg;
+  int received = 0;
+  while (GetMessage(&msg, nullptr, 0, 0)) {
+    received += msg.message == WM_USER;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  poster.join();
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_EQ(received, 1);
+  EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
