@@ -60,6 +60,11 @@ std::int32_t CQelDDraw::Ready(HWND window) const {
   return kOk;
 }
 
+const platform::Surface* CQelDDraw::SurfacePixels(std::int32_t surfaceId) {
+  CPresentationSurface* surface = Find(surfaceId);
+  return surface ? &surface->pixels() : nullptr;
+}
+
 CPresentationSurface* CQelDDraw::Find(std::int32_t surfaceId) {
   auto it = surfaces_.find(surfaceId);
   return it == surfaces_.end() ? nullptr : it->second.get();

@@ -126,6 +126,9 @@ class CQelDDraw final {
   virtual std::int32_t DrawLine(HWND window, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                 std::int32_t width, COLORREF color, std::int32_t surfaceId);
 
+ // Not a slot: the test drivers' view of a surface (QelDDraw_ReadSurface).
+  const platform::Surface* SurfacePixels(std::int32_t surfaceId);
+
  private:
   // kOk when the object is ready and `window` is the bound one.
   std::int32_t Ready(HWND window) const;

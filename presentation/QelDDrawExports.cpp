@@ -1,5 +1,6 @@
 #include "presentation/QelDDrawExports.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <set>
@@ -19,6 +20,12 @@ struct LiveObjects {
 LiveObjects& Live() {
   static LiveObjects live;
   return live;
+}
+
+bool IsLive(presentation::CQelDDraw* object) {
+  LiveObjects& live = Live();
+  std::lock_guard<std::mutex> guard(live.lock);
+  return live.objects.count(object) > 0;
 }
 
 }  // namespace
@@ -41,4 +48,23 @@ extern "C" void QelDDraw_Release(presentation::CQelDDraw* object, std::int32_t l
     if (live.objects.erase(object) == 0) return;
   }
   delete object;
+}
+
+extern "C" std::int32_t QelDDraw_ReadSurface(presentation::CQelDDraw* object, std::int32_t libraryCode,
+                                             std::int32_t surfaceId, std::uint32_t* out, std::int64_t capacity,
+                                             std::int32_t* width, std::int32_t* height) {
+  if (object == nullptr || libraryCode != presentation::kQelDDrawLibraryCode || !IsLive(object))
+    return presentation::kBadArgument;
+  const platform::Surface* surface = object->SurfacePixels(surfaceId);
+  if (surface == nullptr) return presentation::kUnknownSurface;
+  const std::int64_t count = static_cast<std::int64_t>(surface->width()) * surface->height();
+  if (out != nullptr) {
+    if (capacity < count) return presentation::kBadSize;
+    for (int y = 0; y < surface->height(); ++y)
+      std::memcpy(out + static_cast<std::int64_t>(y) * surface->width(), surface->Row(y),
+                  static_cast<std::size_t>(surface->width()) * 4);
+  }
+  if (width) *width = surface->width();
+  if (height) *height = surface->height();
+  return presentation::kOk;
 }

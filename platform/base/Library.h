@@ -21,8 +21,10 @@
 
 namespace platform {
 
-// What GetProcAddress returns: cast it to the function's real type.
-using FARPROC = std::intptr_t (*)();
+// What GetProcAddress returns: cast it to the function's real type. Windows
+// declares it returning INT_PTR; the compilers' generic function pointer
+// type is used here so the cast needs no detour.
+using FARPROC = void (*)();
 
 // Null when the library cannot be found or loaded, or when loading it was
 // made to fail (SetLibraryLoadBlocked).
@@ -41,7 +43,8 @@ PLATFORM_API BOOL FreeLibrary(HMODULE module);
 // Test driver: makes every later load of `fileName` (compared by file name,
 // without folder, case-insensitive, after the ".dll" mapping) fail as if the
 // library were missing; `blocked` false lifts it again. A null name stands
-// for every library. Modules already loaded stay loaded.
+// for every library, and lifting it lifts every block. Modules already loaded
+// stay loaded.
 PLATFORM_API void SetLibraryLoadBlocked(const char* fileName, bool blocked);
 
 }  // namespace platform
