@@ -238,29 +238,29 @@ std::int32_t CQelDDraw::DrawLine(HWND window, std::int32_t x0, std::int32_t y0, 
 
 // ---------------------------------------------------------------- the unused slots
 
-std::int32_t CQelDDraw::Reserved0() { return kNotSupported - 0; }
-std::int32_t CQelDDraw::Reserved1() { return kNotSupported - 1; }
-std::int32_t CQelDDraw::Reserved2() { return kNotSupported - 2; }
-std::int32_t CQelDDraw::Reserved3() { return kNotSupported - 3; }
-std::int32_t CQelDDraw::Reserved4() { return kNotSupported - 4; }
-std::int32_t CQelDDraw::Reserved5() { return kNotSupported - 5; }
-std::int32_t CQelDDraw::Reserved8() { return kNotSupported - 8; }
-std::int32_t CQelDDraw::Reserved10() { return kNotSupported - 10; }
-std::int32_t CQelDDraw::Reserved12() { return kNotSupported - 12; }
-std::int32_t CQelDDraw::Reserved13() { return kNotSupported - 13; }
-std::int32_t CQelDDraw::Reserved17() { return kNotSupported - 17; }
-std::int32_t CQelDDraw::Reserved18() { return kNotSupported - 18; }
-std::int32_t CQelDDraw::Reserved21() { return kNotSupported - 21; }
-std::int32_t CQelDDraw::Reserved22() { return kNotSupported - 22; }
-std::int32_t CQelDDraw::Reserved23() { return kNotSupported - 23; }
-std::int32_t CQelDDraw::Reserved24() { return kNotSupported - 24; }
-std::int32_t CQelDDraw::Reserved25() { return kNotSupported - 25; }
-std::int32_t CQelDDraw::Reserved26() { return kNotSupported - 26; }
-std::int32_t CQelDDraw::Reserved27() { return kNotSupported - 27; }
-std::int32_t CQelDDraw::Reserved28() { return kNotSupported - 28; }
-std::int32_t CQelDDraw::Reserved29() { return kNotSupported - 29; }
-std::int32_t CQelDDraw::Reserved30() { return kNotSupported - 30; }
-std::int32_t CQelDDraw::Reserved31() { return kNotSupported - 31; }
-std::int32_t CQelDDraw::Reserved33() { return kNotSupported - 33; }
+std::int32_t CQelDDraw::Unused0() { return kNotSupported - 0; }
+std::int32_t CQelDDraw::Unused1() { return kNotSupported - 1; }
+std::int32_t CQelDDraw::Unused2() { return kNotSupported - 2; }
+std::int32_t CQelDDraw::Unused3() { return kNotSupported - 3; }
+std::int32_t CQelDDraw::Unused4() { return kNotSupported - 4; }
+std::int32_t CQelDDraw::Unused5() { return kNotSupported - 5; }
+std::int32_t CQelDDraw::Unused8() { return kNotSupported - 8; }
+std::int32_t CQelDDraw::Unused10() { return kNotSupported - 10; }
+std::int32_t CQelDDraw::Unused12() { return kNotSupported - 12; }
+std::int32_t CQelDDraw::Unused13() { return kNotSupported - 13; }
+std::int32_t CQelDDraw::Unused17() { return kNotSupported - 17; }
+std::int32_t CQelDDraw::Unused18() { return kNotSupported - 18; }
+std::int32_t CQelDDraw::Unused21() { return kNotSupported - 21; }
+std::int32_t CQelDDraw::Unused22() { return kNotSupported - 22; }
+std::int32_t CQelDDraw::Unused23() { return kNotSupported - 23; }
+std::int32_t CQelDDraw::Unused24() { return kNotSupported - 24; }
+std::int32_t CQelDDraw::Unused25() { return kNotSupported - 25; }
+std::int32_t CQelDDraw::Unused26() { return kNotSupported - 26; }
+std::int32_t CQelDDraw::Unused27() { return kNotSupported - 27; }
+std::int32_t CQelDDraw::Unused28() { return kNotSupported - 28; }
+std::int32_t CQelDDraw::Unused29() { return kNotSupported - 29; }
+std::int32_t CQelDDraw::Unused30() { return kNotSupported - 30; }
+std::int32_t CQelDDraw::Unused31() { return kNotSupported - 31; }
+std::int32_t CQelDDraw::Unused33() { return kNotSupported - 33; }
 
 }  // namespace presentation

@@ -1,8 +1,6 @@
 #pragma once
-// The presentation object: a table of operations, each found by its slot
-// number in the table of virtual functions, so the declaration order below is
-// the interface and must never change. Callers hold their own declaration of
-// the same table; this header is not shared with them.
+// The presentation object: the operations of QelDDrawObject implemented over
+// platform surfaces.
 //
 // The object keeps numbered surfaces: a caller loads a frame's pixels into
 // one, scales it into another, draws on that one and shows part of it in the
@@ -14,14 +12,14 @@
 // 34 line. The other slots exist so that the numbers hold, and answer
 // kNotSupported - slot.
 //
-// There is no virtual destructor: it would take slots. Objects go through
-// QelDDraw_Release.
+// Objects go through QelDDraw_Release.
 #include <cstdint>
 #include <map>
 #include <memory>
 
 #include "platform/base/Types.h"
 #include "presentation/CPresentationSurface.h"
+#include "presentation/QelDDrawObject.h"
 
 namespace presentation {
 
@@ -52,7 +50,7 @@ constexpr std::int32_t kMaxSide = 32767;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
 constexpr std::size_t kMaxSurfaces = 64;
 
-class CQelDDraw final {
+class CQelDDraw final : public QelDDrawObject {
  public:
   using HWND = platform::HWND;
   using RECT = platform::RECT;
@@ -63,70 +61,70 @@ class CQelDDraw final {
   CQelDDraw(const CQelDDraw&) = delete;
   CQelDDraw& operator=(const CQelDDraw&) = delete;
 
-  virtual std::int32_t Reserved0();
-  virtual std::int32_t Reserved1();
-  virtual std::int32_t Reserved2();
-  virtual std::int32_t Reserved3();
-  virtual std::int32_t Reserved4();
-  virtual std::int32_t Reserved5();
+  std::int32_t Unused0() override;
+  std::int32_t Unused1() override;
+  std::int32_t Unused2() override;
+  std::int32_t Unused3() override;
+  std::int32_t Unused4() override;
+  std::int32_t Unused5() override;
   // 6: drops every surface and the window; initialise again to go on.
-  virtual std::int32_t Shutdown();
+  std::int32_t Shutdown() override;
   // 7: after BindWindow, while the window exists.
-  virtual std::int32_t Initialise();
-  virtual std::int32_t Reserved8();
+  std::int32_t Initialise() override;
+  std::int32_t Unused8() override;
   // 9: *surfaceId proposes an id; when that id is taken or not positive the
   // object picks one. The id used is written back.
-  virtual std::int32_t CreateSurface(std::int32_t format, std::int32_t width, std::int32_t height,
-                                     std::int32_t* surfaceId);
-  virtual std::int32_t Reserved10();
+  std::int32_t CreateSurface(std::int32_t format, std::int32_t width, std::int32_t height,
+                                     std::int32_t* surfaceId) override;
+  std::int32_t Unused10() override;
   // 11: a new, black surface of that format and size under the same id.
-  virtual std::int32_t RecreateSurface(std::int32_t format, std::int32_t width, std::int32_t height,
-                                       std::int32_t* surfaceId);
-  virtual std::int32_t Reserved12();
-  virtual std::int32_t Reserved13();
+  std::int32_t RecreateSurface(std::int32_t format, std::int32_t width, std::int32_t height,
+                                       std::int32_t* surfaceId) override;
+  std::int32_t Unused12() override;
+  std::int32_t Unused13() override;
   // 14: the frame's pixels are a picture reaching from (0, 0) to the source
   // rectangle's right and bottom edges, rows padded to 4 bytes; the source
   // rectangle of it is copied to the same place on the surface. `reserved`
   // must be 0.
-  virtual std::int32_t LoadFrame(HWND window, const void* pixels, std::int32_t reserved, std::int32_t pixelCode,
-                                 const RECT* source, std::int32_t surfaceId);
+  std::int32_t LoadFrame(HWND window, const void* pixels, std::int32_t reserved, std::int32_t pixelCode,
+                                 const RECT* source, std::int32_t surfaceId) override;
   // 15: nearest neighbour from a rectangle of one surface (wholly on it) to a
   // rectangle of the other (cut to it).
-  virtual std::int32_t ScaleSurface(const RECT* source, const RECT* destination, std::int32_t sourceId,
-                                    std::int32_t viewId);
+  std::int32_t ScaleSurface(const RECT* source, const RECT* destination, std::int32_t sourceId,
+                                    std::int32_t viewId) override;
   // 16: `area` of the surface (wholly on it) to `destination` in the window's
   // client area, scaled when their sizes differ.
-  virtual std::int32_t ShowSurface(HWND window, const RECT* destination, const RECT* area, std::int32_t surfaceId);
-  virtual std::int32_t Reserved17();
-  virtual std::int32_t Reserved18();
+  std::int32_t ShowSurface(HWND window, const RECT* destination, const RECT* area, std::int32_t surfaceId) override;
+  std::int32_t Unused17() override;
+  std::int32_t Unused18() override;
   // 19: red, green, blue 0 to 255; the rectangle is cut to the surface.
-  virtual std::int32_t FillRect(HWND window, std::int32_t red, std::int32_t green, std::int32_t blue,
-                                const RECT* rect, std::int32_t surfaceId);
+  std::int32_t FillRect(HWND window, std::int32_t red, std::int32_t green, std::int32_t blue,
+                                const RECT* rect, std::int32_t surfaceId) override;
   // 20: `width` nested one-pixel frames inside the rectangle, the outer one
   // where the one-pixel frame-rectangle call of the drawing layer puts it.
-  virtual std::int32_t FrameRect(HWND window, const RECT* rect, std::int32_t width, COLORREF color,
-                                 std::int32_t surfaceId);
-  virtual std::int32_t Reserved21();
-  virtual std::int32_t Reserved22();
-  virtual std::int32_t Reserved23();
-  virtual std::int32_t Reserved24();
-  virtual std::int32_t Reserved25();
-  virtual std::int32_t Reserved26();
-  virtual std::int32_t Reserved27();
-  virtual std::int32_t Reserved28();
-  virtual std::int32_t Reserved29();
-  virtual std::int32_t Reserved30();
-  virtual std::int32_t Reserved31();
+  std::int32_t FrameRect(HWND window, const RECT* rect, std::int32_t width, COLORREF color,
+                                 std::int32_t surfaceId) override;
+  std::int32_t Unused21() override;
+  std::int32_t Unused22() override;
+  std::int32_t Unused23() override;
+  std::int32_t Unused24() override;
+  std::int32_t Unused25() override;
+  std::int32_t Unused26() override;
+  std::int32_t Unused27() override;
+  std::int32_t Unused28() override;
+  std::int32_t Unused29() override;
+  std::int32_t Unused30() override;
+  std::int32_t Unused31() override;
   // 32: the window every later call names and slot 16 shows in.
-  virtual std::int32_t BindWindow(HWND window);
-  virtual std::int32_t Reserved33();
+  std::int32_t BindWindow(HWND window) override;
+  std::int32_t Unused33() override;
   // 34: from (x0, y0) towards (x1, y1), the end point left out as the
   // drawing layer's lines do; a wider line is that many parallel lines side
   // by side across its direction.
-  virtual std::int32_t DrawLine(HWND window, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                                std::int32_t width, COLORREF color, std::int32_t surfaceId);
+  std::int32_t DrawLine(HWND window, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                std::int32_t width, COLORREF color, std::int32_t surfaceId) override;
 
- // Not a slot: the test drivers' view of a surface (QelDDraw_ReadSurface).
+  // Not a slot: the test drivers' view of a surface (QelDDraw_ReadSurface).
   const platform::Surface* SurfacePixels(std::int32_t surfaceId);
 
  private:

@@ -7,7 +7,9 @@
 // int32 that is negative on failure.
 //
 // This is the module's own declaration of that table; the library's headers
-// are not ours to include.
+// are not ours to include. The library declares the same table under the
+// same class name and derives its object from it, so the object's run-time
+// type has this class as its base and checked builds accept the calls.
 #include <cstdint>
 
 #include "platform/base/Types.h"
