@@ -35,6 +35,9 @@ StockObjects& Stock() {
   return stock;
 }
 
+// Far beyond any surface, yet offsets of it cannot overflow.
+constexpr LONG kUnlimited = 1 << 29;
+
 LONG Clamp32(long long v) {
   constexpr long long lo = std::numeric_limits<LONG>::min();
   constexpr long long hi = std::numeric_limits<LONG>::max();
@@ -261,8 +264,9 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
   const POINT d = LogicalToSurfaceOffset();
   CRgn piece = CRgn::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
   if (!hasAppClip_) {
-    appClip_ = clip_;
-    appClip_.OffsetRgn(-origin_.x, -origin_.y);
+    // No application clip yet means no limit of its own; the visible region
+    // stays a separate layer, so a later move of the window keeps working.
+    appClip_ = CRgn::FromRect(-kUnlimited, -kUnlimited, kUnlimited, kUnlimited);
     hasAppClip_ = true;
   }
   appClip_.CombineRgn(&appClip_, &piece, RGN_AND);
@@ -279,8 +283,9 @@ int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
   const POINT d = LogicalToSurfaceOffset();
   CRgn piece = CRgn::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
   if (!hasAppClip_) {
-    appClip_ = clip_;
-    appClip_.OffsetRgn(-origin_.x, -origin_.y);
+    // No application clip yet means no limit of its own; the visible region
+    // stays a separate layer, so a later move of the window keeps working.
+    appClip_ = CRgn::FromRect(-kUnlimited, -kUnlimited, kUnlimited, kUnlimited);
     hasAppClip_ = true;
   }
   appClip_.CombineRgn(&appClip_, &piece, RGN_DIFF);
@@ -520,7 +525,7 @@ BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int
     const long long r = std::min<long long>(source->width(), srcLeft + wSrc);
     const long long b = std::min<long long>(source->height(), srcTop + hSrc);
     if (r <= l || b <= t) return TRUE;
-    copy.Resize(static_cast<int>(r - l), static_cast<int>(b - t));
+    if (!copy.Resize(static_cast<int>(r - l), static_cast<int>(b - t))) return FALSE;
     for (long long row = t; row < b; ++row)
       std::memcpy(copy.Row(static_cast<int>(row - t)), source->Row(static_cast<int>(row)) + l,
                   static_cast<std::size_t>(r - l) * 4);

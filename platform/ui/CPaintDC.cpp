@@ -13,7 +13,7 @@ CPaintDC::~CPaintDC() {
   if (wnd_) wnd_->EndPaint(&m_ps);
 }
 
-CClientDC::CClientDC(CWnd* wnd) { WindowSystem::Instance().OpenDC(wnd && wnd->m_hWnd ? wnd : nullptr, this, nullptr, false); }
+CClientDC::CClientDC(CWnd* wnd) { WindowSystem::Instance().OpenDC(wnd, this, nullptr, false); }
 
 CClientDC::~CClientDC() { WindowSystem::Instance().CloseDC(this); }
 

@@ -61,6 +61,24 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
   if (m_hWnd) DestroyWindow();
+  if (!m_hWnd) return;
+  // Deleted on a thread that may not destroy it (or while it is being
+  // destroyed): the window cannot outlive its object, so it is taken out of
+  // the tree without messages rather than left dangling.
+  WindowSystem& ws = WindowSystem::Instance();
+  CRgn uncovered;
+  {
+    StructureLock lock(ws);
+    uncovered = VisibleShape(ws, this);
+    Unlink(ws, this);
+    for (CWnd* c : state_.children) c->state_.parent = nullptr;
+    if (ws.capture == this) ws.capture = nullptr;
+    if (ws.focus == this) ws.focus = nullptr;
+    if (state_.queue) state_.queue->KillTimers(m_hWnd);
+    ws.RemoveWindow(m_hWnd);
+    m_hWnd = nullptr;
+  }
+  ws.Expose(uncovered);
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) { return WindowSystem::Instance().Lookup(hwnd); }
@@ -484,9 +502,9 @@ int CWnd::GetWindowRgn(CRgn* out) const {
 // ---- painting ------------------------------------------------------------------------
 
 BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
-  if (!m_hWnd) return FALSE;
   WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
+  Lock lock(ws.treeLock);  // before the handle: another thread may be destroying the window
+  if (!m_hWnd) return FALSE;
   RECT c = ws.ClientScreenRect(this);
   RECT client{0, 0, c.right - c.left, c.bottom - c.top};
   RECT area = client;
@@ -497,9 +515,9 @@ BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
 
 BOOL CWnd::InvalidateRgn(const CRgn* region, BOOL erase) {
   if (!region) return InvalidateRect(nullptr, erase);
-  if (!m_hWnd) return FALSE;
   WindowSystem& ws = WindowSystem::Instance();
   Lock lock(ws.treeLock);
+  if (!m_hWnd) return FALSE;
   ws.Invalidate(this, *region, erase != FALSE);
   return TRUE;
 }
@@ -535,7 +553,7 @@ BOOL CWnd::GetUpdateRect(RECT* rect, BOOL erase) const {
   return state_.update.IsEmpty() ? FALSE : TRUE;
 }
 
-CDC* CWnd::GetDC() { return WindowSystem::Instance().OpenDC(m_hWnd ? this : nullptr, nullptr, nullptr, false); }
+CDC* CWnd::GetDC() { return WindowSystem::Instance().OpenDC(this, nullptr, nullptr, false); }
 
 int CWnd::ReleaseDC(CDC* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
 
@@ -557,7 +575,7 @@ CDC* CWnd::BeginPaintOn(CDC* into, PAINTSTRUCT* ps) {
     state_.update = CRgn();
     state_.erasePending = false;
   }
-  CDC* dc = ws.OpenDC(m_hWnd ? this : nullptr, into, &update, false);
+  CDC* dc = ws.OpenDC(this, into, &update, false);
   PAINTSTRUCT local{};
   if (!ps) ps = &local;
   ps->hdc = dc;
@@ -579,14 +597,16 @@ BOOL CWnd::EndPaint(PAINTSTRUCT* ps) {
 // ---- messages and timers ---------------------------------------------------------
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!m_hWnd) return 0;
   std::shared_ptr<MessageQueue> queue;
+  HWND hwnd;
   {
     Lock lock(WindowSystem::Instance().treeLock);
+    if (!m_hWnd) return 0;
+    hwnd = m_hWnd;
     queue = state_.queue;
   }
   if (!queue || queue->IsOwnerThread()) return WindowProc(message, wParam, lParam);
-  return queue->SendFromOtherThread(MSG{m_hWnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
+  return queue->SendFromOtherThread(MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -108,6 +108,12 @@ void MessageQueue::KillTimers(HWND hwnd) {
                 timers_.end());
 }
 
+void MessageQueue::DiscardPosted() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  posted_.clear();
+  quit_ = false;
+}
+
 void MessageQueue::Wake() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

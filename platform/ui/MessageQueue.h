@@ -41,6 +41,10 @@ class MessageQueue {
   bool KillTimer(HWND hwnd, UINT_PTR id);
   void KillTimers(HWND hwnd);
 
+  // Drops every posted message and the quit request (a fresh desktop
+  // starts with an empty queue).
+  void DiscardPosted();
+
   // Wakes a waiting owner (something became invalid).
   void Wake();
 

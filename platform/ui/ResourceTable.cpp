@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,18 +20,17 @@ std::mutex registryMutex;
 std::vector<Registration> registry;
 HMODULE defaultModule = nullptr;
 
-const ResourceTable* TableOf(HMODULE module) {
-  for (const Registration& r : registry) {
-    if (r.module == module) return r.table;
-  }
-  return nullptr;
-}
-
-template <typename T>
-const T* FindById(const T* items, std::size_t count, UINT id) {
-  if (!items) return nullptr;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (items[i].id == id) return &items[i];
+// Several tables may belong to one module (a program that links a library
+// statically carries both); the latest registered is searched first.
+template <typename T, typename Get>
+const T* FindInModule(HMODULE module, UINT id, Get get) {
+  for (auto it = registry.rbegin(); it != registry.rend(); ++it) {
+    if (it->module != module) continue;
+    std::pair<const T*, std::size_t> items = get(*it->table);
+    if (!items.first) continue;
+    for (std::size_t i = 0; i < items.second; ++i) {
+      if (items.first[i].id == id) return &items.first[i];
+    }
   }
   return nullptr;
 }
@@ -50,12 +50,8 @@ HMODULE RegisterResourceTable(const ResourceTable* table) {
   if (dladdr(table, &info) == 0 || !info.dli_fbase) return nullptr;
   HMODULE module = reinterpret_cast<HMODULE>(info.dli_fbase);
   std::lock_guard<std::mutex> lock(registryMutex);
-  auto it = std::find_if(registry.begin(), registry.end(), [&](const Registration& r) { return r.module == module; });
-  if (it != registry.end()) {
-    it->table = table;
-  } else {
-    registry.push_back(Registration{module, table});
-  }
+  auto it = std::find_if(registry.begin(), registry.end(), [&](const Registration& r) { return r.table == table; });
+  if (it == registry.end()) registry.push_back(Registration{module, table});
   if (!defaultModule) defaultModule = module;
   return module;
 }
@@ -80,20 +76,17 @@ void AfxSetResourceHandle(HMODULE module) {
 
 const DialogTemplate* FindDialogTemplate(HMODULE module, UINT id) {
   std::lock_guard<std::mutex> lock(registryMutex);
-  const ResourceTable* t = TableOf(module);
-  return t ? FindById(t->dialogs, t->dialogCount, id) : nullptr;
+  return FindInModule<DialogTemplate>(module, id, [](const ResourceTable& t) { return std::make_pair(t.dialogs, t.dialogCount); });
 }
 
 const CursorTemplate* FindCursorTemplate(HMODULE module, UINT id) {
   std::lock_guard<std::mutex> lock(registryMutex);
-  const ResourceTable* t = TableOf(module);
-  return t ? FindById(t->cursors, t->cursorCount, id) : nullptr;
+  return FindInModule<CursorTemplate>(module, id, [](const ResourceTable& t) { return std::make_pair(t.cursors, t.cursorCount); });
 }
 
 const BitmapTemplate* FindBitmapTemplate(HMODULE module, UINT id) {
   std::lock_guard<std::mutex> lock(registryMutex);
-  const ResourceTable* t = TableOf(module);
-  return t ? FindById(t->bitmaps, t->bitmapCount, id) : nullptr;
+  return FindInModule<BitmapTemplate>(module, id, [](const ResourceTable& t) { return std::make_pair(t.bitmaps, t.bitmapCount); });
 }
 
 SIZE DialogBaseUnits(const char* fontName, int pointSize) {

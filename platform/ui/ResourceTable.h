@@ -61,8 +61,10 @@ struct ResourceTable {
 // Registers the table of the module whose code or data holds `table` and
 // returns that module's handle (the handle the module's resources are
 // loaded by). The first module registered becomes the default resource
-// module. Registering again replaces the module's table.
+// module. A module may register several tables; lookups search the latest
+// first. Registering a table again changes nothing.
 PLATFORM_API HMODULE RegisterResourceTable(const ResourceTable* table);
+// Forgets every table of the module.
 PLATFORM_API void UnregisterResourceTable(HMODULE module);
 // The module dialogs load their templates from when none is named.
 PLATFORM_API HMODULE AfxGetResourceHandle();

@@ -79,6 +79,16 @@ BOOL UpdateWindow(HWND hwnd) {
   return TRUE;
 }
 
+CDC* GetDC(HWND hwnd) {
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock screen(ws.screenLock);
+  Lock tree(ws.treeLock);
+  CWnd* w = CWnd::FromHandle(hwnd);
+  return w ? ws.OpenDC(w, nullptr, nullptr, false) : nullptr;
+}
+
+int ReleaseDC(HWND, CDC* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
+
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) return FALSE;
   WindowSystem& ws = WindowSystem::Instance();

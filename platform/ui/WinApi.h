@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class CDC;
+
 // ---- the message loop of the calling thread --------------------------------
 // Waits for a message; FALSE for WM_QUIT. hwnd null: any window of the
 // thread. Message ranges are not filtered (pass 0, 0).
@@ -28,6 +30,10 @@ PLATFORM_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 PLATFORM_API BOOL IsWindow(HWND hwnd);
 PLATFORM_API BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 PLATFORM_API BOOL UpdateWindow(HWND hwnd);
+// A context for the client area, from any thread; null for a handle that is
+// no window. Release it on the thread that got it.
+PLATFORM_API CDC* GetDC(HWND hwnd);
+PLATFORM_API int ReleaseDC(HWND hwnd, CDC* dc);
 
 // ---- pointer ------------------------------------------------------------------
 // TME_LEAVE: WM_MOUSELEAVE is posted once when the pointer leaves the

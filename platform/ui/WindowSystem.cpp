@@ -37,6 +37,9 @@ WindowSystem::WindowSystem() {
   classes["Window"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["Static"] = WindowClassInfo{0, true, RGB(240, 240, 240), arrow};
   classes["Button"] = WindowClassInfo{CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
+  classes["ComboBox"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["ListBox"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["Edit"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["tooltips_class32"] = WindowClassInfo{CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 225), arrow};
 }
 
@@ -356,7 +359,7 @@ CDC* WindowSystem::OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWi
   std::lock_guard<std::recursive_mutex> tree(treeLock);
   CRgn visible;
   POINT origin{0, 0};
-  if (w && w->m_hWnd) {
+  if (w && w->m_hWnd && !w->state_.destroying) {
     visible = VisibleRegion(w, !wholeWindow);
     if (wholeWindow) {
       RECT r = ScreenRect(w);

@@ -5,6 +5,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/gdi/RectOps.h"
 #include "platform/video/DrawDib.h"
 
@@ -66,37 +70,115 @@ FrameLayout DescribeFrame(const BITMAPINFOHEADER* header) {
 
 namespace {
 
-// ---------------------------------------------------------------- YUY2 colour tables
+// ---------------------------------------------------------------- YUY2 colours
 
-// BT.601, limited range: Y 16..235, Cb and Cr 16..240, centred at 128.
-// Each term is held in 16.16 fixed point with the rounding half folded into
-// the luma term, so a pixel costs three additions and three clamps.
-struct YuvTables {
-  int y[256];
-  int rv[256];
-  int gu[256];
-  int gv[256];
-  int bu[256];
-  YuvTables() {
-    for (int i = 0; i < 256; ++i) {
-      const double c = i - 128.0;
-      y[i] = static_cast<int>(1.164383 * (i - 16) * 65536.0 + (i >= 16 ? 0.5 : -0.5)) + 32768;
-      rv[i] = static_cast<int>(1.596027 * c * 65536.0 + (c >= 0 ? 0.5 : -0.5));
-      gu[i] = static_cast<int>(-0.391762 * c * 65536.0 + (c <= 0 ? 0.5 : -0.5));
-      gv[i] = static_cast<int>(-0.812968 * c * 65536.0 + (c <= 0 ? 0.5 : -0.5));
-      bu[i] = static_cast<int>(2.017232 * c * 65536.0 + (c >= 0 ? 0.5 : -0.5));
-    }
+// BT.601, limited range: Y 16..235, Cb and Cr 16..240, centred at 128; the
+// coefficients in 16.16 fixed point. Written as plain integer arithmetic
+// over a row, with no table lookups and no branches, so the compiler turns
+// it into vector code; the scattered loads happen in a separate pass.
+constexpr int kY = 76309;      // 1.164383
+constexpr int kRV = 104597;    // 1.596027
+constexpr int kGU = 25675;     // 0.391762
+constexpr int kGV = 53279;     // 0.812968
+constexpr int kBU = 132202;    // 2.017232
+constexpr int kMax = 255 << 16;
+
+inline int Clamp16(int v) { return v < 0 ? 0 : (v > kMax ? kMax : v); }
+
+// `macro` holds each shown pixel's macropixel (Y0 U Y1 V, little-endian);
+// the low bit of its offset says which luma it shows.
+template <int Dummy>
+inline void Yuy2ConvertRow(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out,
+                           std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t v = macro[i];
+    const std::uint32_t odd = offsets[i] & 1u;
+    const int y = static_cast<int>(odd ? (v >> 16) & 0xFFu : v & 0xFFu);
+    const int u = static_cast<int>((v >> 8) & 0xFFu) - 128;
+    const int cr = static_cast<int>(v >> 24) - 128;
+    const int c = (y - 16) * kY + 32768;
+    const int r = Clamp16(c + kRV * cr);
+    const int g = Clamp16(c - kGU * u - kGV * cr);
+    const int b = Clamp16(c + kBU * u);
+    out[i] = (static_cast<std::uint32_t>(r >> 16) << 16) | (static_cast<std::uint32_t>(g >> 16) << 8) |
+             static_cast<std::uint32_t>(b >> 16);
   }
-};
-
-const YuvTables& Yuv() {
-  static const YuvTables tables;
-  return tables;
 }
 
-inline std::uint32_t Clamp255(int v) {
-  v >>= 16;
-  return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+// GCC vectorises at -O2 only loops without a remainder; this one needs the
+// full cost model. Clang vectorises it at -O2 as it is.
+#if defined(__GNUC__) && !defined(__clang__)
+#define RZ_VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define RZ_VECTORISE
+#endif
+
+#if defined(__x86_64__)
+RZ_VECTORISE __attribute__((target("avx2"))) void Yuy2ConvertRowAvx2(const std::uint32_t* macro, const std::uint32_t* offsets,
+                                                        std::uint32_t* out, std::size_t count) {
+  Yuy2ConvertRow<1>(macro, offsets, out, count);
+}
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+RZ_VECTORISE void Yuy2ConvertPlain(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out,
+                                   std::size_t count) {
+  Yuy2ConvertRow<0>(macro, offsets, out, count);
+}
+
+#if defined(__x86_64__)
+// One pass per row on AVX2: eight macropixels per gather (still one 4-byte
+// load per shown pixel), converted in registers, stored once. Offsets must
+// fit a signed 32-bit index; the caller checks the stride.
+__attribute__((target("avx2"))) std::size_t Yuy2GatherRowAvx2(const std::uint8_t* row, const std::uint32_t* offsets,
+                                                                std::uint32_t* out, std::size_t count) {
+  const __m256i notLow = _mm256_set1_epi32(~3);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i byteMask = _mm256_set1_epi32(0xFF);
+  const __m256i c128 = _mm256_set1_epi32(128);
+  const __m256i c16 = _mm256_set1_epi32(16);
+  const __m256i half = _mm256_set1_epi32(32768);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top = _mm256_set1_epi32(kMax);
+  const __m256i ky = _mm256_set1_epi32(kY);
+  const __m256i krv = _mm256_set1_epi32(kRV);
+  const __m256i kgu = _mm256_set1_epi32(kGU);
+  const __m256i kgv = _mm256_set1_epi32(kGV);
+  const __m256i kbu = _mm256_set1_epi32(kBU);
+  const __m256i redMask = _mm256_set1_epi32(0xFF0000);
+  const __m256i greenMask = _mm256_set1_epi32(0xFF00);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+    const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), _mm256_and_si256(e, notLow), 1);
+    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(e, one), 4);
+    const __m256i y = _mm256_and_si256(_mm256_srlv_epi32(v, shift), byteMask);
+    const __m256i u = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 8), byteMask), c128);
+    const __m256i cr = _mm256_sub_epi32(_mm256_srli_epi32(v, 24), c128);
+    const __m256i c = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(y, c16), ky), half);
+    __m256i r = _mm256_add_epi32(c, _mm256_mullo_epi32(cr, krv));
+    __m256i g = _mm256_sub_epi32(_mm256_sub_epi32(c, _mm256_mullo_epi32(u, kgu)), _mm256_mullo_epi32(cr, kgv));
+    __m256i b = _mm256_add_epi32(c, _mm256_mullo_epi32(u, kbu));
+    r = _mm256_min_epi32(_mm256_max_epi32(r, zero), top);
+    g = _mm256_min_epi32(_mm256_max_epi32(g, zero), top);
+    b = _mm256_min_epi32(_mm256_max_epi32(b, zero), top);
+    const __m256i px = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(r, redMask),
+                                                       _mm256_and_si256(_mm256_srli_epi32(g, 8), greenMask)),
+                                       _mm256_srli_epi32(b, 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
+  }
+  return i;
+}
+#endif
+
+void Yuy2Convert(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) {
+#if defined(__x86_64__)
+  if (kHaveAvx2) {
+    Yuy2ConvertRowAvx2(macro, offsets, out, count);
+    return;
+  }
+#endif
+  Yuy2ConvertPlain(macro, offsets, out, count);
 }
 
 inline std::uint32_t Load4(const std::uint8_t* p) {
@@ -152,6 +234,7 @@ class Stretcher {
             (static_cast<std::uint32_t>(sx >> 1) << 2) | static_cast<std::uint32_t>(sx & 1);
       });
       safeEnd_ = offsets_.size();
+      scratch_.resize(offsets_.size());
     }
     const int srcH = src.bottom - src.top;
     const int dstH = dst.bottom - dst.top;
@@ -165,10 +248,24 @@ class Stretcher {
   void Draw(Surface& surface, const RECT& piece) const {
     const std::size_t first = static_cast<std::size_t>(piece.left - box_.left);
     const std::size_t count = static_cast<std::size_t>(piece.right - piece.left);
+    if (count == 0) return;
+    // The span of source bytes one destination row reads.
+    const std::size_t spanBegin = offsets_[first] & ~3u;
+    const std::size_t spanEnd = std::min<std::size_t>(layout_.stride, (offsets_[first + count - 1] & ~3u) + 4);
     for (int y = piece.top; y < piece.bottom; ++y) {
       const int sy = rows_[static_cast<std::size_t>(y - box_.top)];
       const int memoryRow = layout_.bottomUp ? layout_.height - 1 - sy : sy;
       const std::uint8_t* row = bits_ + layout_.stride * static_cast<std::size_t>(memoryRow);
+      // Skipping source rows defeats the hardware prefetcher at each row
+      // start; asking for the next row's lines now hides that latency.
+      if (y + 1 < piece.bottom) {
+        const int nextSy = rows_[static_cast<std::size_t>(y + 1 - box_.top)];
+        const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
+        if (nextRow != memoryRow) {
+          const std::uint8_t* next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
+          for (std::size_t b = spanBegin; b < spanEnd; b += 64) __builtin_prefetch(next + b);
+        }
+      }
       std::uint32_t* out = surface.Row(y) + piece.left;
       if (layout_.format == FrameFormat::Bgr24) {
         const bool lastInMemory = memoryRow == layout_.height - 1;
@@ -195,16 +292,18 @@ class Stretcher {
     }
   }
 
-  static void Yuy2Row(const std::uint8_t* row, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) {
-    const YuvTables& t = Yuv();
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t e = offsets[i];
-      const std::uint32_t v = Load4(row + (e & ~3u));
-      const int yy = t.y[(v >> ((e & 1u) << 4)) & 0xFFu];
-      const std::uint32_t u = (v >> 8) & 0xFFu;
-      const std::uint32_t cr = v >> 24;
-      out[i] = (Clamp255(yy + t.rv[cr]) << 16) | (Clamp255(yy + t.gu[u] + t.gv[cr]) << 8) | Clamp255(yy + t.bu[u]);
+  void Yuy2Row(const std::uint8_t* row, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) const {
+#if defined(__x86_64__)
+    if (kHaveAvx2 && layout_.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+      const std::size_t done = Yuy2GatherRowAvx2(row, offsets, out, count);
+      offsets += done;
+      out += done;
+      count -= done;
     }
+#endif
+    std::uint32_t* macro = scratch_.data();
+    for (std::size_t i = 0; i < count; ++i) macro[i] = Load4(row + (offsets[i] & ~3u));
+    Yuy2Convert(macro, offsets, out, count);
   }
 
   const FrameLayout& layout_;
@@ -213,6 +312,7 @@ class Stretcher {
   RECT box_;
   std::vector<std::uint32_t> offsets_;
   std::vector<int> rows_;
+  mutable std::vector<std::uint32_t> scratch_;  // one row of macropixels
   std::size_t safeEnd_ = 0;
 };
 

@@ -1,0 +1,205 @@
+#include "platform/gdi/CRgn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// An independent picture of a region: one flag per pixel of a small grid.
+constexpr int kGrid = 24;
+using Grid = std::vector<bool>;
+
+Grid Rasterise(const CRgn& rgn) {
+  Grid g(kGrid * kGrid);
+  for (int y = 0; y < kGrid; ++y)
+    for (int x = 0; x < kGrid; ++x) g[y * kGrid + x] = rgn.PtInRegion(x, y) != FALSE;
+  return g;
+}
+
+Grid OfRects(const std::vector<RECT>& rects) {
+  Grid g(kGrid * kGrid);
+  for (const RECT& r : rects)
+    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, kGrid); ++y)
+      for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, kGrid); ++x) g[y * kGrid + x] = true;
+  return g;
+}
+
+// The banded form: sorted by top then left, bands share top and bottom,
+// spans in a band neither touch nor overlap, and two touching bands never
+// carry the same spans (they would have been merged).
+void ExpectBanded(const CRgn& rgn) {
+  const std::vector<RECT>& r = rgn.Rects();
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    ASSERT_LT(r[i].left, r[i].right);
+    ASSERT_LT(r[i].top, r[i].bottom);
+    if (i == 0) continue;
+    const RECT& p = r[i - 1];
+    if (p.top == r[i].top) {
+      ASSERT_EQ(p.bottom, r[i].bottom) << "rect " << i;
+      ASSERT_LT(p.right, r[i].left) << "rect " << i << " touches or overlaps its neighbour";
+    } else {
+      ASSERT_LE(p.bottom, r[i].top) << "bands overlap at rect " << i;
+    }
+  }
+  // Collect bands and check that touching bands differ.
+  std::size_t start = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> bands;
+  for (std::size_t i = 1; i <= r.size(); ++i)
+    if (i == r.size() || r[i].top != r[start].top) {
+      bands.push_back({start, i});
+      start = i;
+    }
+  for (std::size_t b = 1; b < bands.size(); ++b) {
+    const auto [a0, a1] = bands[b - 1];
+    const auto [b0, b1] = bands[b];
+    if (r[a0].bottom != r[b0].top || a1 - a0 != b1 - b0) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < a1 - a0; ++k)
+      same = same && r[a0 + k].left == r[b0 + k].left && r[a0 + k].right == r[b0 + k].right;
+    EXPECT_FALSE(same) << "bands " << b - 1 << " and " << b << " should have been merged";
+  }
+}
+
+CRgn RandomRegion(std::mt19937& rng) {
+  std::uniform_int_distribution<int> coord(-2, kGrid + 2);
+  CRgn rgn;
+  const int n = 1 + static_cast<int>(rng() % 4);
+  for (int i = 0; i < n; ++i) {
+    CRgn piece = CRgn::FromRect(coord(rng), coord(rng), coord(rng), coord(rng));
+    rgn.CombineRgn(&rgn, &piece, (rng() % 3) ? RGN_OR : RGN_XOR);
+  }
+  return rgn;
+}
+
+}  // namespace
+
+TEST(GdiRgnTest, RectangleRegionsOrderTheirCornersAndMayBeEmpty) {
+  CRgn r = CRgn::FromRect(10, 8, 2, 3);
+  ASSERT_EQ(r.Rects().size(), 1u);
+  EXPECT_EQ(r.Rects()[0], (RECT{2, 3, 10, 8}));
+  EXPECT_EQ(r.Complexity(), SIMPLEREGION);
+  EXPECT_TRUE(r.PtInRegion(2, 3));
+  EXPECT_FALSE(r.PtInRegion(10, 3));  // right edge excluded
+  EXPECT_FALSE(r.PtInRegion(2, 8));   // bottom edge excluded
+
+  CRgn empty = CRgn::FromRect(4, 4, 4, 9);
+  EXPECT_TRUE(empty.IsEmpty());
+  RECT box{1, 1, 1, 1};
+  EXPECT_EQ(empty.GetRgnBox(&box), NULLREGION);
+  EXPECT_EQ(box, (RECT{0, 0, 0, 0}));
+}
+
+TEST(GdiRgnTest, CombiningMatchesAPixelReferenceAndStaysBanded) {
+  std::mt19937 rng(1234);
+  const int modes[] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
+  for (int round = 0; round < 300; ++round) {
+    const CRgn a = RandomRegion(rng);
+    const CRgn b = RandomRegion(rng);
+    const Grid ga = OfRects(a.Rects());
+    const Grid gb = OfRects(b.Rects());
+    for (int mode : modes) {
+      CRgn out;
+      const int complexity = out.CombineRgn(&a, &b, mode);
+      ASSERT_NO_FATAL_FAILURE(ExpectBanded(out));
+      Grid want(kGrid * kGrid);
+      for (int i = 0; i < kGrid * kGrid; ++i) {
+        switch (mode) {
+          case RGN_AND: want[i] = ga[i] && gb[i]; break;
+          case RGN_OR: want[i] = ga[i] || gb[i]; break;
+          case RGN_XOR: want[i] = ga[i] != gb[i]; break;
+          default: want[i] = ga[i] && !gb[i]; break;
+        }
+      }
+      // Coordinates beyond the grid are kept small, so the grid sees all.
+      ASSERT_EQ(OfRects(out.Rects()), want) << "round " << round << " mode " << mode;
+      ASSERT_EQ(Rasterise(out), want);
+      EXPECT_EQ(complexity, out.Complexity());
+    }
+  }
+}
+
+TEST(GdiRgnTest, EqualPixelSetsHaveEqualRectangleLists) {
+  // An L shape built three ways.
+  CRgn a = CRgn::FromRect(0, 0, 10, 10);
+  CRgn cut = CRgn::FromRect(5, 5, 10, 10);
+  a.CombineRgn(&a, &cut, RGN_DIFF);
+
+  CRgn b = CRgn::FromRect(0, 5, 5, 10);
+  CRgn top = CRgn::FromRect(0, 0, 10, 5);
+  b.CombineRgn(&top, &b, RGN_OR);
+
+  CRgn c = CRgn::FromRect(0, 0, 5, 10);
+  CRgn right = CRgn::FromRect(5, 0, 10, 5);
+  c.CombineRgn(&c, &right, RGN_OR);
+
+  EXPECT_TRUE(a.EqualRgn(&b));
+  EXPECT_TRUE(a.EqualRgn(&c));
+  EXPECT_EQ(a.Rects().size(), 2u);  // one band per distinct row shape
+  EXPECT_EQ(a.Complexity(), COMPLEXREGION);
+}
+
+TEST(GdiRgnTest, CombineRefusesBadArgumentsAndLeavesTheRegion) {
+  CRgn r = CRgn::FromRect(0, 0, 4, 4);
+  const CRgn before = r;
+  const CRgn other = CRgn::FromRect(2, 2, 6, 6);
+  EXPECT_EQ(r.CombineRgn(nullptr, &other, RGN_OR), RGN_ERROR);
+  EXPECT_EQ(r.CombineRgn(&other, nullptr, RGN_AND), RGN_ERROR);
+  EXPECT_EQ(r.CombineRgn(&other, &other, 99), RGN_ERROR);
+  EXPECT_EQ(r, before);
+  EXPECT_EQ(r.CopyRgn(&other), SIMPLEREGION);
+  EXPECT_EQ(r, other);
+  // Either argument may be the target itself.
+  EXPECT_EQ(r.CombineRgn(&r, &r, RGN_XOR), NULLREGION);
+}
+
+TEST(GdiRgnTest, OffsetBoxAndRectangleTests) {
+  CRgn r = CRgn::FromRect(0, 0, 4, 4);
+  CRgn far = CRgn::FromRect(10, 6, 12, 20);
+  r.CombineRgn(&r, &far, RGN_OR);
+  EXPECT_EQ(r.OffsetRgn(3, -2), COMPLEXREGION);
+  RECT box;
+  EXPECT_EQ(r.GetRgnBox(&box), COMPLEXREGION);
+  EXPECT_EQ(box, (RECT{3, -2, 15, 18}));
+  EXPECT_TRUE(r.PtInRegion(3, -2));
+  EXPECT_FALSE(r.PtInRegion(8, 5));  // inside the box, outside both parts
+  const RECT gap{8, 0, 12, 3};
+  const RECT touching{6, 1, 14, 5};
+  EXPECT_FALSE(r.RectInRegion(&gap));
+  EXPECT_TRUE(r.RectInRegion(&touching));
+}
+
+TEST(GdiRgnTest, EllipticRegionOfARoundWindow) {
+  CRgn disc;
+  ASSERT_TRUE(disc.CreateEllipticRgn(0, 0, 90, 90));
+  ASSERT_NO_FATAL_FAILURE(ExpectBanded(disc));
+  RECT box;
+  disc.GetRgnBox(&box);
+  EXPECT_EQ(box, (RECT{0, 0, 90, 90}));
+  // Centres inside or on the circle of radius 45 around (45, 45).
+  int mismatches = 0;
+  for (int y = -1; y <= 90; ++y)
+    for (int x = -1; x <= 90; ++x) {
+      const double dx = x + 0.5 - 45.0, dy = y + 0.5 - 45.0;
+      const bool inside = dx * dx + dy * dy <= 45.0 * 45.0;
+      if (inside != (disc.PtInRegion(x, y) != FALSE)) ++mismatches;
+      // Round: mirror images agree.
+      EXPECT_EQ(disc.PtInRegion(x, y), disc.PtInRegion(89 - x, y));
+      EXPECT_EQ(disc.PtInRegion(x, y), disc.PtInRegion(y, x));
+    }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_FALSE(disc.PtInRegion(0, 0));
+  EXPECT_FALSE(disc.PtInRegion(89, 89));
+  EXPECT_TRUE(disc.PtInRegion(0, 45));
+  EXPECT_TRUE(disc.PtInRegion(89, 44));
+  EXPECT_TRUE(disc.PtInRegion(45, 0));
+
+  // A window region moved to the window's place on the screen.
+  disc.OffsetRgn(200, 100);
+  EXPECT_TRUE(disc.PtInRegion(245, 145));
+  EXPECT_FALSE(disc.PtInRegion(200, 100));
+}

@@ -1,0 +1,289 @@
+#include "platform/video/DrawDib.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "platform/video/FrameStretch.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t kSentinel = 0x00A5A5A5u;
+
+// A frame whose pixel buffer is exactly as long as its padded rows, so that
+// AddressSanitizer catches any read past the end.
+struct Frame {
+  BITMAPINFOHEADER header{};
+  std::vector<std::uint8_t> bits;
+  std::size_t stride = 0;
+};
+
+Frame MakeFrame(bool yuy2, int width, int height, std::uint32_t seed) {
+  Frame f;
+  f.header.biSize = sizeof(BITMAPINFOHEADER);
+  f.header.biWidth = width;
+  f.header.biHeight = height;
+  f.header.biPlanes = 1;
+  f.header.biBitCount = yuy2 ? 16 : 24;
+  f.header.biCompression = yuy2 ? FOURCC_YUY2 : BI_RGB;
+  f.stride = ((static_cast<std::size_t>(width) * f.header.biBitCount + 31) / 32) * 4;
+  f.bits.assign(f.stride * static_cast<std::size_t>(height), 0);
+  std::mt19937 rng(seed);
+  for (auto& b : f.bits) b = static_cast<std::uint8_t>(rng());
+  return f;
+}
+
+int ClampRound(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
+
+// The reference: what pixel (sx, sy) of the picture (top-left origin) looks
+// like, read straight from the bytes.
+std::uint32_t SourcePixel(const Frame& f, int sx, int sy) {
+  if (f.header.biBitCount == 24) {
+    const std::uint8_t* p = f.bits.data() + f.stride * static_cast<std::size_t>(f.header.biHeight - 1 - sy) + sx * 3;
+    return (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+  }
+  const std::uint8_t* m = f.bits.data() + f.stride * static_cast<std::size_t>(sy) + (sx / 2) * 4;
+  const double y = (sx % 2 ? m[2] : m[0]) - 16.0;
+  const double u = m[1] - 128.0;
+  const double v = m[3] - 128.0;
+  const int r = ClampRound(1.164383 * y + 1.596027 * v);
+  const int g = ClampRound(1.164383 * y - 0.391762 * u - 0.812968 * v);
+  const int b = ClampRound(1.164383 * y + 2.017232 * u);
+  return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+}
+
+int ChannelDistance(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return d + static_cast<int>((a ^ b) >> 24);  // the X byte must stay 0
+}
+
+struct Target {
+  Surface surface;
+  CDC dc;
+  Target(int w, int h, POINT origin, const CRgn& visible) : surface(w, h) {
+    surface.Fill(kSentinel);
+    dc.AttachSurface(&surface, origin, visible);
+  }
+};
+
+// Compares the whole target with the centre-sampling rule, pixel by pixel.
+// YUY2 may differ by one step of rounding from the floating-point formula.
+void ExpectStretched(const Target& t, POINT origin, const Frame& f, RECT src, RECT dstClient) {
+  const int tolerance = f.header.biBitCount == 16 ? 1 : 0;
+  const RECT dst{dstClient.left + origin.x, dstClient.top + origin.y, dstClient.right + origin.x,
+                 dstClient.bottom + origin.y};
+  const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+  const int sw = src.right - src.left, sh = src.bottom - src.top;
+  int bad = 0;
+  for (int y = 0; y < t.surface.height(); ++y)
+    for (int x = 0; x < t.surface.width(); ++x) {
+      std::uint32_t want = kSentinel;
+      const bool inDst = x >= dst.left && x < dst.right && y >= dst.top && y < dst.bottom;
+      if (inDst && t.dc.SurfaceClip().PtInRegion(x, y)) {
+        const int sx = src.left + static_cast<int>(std::floor((x - dst.left + 0.5) * sw / dw));
+        const int sy = src.top + static_cast<int>(std::floor((y - dst.top + 0.5) * sh / dh));
+        want = SourcePixel(f, sx, sy);
+      }
+      const std::uint32_t got = t.surface.Pixel(x, y);
+      const bool ok = want == kSentinel ? got == kSentinel : ChannelDistance(got, want) <= tolerance;
+      if (!ok && bad++ < 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", want " << want;
+    }
+  EXPECT_EQ(bad, 0);
+}
+
+class DrawDibTest : public testing::Test {
+ protected:
+  void SetUp() override { hdd_ = DrawDibOpen(); ASSERT_NE(hdd_, nullptr); }
+  void TearDown() override { EXPECT_TRUE(DrawDibClose(hdd_)); }
+  HDRAWDIB hdd_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DrawDibTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbour) {
+  struct Case {
+    int width, height;  // odd widths pad their rows
+    RECT src;           // picture coordinates
+    RECT dst;           // client coordinates
+  };
+  const Case cases[] = {
+      {7, 5, {0, 0, 7, 5}, {0, 0, 7, 5}},         // one to one
+      {7, 5, {0, 0, 7, 5}, {1, 2, 22, 17}},       // enlarged three times
+      {13, 9, {0, 0, 13, 9}, {2, 1, 7, 4}},       // shrunk, uneven steps
+      {13, 9, {3, 2, 11, 7}, {0, 0, 16, 10}},     // a zoom window of the frame
+      {1, 1, {0, 0, 1, 1}, {0, 0, 5, 3}},         // one pixel
+      {5, 3, {4, 2, 5, 3}, {3, 3, 6, 6}},         // the last pixel of the top row
+      {6, 4, {0, 0, 6, 4}, {-4, -3, 10, 9}},      // off the top-left of the surface
+      {6, 4, {0, 0, 6, 4}, {20, 14, 40, 30}},     // off the bottom-right
+      {9, 7, {0, 0, 9, 7}, {0, 0, 24, 16}},       // across a covered part of the window
+  };
+  for (bool yuy2 : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (yuy2 ? "YUY2 " : "BGR24 ") << c.width << "x" << c.height << " src "
+                                      << c.src.left << "," << c.src.top << "," << c.src.right << "," << c.src.bottom
+                                      << " dst " << c.dst.left << "," << c.dst.top << "," << c.dst.right << ","
+                                      << c.dst.bottom);
+      const Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width * 31 + c.height));
+      // The window's client area starts at (3, 2) on a 30 x 22 surface and
+      // a sibling covers (8, 6)-(14, 12).
+      CRgn visible = CRgn::FromRect(3, 2, 30, 22);
+      const CRgn sibling = CRgn::FromRect(8, 6, 14, 12);
+      visible.CombineRgn(&visible, &sibling, RGN_DIFF);
+      const POINT origin{3, 2};
+      Target t(30, 22, origin, visible);
+      ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, c.dst.left, c.dst.top, c.dst.right - c.dst.left, c.dst.bottom - c.dst.top,
+                              &f.header, f.bits.data(), c.src.left, c.src.top, c.src.right - c.src.left,
+                              c.src.bottom - c.src.top, 0));
+      ExpectStretched(t, origin, f, c.src, c.dst);
+    }
+  }
+}
+
+TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
+  // Wide enough for the vector path and its remainder, with a width that
+  // leaves padding in each row.
+  for (bool yuy2 : {false, true}) {
+    SCOPED_TRACE(yuy2 ? "YUY2" : "BGR24");
+    const Frame f = MakeFrame(yuy2, 721, 243, 5);
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&memory, 331, 150);
+    bitmap.surface().Fill(kSentinel);
+    memory.SelectObject(&bitmap);
+    ASSERT_TRUE(DrawDibDraw(hdd_, &memory, 0, 5, 331, 140, &f.header, f.bits.data(), 0, 0, 721, 243, 0));
+    int bad = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 331; ++x) {
+        std::uint32_t want = kSentinel;
+        if (y >= 5 && y < 145)
+          want = SourcePixel(f, static_cast<int>(std::floor((x + 0.5) * 721 / 331)),
+                             static_cast<int>(std::floor((y - 5 + 0.5) * 243 / 140)));
+        const std::uint32_t got = bitmap.surface().Pixel(x, y);
+        const bool ok = want == kSentinel ? got == kSentinel : ChannelDistance(got, want) <= (yuy2 ? 1 : 0);
+        if (!ok && bad++ < 5) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " want " << want;
+      }
+    EXPECT_EQ(bad, 0);
+  }
+}
+
+TEST_F(DrawDibTest, Yuy2ColoursFollowBt601LimitedRange) {
+  struct Case {
+    std::uint8_t y, u, v;
+    std::uint32_t rgb;  // 0x00RRGGBB
+  };
+  const Case cases[] = {
+      {16, 128, 128, 0x000000},  {235, 128, 128, 0xFFFFFF}, {126, 128, 128, 0x808080},
+      {81, 90, 240, 0xFF0000},   {145, 54, 34, 0x00FF00},    {41, 240, 110, 0x0000FF},
+      {0, 128, 128, 0x000000},   {255, 128, 128, 0xFFFFFF},  // out of range clamps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Y " << int(c.y) << " U " << int(c.u) << " V " << int(c.v));
+    // 2 x 1: both pixels of one macropixel, the second with a black luma.
+    Frame f = MakeFrame(true, 2, 1, 0);
+    f.bits = {c.y, c.u, 16, c.v};
+    Target t(2, 1, POINT{0, 0}, CRgn::FromRect(0, 0, 2, 1));
+    ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 0, 0, 2, 1, &f.header, f.bits.data(), 0, 0, 2, 1, 0));
+    EXPECT_LE(ChannelDistance(t.surface.Pixel(0, 0), c.rgb), 1) << std::hex << t.surface.Pixel(0, 0);
+    EXPECT_LE(ChannelDistance(t.surface.Pixel(1, 0), SourcePixel(f, 1, 0)), 1);
+  }
+}
+
+TEST_F(DrawDibTest, Yuy2FramesAreTopDownWhateverTheSignOfTheHeight) {
+  Frame f = MakeFrame(true, 2, 2, 0);
+  f.bits = {235, 128, 235, 128, 16, 128, 16, 128};  // white row first, then black
+  for (LONG h : {2, -2}) {
+    f.header.biHeight = h;
+    Target t(1, 2, POINT{0, 0}, CRgn::FromRect(0, 0, 1, 2));
+    ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 0, 0, 1, 2, &f.header, f.bits.data(), 0, 0, 2, 2, 0));
+    EXPECT_EQ(t.surface.Pixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(t.surface.Pixel(0, 1), 0x000000u);
+  }
+}
+
+TEST_F(DrawDibTest, MinusOneStandsForTheFrameSize) {
+  const Frame f = MakeFrame(false, 5, 3, 9);
+  Target t(8, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 8, 6));
+  ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 1, 1, -1, -1, &f.header, f.bits.data(), 0, 0, 5, 3, 0));
+  ExpectStretched(t, POINT{0, 0}, f, RECT{0, 0, 5, 3}, RECT{1, 1, 6, 4});
+}
+
+TEST_F(DrawDibTest, InvalidArgumentsDrawNothingAndFail) {
+  const Frame good = MakeFrame(false, 8, 6, 3);
+  struct Case {
+    const char* what;
+    void (*spoil)(BITMAPINFOHEADER&);
+    RECT src;  // x, y, width, height
+    SIZE dst;
+  };
+  const Case cases[] = {
+      {"32 bits a pixel", [](BITMAPINFOHEADER& h) { h.biBitCount = 32; }, {0, 0, 8, 6}, {4, 4}},
+      {"16 bits without YUY2", [](BITMAPINFOHEADER& h) { h.biBitCount = 16; }, {0, 0, 8, 6}, {4, 4}},
+      {"24 bits with a FOURCC", [](BITMAPINFOHEADER& h) { h.biCompression = FOURCC_YUY2; }, {0, 0, 8, 6}, {4, 4}},
+      {"top-down RGB", [](BITMAPINFOHEADER& h) { h.biHeight = -6; }, {0, 0, 8, 6}, {4, 4}},
+      {"zero width", [](BITMAPINFOHEADER& h) { h.biWidth = 0; }, {0, 0, 8, 6}, {4, 4}},
+      {"negative width", [](BITMAPINFOHEADER& h) { h.biWidth = -8; }, {0, 0, 8, 6}, {4, 4}},
+      {"zero height", [](BITMAPINFOHEADER& h) { h.biHeight = 0; }, {0, 0, 8, 6}, {4, 4}},
+      {"image size too small", [](BITMAPINFOHEADER& h) { h.biSizeImage = 8 * 3 * 6 - 1; }, {0, 0, 8, 6}, {4, 4}},
+      {"source wider than the frame", [](BITMAPINFOHEADER&) {}, {1, 0, 8, 6}, {4, 4}},
+      {"source below the frame", [](BITMAPINFOHEADER&) {}, {0, 3, 8, 4}, {4, 4}},
+      {"negative source origin", [](BITMAPINFOHEADER&) {}, {-1, 0, 4, 4}, {4, 4}},
+      {"zero source width", [](BITMAPINFOHEADER&) {}, {0, 0, 0, 6}, {4, 4}},
+      {"negative source height", [](BITMAPINFOHEADER&) {}, {0, 6, 8, -6}, {4, 4}},
+      {"zero destination width", [](BITMAPINFOHEADER&) {}, {0, 0, 8, 6}, {0, 4}},
+      {"negative destination height", [](BITMAPINFOHEADER&) {}, {0, 0, 8, 6}, {4, -2}},
+      {"huge source origin", [](BITMAPINFOHEADER&) {}, {0x7FFFFFFF, 0, 8, 6}, {4, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BITMAPINFOHEADER h = good.header;
+    c.spoil(h);
+    Target t(6, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 6, 6));
+    EXPECT_FALSE(DrawDibDraw(hdd_, &t.dc, 0, 0, c.dst.cx, c.dst.cy, &h, good.bits.data(), c.src.left, c.src.top,
+                             c.src.right, c.src.bottom, 0));
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) ASSERT_EQ(t.surface.Pixel(x, y), kSentinel);
+  }
+
+  Target t(6, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 6, 6));
+  EXPECT_FALSE(DrawDibDraw(nullptr, &t.dc, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
+  EXPECT_FALSE(DrawDibDraw(hdd_, nullptr, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
+  EXPECT_FALSE(DrawDibDraw(hdd_, &t.dc, 0, 0, 4, 4, nullptr, good.bits.data(), 0, 0, 8, 6, 0));
+  EXPECT_FALSE(DrawDibDraw(hdd_, &t.dc, 0, 0, 4, 4, &good.header, nullptr, 0, 0, 8, 6, 0));
+  CDC noTarget;
+  EXPECT_FALSE(DrawDibDraw(hdd_, &noTarget, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
+  HDRAWDIB closed = DrawDibOpen();
+  ASSERT_TRUE(DrawDibClose(closed));
+  EXPECT_FALSE(DrawDibClose(closed));
+  EXPECT_FALSE(DrawDibDraw(closed, &t.dc, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) ASSERT_EQ(t.surface.Pixel(x, y), kSentinel);
+}
+
+TEST(FrameLayoutTest, RowsArePaddedToFourBytes) {
+  EXPECT_EQ(DibStride(1, 24), 4u);
+  EXPECT_EQ(DibStride(4, 24), 12u);
+  EXPECT_EQ(DibStride(5, 24), 16u);
+  EXPECT_EQ(DibStride(3, 16), 8u);
+  EXPECT_EQ(DibStride(1920, 16), 3840u);
+  EXPECT_EQ(DibStride(0, 24), 0u);
+  BITMAPINFOHEADER h{};
+  h.biWidth = 7;
+  h.biHeight = 3;
+  h.biBitCount = 24;
+  const FrameLayout l = DescribeFrame(&h);
+  EXPECT_EQ(l.format, FrameFormat::Bgr24);
+  EXPECT_EQ(l.stride, 24u);
+  EXPECT_EQ(l.imageSize, 72u);
+  EXPECT_TRUE(l.bottomUp);
+  h.biSizeImage = 72;
+  EXPECT_EQ(DescribeFrame(&h).format, FrameFormat::Bgr24);
+}
