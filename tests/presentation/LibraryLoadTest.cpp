@@ -22,6 +22,11 @@ std::string FileNameOf(platform::HMODULE module) {
 
 std::string LibraryPath() { return theApp.moduleFolder + "/QelDDrawV2.so"; }
 
+// Whether the loader owes `module` exactly one free: the caller's own load,
+// with every other load of it undone. (The system may keep a library mapped
+// after its last free, so being mapped proves nothing.)
+bool OnlyOneLoadLeft(platform::HMODULE module) { return platform::FreeLibrary(module) && !platform::FreeLibrary(module); }
+
 // A copy of the library under a name nothing else uses, in a folder of its
 // own: only a search that looks in that folder can find it.
 class LoaderTest : public ::testing::Test {
@@ -99,18 +104,20 @@ TEST_F(LoaderTest, TheDriverSwitchMakesLoadsFailUntilLifted) {
 // ---- the owner class
 
 TEST(PresentationOwner, CreatesOneObjectAndLetsEverythingGoOnRelease) {
-  ASSERT_EQ(platform::GetModuleHandleA(kQelDDrawLibraryFile), nullptr) << "nothing else holds the library";
-  PresentationLibrary library;
-  ASSERT_TRUE(library.Create(theApp.moduleFolder));
-  EXPECT_TRUE(library.HasObject());
-  EXPECT_EQ(FileNameOf(platform::GetModuleHandleA(kQelDDrawLibraryFile)),
-            std::filesystem::canonical(LibraryPath()).string());
-  EXPECT_FALSE(library.Create(theApp.moduleFolder)) << "one object per owner";
-  library.Release();
-  EXPECT_FALSE(library.HasObject());
-  EXPECT_EQ(platform::GetModuleHandleA(kQelDDrawLibraryFile), nullptr) << "the library is freed";
-  library.Release();
-  EXPECT_TRUE(library.Create(theApp.moduleFolder)) << "an owner can start again";
+  platform::HMODULE mine = platform::LoadLibraryInFolderA(theApp.moduleFolder.c_str(), kQelDDrawLibraryFile);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(FileNameOf(mine), std::filesystem::canonical(LibraryPath()).string()) << "the one in the module's folder";
+  {
+    PresentationLibrary library;
+    ASSERT_TRUE(library.Create(theApp.moduleFolder));
+    EXPECT_TRUE(library.HasObject());
+    EXPECT_FALSE(library.Create(theApp.moduleFolder)) << "one object per owner";
+    library.Release();
+    EXPECT_FALSE(library.HasObject());
+    library.Release();
+    EXPECT_TRUE(library.Create(theApp.moduleFolder)) << "an owner can start again";
+  }  // the destructor releases the second object
+  EXPECT_TRUE(OnlyOneLoadLeft(mine));
 }
 
 TEST(PresentationOwner, AMissingLibraryOrOneWithoutTheEntryPointsGivesNoObject) {
@@ -124,6 +131,8 @@ TEST(PresentationOwner, AMissingLibraryOrOneWithoutTheEntryPointsGivesNoObject) 
       {"not installed", "QelDDrawV9.dll", false},
       {"another library", "libplatform.so", false},
   };
+  platform::HMODULE other = platform::LoadLibraryA("libplatform.so");
+  ASSERT_NE(other, nullptr);
   for (const Case& c : cases) {
     if (c.block) platform::SetLibraryLoadBlocked(c.file, true);
     PresentationLibrary library;
@@ -148,7 +157,7 @@ TEST(PresentationOwner, AMissingLibraryOrOneWithoutTheEntryPointsGivesNoObject) 
     library.Release();
     if (c.block) platform::SetLibraryLoadBlocked(c.file, false);
   }
-  EXPECT_EQ(platform::GetModuleHandleA(kQelDDrawLibraryFile), nullptr) << "a failed creation keeps nothing loaded";
+  EXPECT_TRUE(OnlyOneLoadLeft(other)) << "a failed creation keeps nothing loaded";
 }
 
 TEST(PresentationOwner, TheEntryPointsWantTheInterfaceCodeAndOnlyTheirOwnObjects) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/SystemInfo.h"
 #include "tests/presentation/PresentationFixture.h"
 
 namespace prestest {
@@ -17,6 +16,9 @@ TEST(PresentationConcurrency, ObjectsComeAndGoOnManyThreadsAtOnce) {
   platform::CWnd window;
   ASSERT_TRUE(window.CreateEx(0, "Window", "view", platform::WS_POPUP, RECT{0, 0, 32, 24}, nullptr, 0));
   const platform::HWND hwnd = window.m_hWnd;
+  // Held throughout, so that the library stays at one address to count on.
+  platform::HMODULE mine = platform::LoadLibraryInFolderA(theApp.moduleFolder.c_str(), kQelDDrawLibraryFile);
+  ASSERT_NE(mine, nullptr);
   std::atomic<int> framesDrawn{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -39,7 +41,8 @@ TEST(PresentationConcurrency, ObjectsComeAndGoOnManyThreadsAtOnce) {
   }
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(framesDrawn.load(), 4 * 40);
-  EXPECT_EQ(platform::GetModuleHandleA(kQelDDrawLibraryFile), nullptr) << "every load was undone";
+  EXPECT_TRUE(platform::FreeLibrary(mine));
+  EXPECT_FALSE(platform::FreeLibrary(mine)) << "every other load was undone";
 }
 
 }  // namespace
