@@ -1,8 +1,8 @@
 #include "presentation/CQelDDraw.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/RectOps.h"
 #include "platform/ui/CWnd.h"
@@ -200,22 +200,31 @@ std::int32_t CQelDDraw::FrameRect(HWND window, const RECT* rect, std::int32_t wi
   if (width <= 0 || rect->right <= rect->left || rect->bottom <= rect->top) return kBadSize;
   CPresentationSurface* surface = Find(surfaceId);
   if (surface == nullptr) return kUnknownSurface;
-  platform::CBrush brush(color & 0x00FFFFFFu);
-  RECT ring = *rect;
-  // Rings beyond the middle would paint nothing new.
-  for (std::int32_t i = 0; i < width && !platform::IsRectEmpty(&ring); ++i) {
-    surface->dc.FrameRect(&ring, &brush);
-    platform::InflateRect(&ring, -1, -1);
-  }
+  // The outline is the rectangle less its inside shrunk by `width`, painted
+  // as four bands: the cost does not grow with the width, and a width of 1
+  // gives the one-pixel frame exactly.
+  const long long l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
+  const long long w = width;
+  const long long innerTop = std::min(t + w, b), innerBottom = std::max(b - w, innerTop);
+  const long long innerLeft = std::min(l + w, r), innerRight = std::max(r - w, innerLeft);
+  const COLORREF c = color & 0x00FFFFFFu;
+  auto band = [&](long long x0, long long y0, long long x1, long long y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const RECT piece{static_cast<platform::LONG>(x0), static_cast<platform::LONG>(y0),
+                     static_cast<platform::LONG>(x1), static_cast<platform::LONG>(y1)};
+    surface->dc.FillSolidRect(&piece, c);
+  };
+  band(l, t, r, innerTop);
+  band(l, innerBottom, r, b);
+  band(l, innerTop, innerLeft, innerBottom);
+  band(innerRight, innerTop, r, innerBottom);
   return kOk;
 }
 
 std::int32_t CQelDDraw::DrawLine(HWND window, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                  std::int32_t width, COLORREF color, std::int32_t surfaceId) {
   if (std::int32_t r = Ready(window); r != kOk) return r;
-  if (width <= 0) return kBadSize;
-  // A line wider than a surface can be has nothing more to show.
-  if (width > kMaxSide) width = kMaxSide;
+  if (width <= 0 || width > kMaxLineWidth) return kBadSize;
   CPresentationSurface* surface = Find(surfaceId);
   if (surface == nullptr) return kUnknownSurface;
   platform::CPen pen(platform::PS_SOLID, 1, color & 0x00FFFFFFu);

@@ -49,6 +49,8 @@ constexpr std::int32_t kPixelsYuy2 = 8;   // 16-bit YUY2, top-down rows
 constexpr std::int32_t kMaxSide = 32767;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
 constexpr std::size_t kMaxSurfaces = 64;
+// Each unit of width is one more line walked end to end.
+constexpr std::int32_t kMaxLineWidth = 64;
 
 class CQelDDraw final : public QelDDrawObject {
  public:
@@ -75,11 +77,11 @@ class CQelDDraw final : public QelDDrawObject {
   // 9: *surfaceId proposes an id; when that id is taken or not positive the
   // object picks one. The id used is written back.
   std::int32_t CreateSurface(std::int32_t format, std::int32_t width, std::int32_t height,
-                                     std::int32_t* surfaceId) override;
+                             std::int32_t* surfaceId) override;
   std::int32_t Unused10() override;
   // 11: a new, black surface of that format and size under the same id.
   std::int32_t RecreateSurface(std::int32_t format, std::int32_t width, std::int32_t height,
-                                       std::int32_t* surfaceId) override;
+                               std::int32_t* surfaceId) override;
   std::int32_t Unused12() override;
   std::int32_t Unused13() override;
   // 14: the frame's pixels are a picture reaching from (0, 0) to the source
@@ -87,23 +89,23 @@ class CQelDDraw final : public QelDDrawObject {
   // rectangle of it is copied to the same place on the surface. `reserved`
   // must be 0.
   std::int32_t LoadFrame(HWND window, const void* pixels, std::int32_t reserved, std::int32_t pixelCode,
-                                 const RECT* source, std::int32_t surfaceId) override;
+                         const RECT* source, std::int32_t surfaceId) override;
   // 15: nearest neighbour from a rectangle of one surface (wholly on it) to a
   // rectangle of the other (cut to it).
   std::int32_t ScaleSurface(const RECT* source, const RECT* destination, std::int32_t sourceId,
-                                    std::int32_t viewId) override;
+                            std::int32_t viewId) override;
   // 16: `area` of the surface (wholly on it) to `destination` in the window's
   // client area, scaled when their sizes differ.
   std::int32_t ShowSurface(HWND window, const RECT* destination, const RECT* area, std::int32_t surfaceId) override;
   std::int32_t Unused17() override;
   std::int32_t Unused18() override;
   // 19: red, green, blue 0 to 255; the rectangle is cut to the surface.
-  std::int32_t FillRect(HWND window, std::int32_t red, std::int32_t green, std::int32_t blue,
-                                const RECT* rect, std::int32_t surfaceId) override;
-  // 20: `width` nested one-pixel frames inside the rectangle, the outer one
-  // where the one-pixel frame-rectangle call of the drawing layer puts it.
+  std::int32_t FillRect(HWND window, std::int32_t red, std::int32_t green, std::int32_t blue, const RECT* rect,
+                        std::int32_t surfaceId) override;
+  // 20: a border `width` pixels deep just inside the rectangle; at width 1
+  // the pixels of the drawing layer's one-pixel frame-rectangle call.
   std::int32_t FrameRect(HWND window, const RECT* rect, std::int32_t width, COLORREF color,
-                                 std::int32_t surfaceId) override;
+                         std::int32_t surfaceId) override;
   std::int32_t Unused21() override;
   std::int32_t Unused22() override;
   std::int32_t Unused23() override;
@@ -120,9 +122,9 @@ class CQelDDraw final : public QelDDrawObject {
   std::int32_t Unused33() override;
   // 34: from (x0, y0) towards (x1, y1), the end point left out as the
   // drawing layer's lines do; a wider line is that many parallel lines side
-  // by side across its direction.
+  // by side across its direction, at most kMaxLineWidth.
   std::int32_t DrawLine(HWND window, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                                std::int32_t width, COLORREF color, std::int32_t surfaceId) override;
+                        std::int32_t width, COLORREF color, std::int32_t surfaceId) override;
 
   // Not a slot: the test drivers' view of a surface (QelDDraw_ReadSurface).
   const platform::Surface* SurfacePixels(std::int32_t surfaceId);

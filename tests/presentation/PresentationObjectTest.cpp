@@ -302,6 +302,16 @@ TEST_F(PresentationTest, WiderOutlinesAndLinesAreNestedAndParallelOnePixelOnes) 
   EXPECT_EQ(v.Pixel(3, 4), 0u);
 }
 
+TEST_F(PresentationTest, AnOutlineFarLargerThanTheSurfaceCostsNoMoreAndLeavesItsInside) {
+  MakeSurfaces(4, 4, 12, 12);
+  // Inside: (-10, -10, 10, 10), so only the last two rows and columns are border.
+  const RECT huge{-1000000, -1000000, 1000000, 1000000};
+  ASSERT_EQ(library.FrameRect(hwnd, &huge, 999990, 0x00FF00, kView), 0);
+  const Surface v = Read(kView);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) ASSERT_EQ(v.Pixel(x, y), (x < 10 && y < 10) ? 0u : 0x00FF00u) << x << "," << y;
+}
+
 TEST_F(PresentationTest, DrawingRefusesBadArguments) {
   MakeSurfaces(4, 4, 8, 8);
   const RECT r{1, 1, 5, 5}, empty{3, 3, 3, 6};
@@ -318,6 +328,7 @@ TEST_F(PresentationTest, DrawingRefusesBadArguments) {
       {"frame: empty", [&] { return library.FrameRect(hwnd, &empty, 1, 0xFF, kView); }},
       {"frame: unknown surface", [&] { return library.FrameRect(hwnd, &r, 1, 0xFF, 99); }},
       {"line: width -1", [&] { return library.DrawLine(hwnd, 0, 0, 4, 4, -1, 0xFF, kView); }},
+      {"line: width 65", [&] { return library.DrawLine(hwnd, 0, 0, 4, 4, 65, 0xFF, kView); }},
       {"line: unknown surface", [&] { return library.DrawLine(hwnd, 0, 0, 4, 4, 1, 0xFF, 99); }},
       {"line: another window", [&] { return library.DrawLine(other, 0, 0, 4, 4, 1, 0xFF, kView); }},
   };
