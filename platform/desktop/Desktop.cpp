@@ -1,0 +1,291 @@
+#include "platform/desktop/Desktop.h"
+
+#include <algorithm>
+
+#include "platform/base/Clock.h"
+#include "platform/image/Png.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinApi.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace platform {
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+UINT DownMessage(MouseButton b) {
+  switch (b) {
+    case MouseButton::Right:
+      return WM_RBUTTONDOWN;
+    case MouseButton::Middle:
+      return WM_MBUTTONDOWN;
+    default:
+      return WM_LBUTTONDOWN;
+  }
+}
+
+WPARAM ButtonFlag(MouseButton b) {
+  switch (b) {
+    case MouseButton::Right:
+      return MK_RBUTTON;
+    case MouseButton::Middle:
+      return MK_MBUTTON;
+    default:
+      return MK_LBUTTON;
+  }
+}
+
+Surface Copy(const Surface& screen, RECT area) {
+  RECT bounds = screen.bounds();
+  RECT clipped;
+  if (!IntersectRect(&clipped, &area, &bounds)) return Surface();
+  Surface out(area.right - area.left, area.bottom - area.top);
+  for (int y = clipped.top; y < clipped.bottom; ++y) {
+    const std::uint32_t* src = screen.Row(y) + clipped.left;
+    std::copy(src, src + (clipped.right - clipped.left), out.Row(y - area.top) + (clipped.left - area.left));
+  }
+  return out;
+}
+
+}  // namespace
+
+Desktop::Desktop(int width, int height, DWORD startTick) {
+  UseManualClock(startTick);
+  WindowSystem& ws = WindowSystem::Instance();
+  {
+    Lock screen(ws.screenLock);
+    Lock tree(ws.treeLock);
+    ws.pointer = POINT{0, 0};
+    ws.buttons = 0;
+    ws.capture = nullptr;
+    ws.clipActive = false;
+    ws.lastClick = WindowSystem::LastClick{};
+    ws.leaveTracking.clear();
+    ws.cursor = LoadCursor(nullptr, IDC_ARROW);
+    ws.messageBoxResponder = [this](const MessageBoxRecord& r) {
+      return AnswerMessageBox(r.text, r.caption, r.owner, r.type, r.result);
+    };
+    ws.modalIdleResponder = [this](CDialog& d) { return ModalIdle(d); };
+  }
+  ws.ResetScreen(width, height);
+  MessageQueue::ForCurrentThread();
+}
+
+Desktop::~Desktop() {
+  WindowSystem& ws = WindowSystem::Instance();
+  {
+    Lock tree(ws.treeLock);
+    ws.messageBoxResponder = nullptr;
+    ws.modalIdleResponder = nullptr;
+    ws.clipActive = false;
+    ws.buttons = 0;
+  }
+  UseSystemClock();
+}
+
+// ---- clock and pump --------------------------------------------------------------
+
+DWORD Desktop::Now() const { return GetTickCount(); }
+
+void Desktop::Advance(DWORD ms) {
+  AdvanceManualClock(ms);
+  if (autoPump_) PumpUntilIdle();
+}
+
+void Desktop::AdvanceInSteps(DWORD total, DWORD step) {
+  if (step == 0) step = 1;
+  for (DWORD done = 0; done < total;) {
+    DWORD now = std::min(step, total - done);
+    AdvanceManualClock(now);
+    PumpUntilIdle();
+    done += now;
+  }
+}
+
+int Desktop::PumpUntilIdle(int limit) {
+  std::shared_ptr<MessageQueue> queue = MessageQueue::ForCurrentThread();
+  int count = 0;
+  MSG msg;
+  while (count < limit && queue->Peek(&msg, nullptr, true)) {
+    if (msg.message == WM_QUIT) {
+      // Left for the loop that owns it.
+      queue->PostQuit(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (record_) dispatched_.push_back(msg);
+    DispatchMessage(&msg);
+    ++count;
+  }
+  return count;
+}
+
+void Desktop::RecordMessages(bool on) {
+  record_ = on;
+  if (!on) dispatched_.clear();
+}
+
+// ---- pointer -------------------------------------------------------------------------
+
+void Desktop::Deliver(UINT message, short wheel) {
+  WindowSystem::Instance().DeliverPointer(message, wheel);
+}
+
+void Desktop::AfterInput() {
+  if (autoPump_) PumpUntilIdle();
+}
+
+void Desktop::MovePointer(int x, int y) {
+  WindowSystem& ws = WindowSystem::Instance();
+  {
+    Lock lock(ws.treeLock);
+    POINT p{x, y};
+    if (ws.clipActive) {
+      p.x = std::max(ws.clipRect.left, std::min(p.x, ws.clipRect.right - 1));
+      p.y = std::max(ws.clipRect.top, std::min(p.y, ws.clipRect.bottom - 1));
+    }
+    ws.pointer = p;
+  }
+  Deliver(WM_MOUSEMOVE, 0);
+  AfterInput();
+}
+
+void Desktop::Press(POINT p, MouseButton button) {
+  WindowSystem& ws = WindowSystem::Instance();
+  {
+    Lock lock(ws.treeLock);
+    // A press comes where the pointer is; move there first as a hand would.
+    bool moved = ws.pointer.x != p.x || ws.pointer.y != p.y;
+    if (moved) {
+      ws.pointer = p;
+      Deliver(WM_MOUSEMOVE, 0);
+    }
+    ws.buttons |= ButtonFlag(button);
+  }
+  Deliver(DownMessage(button), 0);
+  AfterInput();
+}
+
+void Desktop::Release(POINT p, MouseButton button) {
+  WindowSystem& ws = WindowSystem::Instance();
+  {
+    Lock lock(ws.treeLock);
+    if (ws.pointer.x != p.x || ws.pointer.y != p.y) {
+      ws.pointer = p;
+      Deliver(WM_MOUSEMOVE, 0);
+    }
+    ws.buttons &= ~ButtonFlag(button);
+  }
+  Deliver(DownMessage(button) + 1, 0);  // WM_xBUTTONUP follows its down message
+  AfterInput();
+}
+
+void Desktop::Click(POINT p, MouseButton button) {
+  Press(p, button);
+  Release(p, button);
+}
+
+void Desktop::DoubleClick(POINT p, MouseButton button) {
+  Click(p, button);
+  Click(p, button);
+}
+
+void Desktop::Wheel(POINT p, int delta) {
+  WindowSystem& ws = WindowSystem::Instance();
+  {
+    Lock lock(ws.treeLock);
+    if (ws.pointer.x != p.x || ws.pointer.y != p.y) {
+      ws.pointer = p;
+      Deliver(WM_MOUSEMOVE, 0);
+    }
+  }
+  Deliver(WM_MOUSEWHEEL, static_cast<short>(delta));
+  AfterInput();
+}
+
+POINT Desktop::Pointer() const {
+  POINT p;
+  GetCursorPos(&p);
+  return p;
+}
+
+POINT Desktop::ScreenPoint(const CWnd* wnd, int clientX, int clientY) {
+  POINT p{clientX, clientY};
+  if (wnd) wnd->ClientToScreen(&p);
+  return p;
+}
+
+HCURSOR Desktop::CurrentCursor() const { return GetCursor(); }
+
+// ---- eyes --------------------------------------------------------------------------------
+
+COLORREF Desktop::ScreenPixel(int x, int y) const {
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock lock(ws.screenLock);
+  if (!ws.screen.Contains(x, y)) return 0xFFFFFFFFu;
+  return ColorrefFromXrgb(ws.screen.Pixel(x, y));
+}
+
+COLORREF Desktop::WindowPixel(const CWnd* wnd, int clientX, int clientY) const {
+  POINT p = ScreenPoint(wnd, clientX, clientY);
+  return ScreenPixel(p.x, p.y);
+}
+
+Surface Desktop::CaptureClient(const CWnd* wnd) const {
+  if (!wnd || !wnd->m_hWnd) return Surface();
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock screen(ws.screenLock);
+  Lock tree(ws.treeLock);
+  return Copy(ws.screen, ws.ClientScreenRect(wnd));
+}
+
+Surface Desktop::CaptureWindow(const CWnd* wnd) const {
+  if (!wnd || !wnd->m_hWnd) return Surface();
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock screen(ws.screenLock);
+  Lock tree(ws.treeLock);
+  return Copy(ws.screen, ws.ScreenRect(wnd));
+}
+
+bool Desktop::SaveWindowPng(const CWnd* wnd, const std::string& path) const {
+  Surface s = CaptureWindow(wnd);
+  return !s.empty() && WritePng(path, s);
+}
+
+bool Desktop::SaveScreenPng(const std::string& path) const {
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock screen(ws.screenLock);
+  return WritePng(path, ws.screen);
+}
+
+// ---- scripted answers ----------------------------------------------------------------------
+
+void Desktop::AnswerNextMessageBox(int result) { messageBoxAnswers_.push_back(result); }
+
+int Desktop::AnswerMessageBox(const std::string& text, const std::string& caption, HWND owner, UINT type,
+                              int defaultAnswer) {
+  int answer = defaultAnswer;
+  if (!messageBoxAnswers_.empty()) {
+    answer = messageBoxAnswers_.front();
+    messageBoxAnswers_.pop_front();
+  }
+  messageBoxes_.push_back(ShownMessageBox{owner, text, caption, type, answer});
+  return answer;
+}
+
+void Desktop::OnNextModal(std::function<void(CDialog&)> action) { modalScripts_.push_back(std::move(action)); }
+
+bool Desktop::ModalIdle(CDialog& dialog) {
+  if (std::find(scripted_.begin(), scripted_.end(), dialog.m_hWnd) != scripted_.end()) return false;
+  scripted_.push_back(dialog.m_hWnd);
+  bool answered = !modalScripts_.empty();
+  dialogs_.push_back(ShownDialog{dialog.TemplateId(), dialog.GetWindowText(), answered});
+  if (!answered) return false;
+  std::function<void(CDialog&)> action = std::move(modalScripts_.front());
+  modalScripts_.pop_front();
+  action(dialog);
+  return true;
+}
+
+}  // namespace platform

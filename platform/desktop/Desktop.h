@@ -1,0 +1,129 @@
+#pragma once
+// The test driver: a headless screen with a manual clock, worked by the
+// calls a person's hands and eyes would make. It moves the pointer, presses
+// and releases buttons, turns the wheel, advances the clock, pumps the
+// calling thread's messages until nothing is left, reads pixels and writes
+// PNG snapshots, and answers message boxes and modal dialogs by script,
+// recording what they showed.
+//
+// One desktop at a time. It runs on the thread that owns the windows it
+// drives (the UI thread); input is delivered through that thread's queue.
+// Input calls pump until idle afterwards unless auto-pumping is switched off,
+// so a test can also look at the queue between events.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/PlatformApi.h"
+#include "platform/base/Types.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WinUser.h"
+
+namespace platform {
+
+class CDialog;
+
+enum class MouseButton { Left, Right, Middle };
+
+// A message box as the user saw it.
+struct ShownMessageBox {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+  int answer;
+};
+
+// A modal dialog as the user saw it.
+struct ShownDialog {
+  UINT templateId;
+  std::string caption;
+  bool answered;  // false: no script was left and it was cancelled
+};
+
+class PLATFORM_API Desktop {
+ public:
+  // A screen of the given size, the manual clock at `startTick`.
+  explicit Desktop(int width = 1024, int height = 768, DWORD startTick = 100000);
+  // Takes the hooks out and returns to the system clock.
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // ---- clock and pump --------------------------------------------------------
+  DWORD Now() const;
+  // Advances the clock, then pumps (when auto-pumping).
+  void Advance(DWORD ms);
+  // Advances `total` ms in steps of `step`, pumping after each, so every
+  // periodic timer gets its ticks.
+  void AdvanceInSteps(DWORD total, DWORD step);
+  // Dispatches messages of the calling thread until none is waiting, no
+  // window needs painting and no timer is due. Returns how many ran; stops
+  // after `limit` (a window that never validates itself would otherwise
+  // repaint forever).
+  int PumpUntilIdle(int limit = 100000);
+  void SetAutoPump(bool on) { autoPump_ = on; }
+  // The messages dispatched by the pumps, when recording is on, in order.
+  void RecordMessages(bool on);
+  const std::vector<MSG>& Dispatched() const { return dispatched_; }
+  void ClearDispatched() { dispatched_.clear(); }
+
+  // ---- pointer (screen coordinates) --------------------------------------------
+  void MovePointer(int x, int y);
+  void MovePointer(POINT p) { MovePointer(p.x, p.y); }
+  void Press(POINT p, MouseButton button = MouseButton::Left);
+  void Release(POINT p, MouseButton button = MouseButton::Left);
+  void Click(POINT p, MouseButton button = MouseButton::Left);
+  // Two clicks in the double-click time at one point: down, up, double
+  // click, up.
+  void DoubleClick(POINT p, MouseButton button = MouseButton::Left);
+  // One notch is WHEEL_DELTA (120); positive turns away from the user.
+  void Wheel(POINT p, int delta);
+  POINT Pointer() const;
+  // A client point of a window in screen coordinates.
+  static POINT ScreenPoint(const CWnd* wnd, int clientX, int clientY);
+  HCURSOR CurrentCursor() const;
+
+  // ---- eyes -------------------------------------------------------------------------
+  COLORREF ScreenPixel(int x, int y) const;
+  // What the screen shows at a client point of the window (another window
+  // where one covers it).
+  COLORREF WindowPixel(const CWnd* wnd, int clientX, int clientY) const;
+  // The client area as on screen.
+  Surface CaptureClient(const CWnd* wnd) const;
+  // The whole window, frame included.
+  Surface CaptureWindow(const CWnd* wnd) const;
+  bool SaveWindowPng(const CWnd* wnd, const std::string& path) const;
+  bool SaveScreenPng(const std::string& path) const;
+
+  // ---- scripted answers ---------------------------------------------------------
+  // The next message box is answered with `result`; unscripted boxes get
+  // their default button.
+  void AnswerNextMessageBox(int result);
+  const std::vector<ShownMessageBox>& MessageBoxes() const { return messageBoxes_; }
+  // The next modal dialog runs `action` once its loop is idle; the action
+  // may drive input or call EndDialog. A dialog without a script left, or
+  // whose script did not end it, is cancelled.
+  void OnNextModal(std::function<void(CDialog&)> action);
+  const std::vector<ShownDialog>& Dialogs() const { return dialogs_; }
+
+ private:
+  void Deliver(UINT message, short wheel);
+  void AfterInput();
+  bool ModalIdle(CDialog& dialog);
+  int AnswerMessageBox(const std::string& text, const std::string& caption, HWND owner, UINT type,
+                       int defaultAnswer);
+
+  bool autoPump_ = true;
+  bool record_ = false;
+  std::vector<MSG> dispatched_;
+  std::deque<int> messageBoxAnswers_;
+  std::vector<ShownMessageBox> messageBoxes_;
+  std::deque<std::function<void(CDialog&)>> modalScripts_;
+  std::vector<ShownDialog> dialogs_;
+  std::vector<HWND> scripted_;  // dialog windows whose script has run
+};
+
+}  // namespace platform

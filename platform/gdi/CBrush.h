@@ -1,0 +1,27 @@
+#pragma once
+// A solid brush (or the hollow stock brush, which paints nothing).
+#include "platform/base/PlatformApi.h"
+#include "platform/base/Types.h"
+#include "platform/gdi/CGdiObject.h"
+
+namespace platform {
+
+class PLATFORM_API CBrush : public CGdiObject {
+ public:
+  CBrush() : CGdiObject(GdiObjectKind::Brush) {}
+  // A created solid brush at once, as MFC's constructor does.
+  explicit CBrush(COLORREF color);
+
+  // FALSE when already created.
+  BOOL CreateSolidBrush(COLORREF color);
+  BOOL CreateStockObject(int stock);
+
+  bool hollow() const { return hollow_; }
+  COLORREF color() const { return color_; }
+
+ private:
+  COLORREF color_ = 0;
+  bool hollow_ = false;
+};
+
+}  // namespace platform

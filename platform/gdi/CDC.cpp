@@ -1,0 +1,568 @@
+#include "platform/gdi/CDC.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace platform {
+
+// Index:
+//   - stock objects and coordinate helpers
+//   - setting up
+//   - objects
+//   - coordinates and clipping
+//   - fills, frames, rectangles
+//   - lines and pixels
+//   - block transfers
+
+// ---------------------------------------------------------------- stock objects
+
+namespace {
+
+struct StockObjects {
+  CBrush brushes[6];  // WHITE_BRUSH .. NULL_BRUSH
+  CPen pens[3];       // WHITE_PEN .. NULL_PEN
+  StockObjects() {
+    for (int i = 0; i < 6; ++i) brushes[i].CreateStockObject(WHITE_BRUSH + i);
+    for (int i = 0; i < 3; ++i) pens[i].CreateStockObject(WHITE_PEN + i);
+  }
+};
+
+StockObjects& Stock() {
+  static StockObjects stock;
+  return stock;
+}
+
+LONG Clamp32(long long v) {
+  constexpr long long lo = std::numeric_limits<LONG>::min();
+  constexpr long long hi = std::numeric_limits<LONG>::max();
+  return static_cast<LONG>(v < lo ? lo : (v > hi ? hi : v));
+}
+
+RECT Offset(const RECT& r, POINT d) {
+  return RECT{Clamp32(static_cast<long long>(r.left) + d.x), Clamp32(static_cast<long long>(r.top) + d.y),
+              Clamp32(static_cast<long long>(r.right) + d.x), Clamp32(static_cast<long long>(r.bottom) + d.y)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- setting up
+
+CDC::CDC() { ResetObjects(); }
+
+CDC::CDC(Surface* target, POINT origin, const CRgn& visible) {
+  ResetObjects();
+  AttachSurface(target, origin, visible);
+}
+
+CDC::~CDC() {
+  // The default bitmap is a member: take whatever is selected out before
+  // members go, so no bitmap keeps pointing at this context.
+  if (bitmap_) bitmap_->selectedInto_ = nullptr;
+  bitmap_ = nullptr;
+}
+
+void CDC::ResetObjects() {
+  pen_ = &Stock().pens[BLACK_PEN - WHITE_PEN];
+  brush_ = &Stock().brushes[WHITE_BRUSH];
+  penStyle_ = PS_SOLID;
+  penColor_ = 0x000000;
+  brushHollow_ = false;
+  brushColor_ = 0xFFFFFF;
+}
+
+BOOL CDC::AttachSurface(Surface* target, POINT origin, const CRgn& visible) {
+  if (!target || memory_) return FALSE;
+  target_ = target;
+  origin_ = origin;
+  viewportOrg_ = POINT{0, 0};
+  position_ = POINT{0, 0};
+  visible_ = visible;
+  appClip_ = CRgn();
+  hasAppClip_ = false;
+  UpdateClip();
+  return TRUE;
+}
+
+void CDC::DetachSurface() {
+  target_ = nullptr;
+  UpdateClip();
+}
+
+void CDC::SetVisibleRegion(const CRgn& visible) {
+  visible_ = visible;
+  UpdateClip();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* /*dc*/) {
+  if (memory_ || target_) return FALSE;
+  memory_ = true;
+  if (!defaultBitmap_.created()) defaultBitmap_.CreateCompatibleBitmap(nullptr, 1, 1);
+  bitmap_ = &defaultBitmap_;
+  defaultBitmap_.selectedInto_ = this;
+  origin_ = POINT{0, 0};
+  UpdateClip();
+  return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+  if (!memory_ && !target_) return FALSE;
+  if (bitmap_) bitmap_->selectedInto_ = nullptr;
+  bitmap_ = nullptr;
+  memory_ = false;
+  target_ = nullptr;
+  font_ = nullptr;
+  ResetObjects();
+  UpdateClip();
+  return TRUE;
+}
+
+void CDC::BitmapGone(CBitmap* bitmap) {
+  if (bitmap_ != bitmap) return;
+  bitmap_ = nullptr;
+  if (bitmap != &defaultBitmap_ && memory_ && defaultBitmap_.created()) {
+    bitmap_ = &defaultBitmap_;
+    defaultBitmap_.selectedInto_ = this;
+  }
+  UpdateClip();
+}
+
+Surface* CDC::GetSurface() const {
+  if (memory_) return bitmap_ ? &bitmap_->surface() : nullptr;
+  return target_;
+}
+
+// ---------------------------------------------------------------- objects
+
+CPen* CDC::SelectObject(CPen* pen) {
+  if (!pen || !pen->created()) return nullptr;
+  CPen* previous = pen_;
+  pen_ = pen;
+  penStyle_ = pen->style();
+  penColor_ = pen->color();
+  return previous;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+  if (!brush || !brush->created()) return nullptr;
+  CBrush* previous = brush_;
+  brush_ = brush;
+  brushHollow_ = brush->hollow();
+  brushColor_ = brush->color();
+  return previous;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  if (!memory_ || !bitmap || !bitmap->created()) return nullptr;
+  if (bitmap->selectedInto_ && bitmap->selectedInto_ != this) return nullptr;
+  CBitmap* previous = bitmap_;
+  if (previous) previous->selectedInto_ = nullptr;
+  bitmap_ = bitmap;
+  bitmap->selectedInto_ = this;
+  UpdateClip();
+  return previous;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+  if (!font) return nullptr;
+  CFont* previous = font_;
+  font_ = font;
+  return previous;
+}
+
+CGdiObject* CDC::SelectObject(CGdiObject* object) {
+  if (!object) return nullptr;
+  switch (object->kind()) {
+    case GdiObjectKind::Pen: return SelectObject(static_cast<CPen*>(object));
+    case GdiObjectKind::Brush: return SelectObject(static_cast<CBrush*>(object));
+    case GdiObjectKind::Bitmap: return SelectObject(static_cast<CBitmap*>(object));
+    default: return nullptr;
+  }
+}
+
+CGdiObject* CDC::SelectStockObject(int stock) {
+  if (stock >= WHITE_BRUSH && stock <= NULL_BRUSH) return SelectObject(&Stock().brushes[stock - WHITE_BRUSH]);
+  if (stock >= WHITE_PEN && stock <= NULL_PEN) return SelectObject(&Stock().pens[stock - WHITE_PEN]);
+  return nullptr;
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+  const COLORREF previous = textColor_;
+  textColor_ = color & 0x00FFFFFFu;
+  return previous;
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) {
+  const COLORREF previous = bkColor_;
+  bkColor_ = color & 0x00FFFFFFu;
+  return previous;
+}
+
+int CDC::SetBkMode(int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  const int previous = bkMode_;
+  bkMode_ = mode;
+  return previous;
+}
+
+// ---------------------------------------------------------------- coordinates and clipping
+
+POINT CDC::SetViewportOrg(int x, int y) {
+  const POINT previous = viewportOrg_;
+  viewportOrg_ = POINT{x, y};
+  return previous;
+}
+
+POINT CDC::OffsetViewportOrg(int dx, int dy) {
+  const POINT previous = viewportOrg_;
+  viewportOrg_ = POINT{Clamp32(static_cast<long long>(previous.x) + dx),
+                       Clamp32(static_cast<long long>(previous.y) + dy)};
+  return previous;
+}
+
+RECT CDC::ToSurface(const RECT& logical) const { return Offset(logical, LogicalToSurfaceOffset()); }
+
+void CDC::UpdateClip() {
+  const Surface* surface = GetSurface();
+  if (!surface || surface->empty()) {
+    clip_ = CRgn();
+    return;
+  }
+  const CRgn bounds = CRgn::FromRect(surface->bounds());
+  if (memory_) {
+    clip_ = bounds;
+  } else {
+    clip_.CombineRgn(&visible_, &bounds, RGN_AND);
+  }
+  if (hasAppClip_) {
+    CRgn app = appClip_;
+    app.OffsetRgn(origin_);
+    clip_.CombineRgn(&clip_, &app, RGN_AND);
+  }
+}
+
+int CDC::SelectClipRgn(const CRgn* region) {
+  if (region) {
+    appClip_ = *region;
+    hasAppClip_ = true;
+  } else {
+    appClip_ = CRgn();
+    hasAppClip_ = false;
+  }
+  UpdateClip();
+  return clip_.Complexity();
+}
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+  // The application clip is kept in device units; without one, it starts as
+  // the whole current clip.
+  const POINT d = LogicalToSurfaceOffset();
+  CRgn piece = CRgn::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
+  if (!hasAppClip_) {
+    appClip_ = clip_;
+    appClip_.OffsetRgn(-origin_.x, -origin_.y);
+    hasAppClip_ = true;
+  }
+  appClip_.CombineRgn(&appClip_, &piece, RGN_AND);
+  UpdateClip();
+  return clip_.Complexity();
+}
+
+int CDC::IntersectClipRect(const RECT* r) {
+  if (!r) return RGN_ERROR;
+  return IntersectClipRect(r->left, r->top, r->right, r->bottom);
+}
+
+int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
+  const POINT d = LogicalToSurfaceOffset();
+  CRgn piece = CRgn::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
+  if (!hasAppClip_) {
+    appClip_ = clip_;
+    appClip_.OffsetRgn(-origin_.x, -origin_.y);
+    hasAppClip_ = true;
+  }
+  appClip_.CombineRgn(&appClip_, &piece, RGN_DIFF);
+  UpdateClip();
+  return clip_.Complexity();
+}
+
+int CDC::ExcludeClipRect(const RECT* r) {
+  if (!r) return RGN_ERROR;
+  return ExcludeClipRect(r->left, r->top, r->right, r->bottom);
+}
+
+int CDC::GetClipBox(RECT* box) const {
+  if (!box) return RGN_ERROR;
+  RECT b;
+  const int complexity = clip_.GetRgnBox(&b);
+  if (complexity == NULLREGION) {
+    *box = RECT{0, 0, 0, 0};
+    return NULLREGION;
+  }
+  const POINT d = LogicalToSurfaceOffset();
+  *box = Offset(b, POINT{-d.x, -d.y});
+  return complexity;
+}
+
+BOOL CDC::PtVisible(int x, int y) const {
+  const POINT d = LogicalToSurfaceOffset();
+  return clip_.PtInRegion(Clamp32(static_cast<long long>(x) + d.x), Clamp32(static_cast<long long>(y) + d.y));
+}
+
+BOOL CDC::RectVisible(const RECT* r) const {
+  if (!r) return FALSE;
+  const RECT s = ToSurface(*r);
+  return clip_.RectInRegion(&s);
+}
+
+// ---------------------------------------------------------------- fills, frames, rectangles
+
+void CDC::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb) {
+  Surface* surface = GetSurface();
+  if (!surface) return;
+  ForEachClipRect(surfaceRect, [&](const RECT& piece) {
+    const int count = piece.right - piece.left;
+    for (int y = piece.top; y < piece.bottom; ++y) std::fill_n(surface->Row(y) + piece.left, count, xrgb);
+  });
+}
+
+int CDC::FillRect(const RECT* r, CBrush* brush) {
+  if (!r || !brush || !brush->created()) return 0;
+  if (brush->hollow()) return 1;
+  FillSurfaceRect(ToSurface(*r), XrgbFromColorref(brush->color()));
+  return 1;
+}
+
+void CDC::FillSolidRect(const RECT* r, COLORREF color) {
+  if (!r) return;
+  SetBkColor(color);
+  FillSurfaceRect(ToSurface(*r), XrgbFromColorref(color));
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+  const RECT r{x, y, Clamp32(static_cast<long long>(x) + cx), Clamp32(static_cast<long long>(y) + cy)};
+  FillSolidRect(&r, color);
+}
+
+int CDC::FrameRect(const RECT* r, CBrush* brush) {
+  if (!r || !brush || !brush->created()) return 0;
+  if (IsRectEmpty(r)) return 0;
+  if (brush->hollow()) return 1;
+  const RECT s = ToSurface(*r);
+  const std::uint32_t c = XrgbFromColorref(brush->color());
+  FillSurfaceRect(RECT{s.left, s.top, s.right, s.top + 1}, c);
+  FillSurfaceRect(RECT{s.left, s.bottom - 1, s.right, s.bottom}, c);
+  FillSurfaceRect(RECT{s.left, s.top + 1, s.left + 1, s.bottom - 1}, c);
+  FillSurfaceRect(RECT{s.right - 1, s.top + 1, s.right, s.bottom - 1}, c);
+  return 1;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const RECT s = ToSurface(RECT{left, top, right, bottom});
+  const bool pen = penStyle_ != PS_NULL;
+  if (!brushHollow_) {
+    const RECT inside = pen ? RECT{s.left + 1, s.top + 1, s.right - 1, s.bottom - 1}
+                            : RECT{s.left, s.top, s.right - 1, s.bottom - 1};
+    FillSurfaceRect(inside, XrgbFromColorref(brushColor_));
+  }
+  if (pen && s.right > s.left && s.bottom > s.top) {
+    const std::uint32_t c = XrgbFromColorref(penColor_);
+    FillSurfaceRect(RECT{s.left, s.top, s.right, s.top + 1}, c);
+    FillSurfaceRect(RECT{s.left, s.bottom - 1, s.right, s.bottom}, c);
+    FillSurfaceRect(RECT{s.left, s.top + 1, s.left + 1, s.bottom - 1}, c);
+    FillSurfaceRect(RECT{s.right - 1, s.top + 1, s.right, s.bottom - 1}, c);
+  }
+  return TRUE;
+}
+
+BOOL CDC::Rectangle(const RECT* r) {
+  if (!r) return FALSE;
+  return Rectangle(r->left, r->top, r->right, r->bottom);
+}
+
+// ---------------------------------------------------------------- lines and pixels
+
+POINT CDC::MoveTo(int x, int y) {
+  const POINT previous = position_;
+  position_ = POINT{x, y};
+  return previous;
+}
+
+BOOL CDC::LineTo(int x, int y) {
+  const POINT from = position_;
+  position_ = POINT{x, y};
+  if (penStyle_ == PS_NULL) return TRUE;
+  const POINT d = LogicalToSurfaceOffset();
+  LineWithPen(Clamp32(static_cast<long long>(from.x) + d.x), Clamp32(static_cast<long long>(from.y) + d.y),
+              Clamp32(static_cast<long long>(x) + d.x), Clamp32(static_cast<long long>(y) + d.y));
+  return TRUE;
+}
+
+// Surface coordinates; the end point is left out, as on Windows, so that
+// polylines do not paint their joints twice.
+void CDC::LineWithPen(int x0, int y0, int x1, int y1) {
+  if (x0 == x1 && y0 == y1) return;
+  const std::uint32_t c = XrgbFromColorref(penColor_);
+  if (y0 == y1) {
+    FillSurfaceRect(x0 < x1 ? RECT{x0, y0, x1, y0 + 1} : RECT{x1 + 1, y0, x0 + 1, y0 + 1}, c);
+    return;
+  }
+  if (x0 == x1) {
+    FillSurfaceRect(y0 < y1 ? RECT{x0, y0, x0 + 1, y1} : RECT{x0, y1 + 1, x0 + 1, y0 + 1}, c);
+    return;
+  }
+  Surface* surface = GetSurface();
+  if (!surface || clip_.IsEmpty()) return;
+  RECT box;
+  clip_.GetRgnBox(&box);
+  const bool simple = clip_.Complexity() == SIMPLEREGION;
+  // Bresenham over the major axis, in 64 bits so extreme coordinates cannot
+  // overflow the error term.
+  const long long dx = std::llabs(static_cast<long long>(x1) - x0);
+  const long long dy = std::llabs(static_cast<long long>(y1) - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  const long long steps = std::max(dx, dy);
+  // Lines far outside the surface are cut to what can matter.
+  if (steps > (1LL << 26)) return;
+  long long err = (dx > dy ? dx : -dy) / 2;
+  long long x = x0, y = y0;
+  for (long long i = 0; i < steps; ++i) {
+    const POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
+    if (PtInRect(&box, p) && (simple || clip_.PtInRegion(p))) surface->Row(p.y)[p.x] = c;
+    const long long e2 = err;
+    if (e2 > -dx) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dy) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+  const Surface* surface = GetSurface();
+  const POINT d = LogicalToSurfaceOffset();
+  const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
+  if (!surface || !clip_.PtInRegion(Clamp32(sx), Clamp32(sy))) return CLR_INVALID;
+  return ColorrefFromXrgb(surface->Pixel(static_cast<int>(sx), static_cast<int>(sy)));
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+  Surface* surface = GetSurface();
+  const POINT d = LogicalToSurfaceOffset();
+  const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
+  if (!surface || !clip_.PtInRegion(Clamp32(sx), Clamp32(sy))) return CLR_INVALID;
+  surface->SetPixel(static_cast<int>(sx), static_cast<int>(sy), XrgbFromColorref(color));
+  return color & 0x00FFFFFFu;
+}
+
+// ---------------------------------------------------------------- block transfers
+
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) {
+  if (!src || rop != SRCCOPY) return FALSE;
+  if (w <= 0 || h <= 0) return TRUE;
+  return Transfer(x, y, w, h, src, xSrc, ySrc, w, h, false, 0);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+  if (!src || rop != SRCCOPY || w < 0 || h < 0 || wSrc < 0 || hSrc < 0) return FALSE;
+  if (w == 0 || h == 0 || wSrc == 0 || hSrc == 0) return TRUE;
+  return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, false, 0);
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc,
+                         UINT transparent) {
+  if (!src || w <= 0 || h <= 0 || wSrc <= 0 || hSrc <= 0) return FALSE;
+  const Surface* source = src->GetSurface();
+  if (!source) return FALSE;
+  const POINT so = src->LogicalToSurfaceOffset();
+  const long long left = static_cast<long long>(xSrc) + so.x, top = static_cast<long long>(ySrc) + so.y;
+  if (left < 0 || top < 0 || left + wSrc > source->width() || top + hSrc > source->height()) return FALSE;
+  return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, true, XrgbFromColorref(transparent));
+}
+
+// The common nearest-neighbour copy. Destination pixel i of a row takes the
+// source column under its centre, left + (2i + 1) * wSrc / (2w), the same
+// rule as the video stretch; columns and rows whose source lies off the
+// source surface are skipped.
+BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, bool keyed,
+                   std::uint32_t key) {
+  Surface* dest = GetSurface();
+  const Surface* source = src->GetSurface();
+  if (!dest || !source || source->empty()) return FALSE;
+
+  const RECT d = ToSurface(RECT{x, y, Clamp32(static_cast<long long>(x) + w), Clamp32(static_cast<long long>(y) + h)});
+  const POINT so = src->LogicalToSurfaceOffset();
+  const long long srcLeft = static_cast<long long>(xSrc) + so.x;
+  const long long srcTop = static_cast<long long>(ySrc) + so.y;
+  const int dw = d.right - d.left, dh = d.bottom - d.top;
+  if (dw <= 0 || dh <= 0) return TRUE;
+
+  RECT box;
+  if (clip_.GetRgnBox(&box) == NULLREGION) return TRUE;
+  RECT visible;
+  if (!IntersectRect(&visible, &box, &d)) return TRUE;
+
+  // Reading and writing one surface: take the source pixels out first so a
+  // move onto itself reads what was there before.
+  Surface copy;
+  const Surface* read = source;
+  long long readLeft = srcLeft, readTop = srcTop;
+  if (source == dest) {
+    const long long l = std::max(0LL, srcLeft), t = std::max(0LL, srcTop);
+    const long long r = std::min<long long>(source->width(), srcLeft + wSrc);
+    const long long b = std::min<long long>(source->height(), srcTop + hSrc);
+    if (r <= l || b <= t) return TRUE;
+    copy.Resize(static_cast<int>(r - l), static_cast<int>(b - t));
+    for (long long row = t; row < b; ++row)
+      std::memcpy(copy.Row(static_cast<int>(row - t)), source->Row(static_cast<int>(row)) + l,
+                  static_cast<std::size_t>(r - l) * 4);
+    read = &copy;
+    readLeft = srcLeft - l;
+    readTop = srcTop - t;
+  }
+
+  // Column and row maps for the visible part only; -1 marks a source outside.
+  std::vector<int> cols(static_cast<std::size_t>(visible.right - visible.left));
+  for (int i = visible.left; i < visible.right; ++i) {
+    const long long sx = readLeft + ((2LL * (i - d.left) + 1) * wSrc) / (2LL * dw);
+    cols[static_cast<std::size_t>(i - visible.left)] = (sx >= 0 && sx < read->width()) ? static_cast<int>(sx) : -1;
+  }
+  const bool identity = !keyed && wSrc == dw;
+
+  ForEachClipRect(visible, [&](const RECT& piece) {
+    for (int row = piece.top; row < piece.bottom; ++row) {
+      const long long sy = readTop + ((2LL * (row - d.top) + 1) * hSrc) / (2LL * dh);
+      if (sy < 0 || sy >= read->height()) continue;
+      const std::uint32_t* in = read->Row(static_cast<int>(sy));
+      std::uint32_t* out = dest->Row(row);
+      if (identity) {
+        // Contiguous source columns: copy the part that exists in one go.
+        int a = piece.left, b = piece.right;
+        while (a < b && cols[static_cast<std::size_t>(a - visible.left)] < 0) ++a;
+        while (b > a && cols[static_cast<std::size_t>(b - 1 - visible.left)] < 0) --b;
+        if (a < b)
+          std::memcpy(out + a, in + cols[static_cast<std::size_t>(a - visible.left)],
+                      static_cast<std::size_t>(b - a) * 4);
+        continue;
+      }
+      for (int col = piece.left; col < piece.right; ++col) {
+        const int sx = cols[static_cast<std::size_t>(col - visible.left)];
+        if (sx < 0) continue;
+        const std::uint32_t p = in[sx];
+        if (keyed && p == key) continue;
+        out[col] = p;
+      }
+    }
+  });
+  return TRUE;
+}
+
+}  // namespace platform

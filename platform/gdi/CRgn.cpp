@@ -1,0 +1,244 @@
+#include "platform/gdi/CRgn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+// Index:
+//   - bands: a region as rows of identical x-spans
+//   - span algebra: one row of two regions combined
+//   - building, combining, queries
+
+namespace {
+
+struct Span {
+  LONG left;
+  LONG right;
+};
+
+struct Band {
+  LONG top;
+  LONG bottom;
+  std::vector<Span> spans;
+};
+
+// ---------------------------------------------------------------- bands
+
+std::vector<Band> ToBands(const std::vector<RECT>& rects) {
+  std::vector<Band> bands;
+  for (const RECT& r : rects) {
+    if (bands.empty() || bands.back().top != r.top) bands.push_back(Band{r.top, r.bottom, {}});
+    bands.back().spans.push_back(Span{r.left, r.right});
+  }
+  return bands;
+}
+
+// Appends a row of spans, merging it into the previous band when it
+// continues it exactly; this is what keeps the form canonical.
+void AppendBand(std::vector<RECT>& out, LONG top, LONG bottom, const std::vector<Span>& spans) {
+  if (spans.empty() || bottom <= top) return;
+  // Find the previous band: the trailing rectangles sharing one top.
+  const std::size_t n = out.size();
+  std::size_t first = n;
+  while (first > 0 && out[first - 1].top == out[n - 1].top) --first;
+  if (n > 0 && out[n - 1].bottom == top && n - first == spans.size()) {
+    bool same = true;
+    for (std::size_t i = 0; i < spans.size() && same; ++i)
+      same = out[first + i].left == spans[i].left && out[first + i].right == spans[i].right;
+    if (same) {
+      for (std::size_t i = first; i < n; ++i) out[i].bottom = bottom;
+      return;
+    }
+  }
+  for (const Span& s : spans) out.push_back(RECT{s.left, top, s.right, bottom});
+}
+
+// ---------------------------------------------------------------- span algebra
+
+bool Apply(int mode, bool a, bool b) {
+  switch (mode) {
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
+  }
+}
+
+void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mode, std::vector<Span>& out) {
+  out.clear();
+  std::vector<LONG> xs;
+  xs.reserve(2 * (a.size() + b.size()));
+  for (const Span& s : a) xs.insert(xs.end(), {s.left, s.right});
+  for (const Span& s : b) xs.insert(xs.end(), {s.left, s.right});
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::size_t ia = 0, ib = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    const LONG x0 = xs[i], x1 = xs[i + 1];
+    while (ia < a.size() && a[ia].right <= x0) ++ia;
+    while (ib < b.size() && b[ib].right <= x0) ++ib;
+    const bool inA = ia < a.size() && a[ia].left <= x0;
+    const bool inB = ib < b.size() && b[ib].left <= x0;
+    if (!Apply(mode, inA, inB)) continue;
+    if (!out.empty() && out.back().right == x0) {
+      out.back().right = x1;
+    } else {
+      out.push_back(Span{x0, x1});
+    }
+  }
+}
+
+std::vector<RECT> Combine(const std::vector<RECT>& ra, const std::vector<RECT>& rb, int mode) {
+  const std::vector<Band> a = ToBands(ra);
+  const std::vector<Band> b = ToBands(rb);
+  std::vector<LONG> ys;
+  for (const Band& band : a) ys.insert(ys.end(), {band.top, band.bottom});
+  for (const Band& band : b) ys.insert(ys.end(), {band.top, band.bottom});
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+  static const std::vector<Span> kNone;
+  std::vector<RECT> out;
+  std::vector<Span> row;
+  std::size_t ia = 0, ib = 0;
+  for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
+    const LONG y0 = ys[i], y1 = ys[i + 1];
+    while (ia < a.size() && a[ia].bottom <= y0) ++ia;
+    while (ib < b.size() && b[ib].bottom <= y0) ++ib;
+    const std::vector<Span>& sa = (ia < a.size() && a[ia].top <= y0) ? a[ia].spans : kNone;
+    const std::vector<Span>& sb = (ib < b.size() && b[ib].top <= y0) ? b[ib].spans : kNone;
+    if (sa.empty() && sb.empty()) continue;
+    CombineSpans(sa, sb, mode, row);
+    AppendBand(out, y0, y1, row);
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+CRgn CRgn::FromRect(const RECT& r) {
+  CRgn rgn;
+  rgn.CreateRectRgnIndirect(&r);
+  return rgn;
+}
+
+CRgn CRgn::FromRect(int left, int top, int right, int bottom) {
+  CRgn rgn;
+  rgn.CreateRectRgn(left, top, right, bottom);
+  return rgn;
+}
+
+BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
+  rects_.clear();
+  // Windows orders the corners itself.
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (left < right && top < bottom) rects_.push_back(RECT{left, top, right, bottom});
+  return TRUE;
+}
+
+BOOL CRgn::CreateRectRgnIndirect(const RECT* r) {
+  if (!r) return FALSE;
+  return CreateRectRgn(r->left, r->top, r->right, r->bottom);
+}
+
+BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom) {
+  rects_.clear();
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (left == right || top == bottom) return TRUE;
+  const double cx = (static_cast<double>(left) + right) / 2.0;
+  const double cy = (static_cast<double>(top) + bottom) / 2.0;
+  const double rx = (static_cast<double>(right) - left) / 2.0;
+  const double ry = (static_cast<double>(bottom) - top) / 2.0;
+  // A hair of tolerance so that centres lying exactly on the ellipse count
+  // as inside despite rounding.
+  constexpr double kEps = 1e-9;
+  std::vector<Span> row(1);
+  for (int y = top; y < bottom; ++y) {
+    const double dy = (y + 0.5 - cy) / ry;
+    const double q = 1.0 - dy * dy;
+    if (q < -kEps) continue;
+    const double half = rx * std::sqrt(std::max(q, 0.0));
+    const LONG x0 = static_cast<LONG>(std::ceil(cx - half - 0.5 - kEps));
+    const LONG x1 = static_cast<LONG>(std::floor(cx + half - 0.5 + kEps)) + 1;
+    if (x1 <= x0) continue;
+    row[0] = Span{std::max<LONG>(x0, left), std::min<LONG>(x1, right)};
+    AppendBand(rects_, y, y + 1, row);
+  }
+  return TRUE;
+}
+
+BOOL CRgn::CreateEllipticRgnIndirect(const RECT* r) {
+  if (!r) return FALSE;
+  return CreateEllipticRgn(r->left, r->top, r->right, r->bottom);
+}
+
+// ---------------------------------------------------------------- combining
+
+int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
+  if (!a) return RGN_ERROR;
+  if (mode == RGN_COPY) {
+    if (a != this) rects_ = a->rects_;
+    return Complexity();
+  }
+  if (!b || mode < RGN_AND || mode > RGN_DIFF) return RGN_ERROR;
+  rects_ = Combine(a->rects_, b->rects_, mode);
+  return Complexity();
+}
+
+int CRgn::OffsetRgn(int dx, int dy) {
+  for (RECT& r : rects_) OffsetRect(&r, dx, dy);
+  return Complexity();
+}
+
+// ---------------------------------------------------------------- queries
+
+BOOL CRgn::PtInRegion(int x, int y) const {
+  for (const RECT& r : rects_) {
+    if (r.top > y) break;
+    if (y < r.bottom && x >= r.left && x < r.right) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CRgn::RectInRegion(const RECT* r) const {
+  if (!r) return FALSE;
+  RECT probe = *r;
+  if (probe.left > probe.right) std::swap(probe.left, probe.right);
+  if (probe.top > probe.bottom) std::swap(probe.top, probe.bottom);
+  RECT unused;
+  for (const RECT& c : rects_) {
+    if (c.top >= probe.bottom) break;
+    if (IntersectRect(&unused, &c, &probe)) return TRUE;
+  }
+  return FALSE;
+}
+
+int CRgn::GetRgnBox(RECT* box) const {
+  if (!box) return RGN_ERROR;
+  if (rects_.empty()) {
+    *box = RECT{0, 0, 0, 0};
+    return NULLREGION;
+  }
+  RECT b = rects_.front();
+  b.bottom = rects_.back().bottom;
+  for (const RECT& r : rects_) {
+    b.left = std::min(b.left, r.left);
+    b.right = std::max(b.right, r.right);
+  }
+  *box = b;
+  return Complexity();
+}
+
+int CRgn::Complexity() const {
+  if (rects_.empty()) return NULLREGION;
+  return rects_.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// A context for a window's client area outside of painting, released on
+// destruction; the same as GetDC and ReleaseDC in one object.
+#include "platform/base/PlatformApi.h"
+#include "platform/gdi/CDC.h"
+#include "platform/ui/CWnd.h"
+
+namespace platform {
+
+class PLATFORM_API CClientDC : public CDC {
+ public:
+  explicit CClientDC(CWnd* wnd);
+  ~CClientDC() override;
+};
+
+}  // namespace platform

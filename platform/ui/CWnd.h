@@ -1,0 +1,238 @@
+#pragma once
+// A window: a node of the window tree with a handle, a rectangle in its
+// parent's client area, styles, an update region and the thread that owns
+// it. Messages reach the object through one virtual entry, WindowProc, which
+// dispatches to one small handler per message. Every handler's default runs
+// the default processing of the message (Default), so a class overrides only
+// what it handles and calls the base handler for "after the base handling".
+//
+// Index: creation and destruction - tree and styles - geometry - showing,
+// enabling, regions - painting - messages and timers - input - handlers.
+//
+// The tree is guarded by the window system's lock; handlers run without it,
+// on the owning thread. Other threads may post, invalidate and take a DC.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/PlatformApi.h"
+#include "platform/base/Types.h"
+#include "platform/gdi/CRgn.h"
+#include "platform/ui/WinUser.h"
+
+namespace platform {
+
+class CDC;
+class MessageQueue;
+
+struct PAINTSTRUCT {
+  CDC* hdc;
+  BOOL fErase;
+  RECT rcPaint;
+};
+
+class PLATFORM_API CWnd {
+ public:
+  HWND m_hWnd = nullptr;
+
+  CWnd();
+  virtual ~CWnd();
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  // ---- creation and destruction --------------------------------------------
+  // Creates the window on the calling thread, which then owns it. `rect` is
+  // in the parent's client coordinates (screen coordinates for a window
+  // without parent). Sends WM_NCCREATE, WM_CREATE (a -1 result destroys the
+  // window and fails), WM_SIZE and WM_MOVE. A window created with WS_VISIBLE
+  // is visible at once; as on Windows that sends no WM_SHOWWINDOW.
+  // Unknown class names fail.
+  virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                        const RECT& rect, CWnd* parent, UINT id);
+  BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
+              UINT id) {
+    return CreateEx(0, className, windowName, style, rect, parent, id);
+  }
+  // WM_DESTROY goes to the window and then down to its children while they
+  // all still exist; WM_NCDESTROY goes to the children first, the window
+  // last. Then the handle is gone and PostNcDestroy runs. Only the owning
+  // thread may destroy a window.
+  virtual BOOL DestroyWindow();
+
+  static CWnd* FromHandle(HWND hwnd);  // null for a handle that is not a window
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return GetSafeHwnd(); }
+
+  // ---- tree and styles -----------------------------------------------------
+  CWnd* GetParent() const;
+  // Moves the window under a new parent (null: top level), on top of its
+  // new siblings, keeping its position in client coordinates of the
+  // parent. Returns the previous parent.
+  CWnd* SetParent(CWnd* newParent);
+  CWnd* GetTopLevelParent() const;
+  // Children from the top of the z-order to the bottom.
+  std::vector<CWnd*> GetChildren() const;
+  CWnd* GetDlgItem(int id) const;
+  int GetDlgCtrlID() const;
+  BOOL IsChild(const CWnd* other) const;  // a descendant of this window
+
+  DWORD GetStyle() const;
+  DWORD GetExStyle() const;
+  // Changes the style bits; WS_VISIBLE and WS_DISABLED are not changed here
+  // (ShowWindow, EnableWindow). TRUE when something changed.
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+  BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+  std::string GetClassName() const;
+
+  void SetWindowText(const char* text);
+  std::string GetWindowText() const;
+
+  // ---- geometry ------------------------------------------------------------
+  void GetWindowRect(RECT* rect) const;  // screen coordinates
+  void GetClientRect(RECT* rect) const;  // (0, 0, width, height) of the client area
+  void ClientToScreen(POINT* p) const;
+  void ClientToScreen(RECT* r) const;
+  void ScreenToClient(POINT* p) const;
+  void ScreenToClient(RECT* r) const;
+  // Position in the parent's client coordinates. Sends WM_MOVE and WM_SIZE
+  // when they change; the uncovered and the new area are invalidated when
+  // repaint is asked for.
+  BOOL MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+  BOOL MoveWindow(const RECT* rect, BOOL repaint = TRUE);
+  // insertAfter: a sibling to place the window below, HwndTop() or
+  // HwndBottom(); ignored with SWP_NOZORDER.
+  BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+  // ---- showing, enabling, regions -----------------------------------------
+  // Sends WM_SHOWWINDOW when the visibility changes. Returns the previous
+  // visibility.
+  BOOL ShowWindow(int cmdShow);
+  // Visible and every ancestor visible.
+  BOOL IsWindowVisible() const;
+  BOOL EnableWindow(BOOL enable = TRUE);  // returns TRUE when it was disabled
+  BOOL IsWindowEnabled() const;
+  // Window coordinates (relative to the window's top-left corner). The
+  // region is copied; null removes it. Returns nonzero on success.
+  int SetWindowRgn(const CRgn* region, BOOL redraw);
+  // The region's complexity, RGN_ERROR when the window has none.
+  int GetWindowRgn(CRgn* out) const;
+
+  // ---- painting ------------------------------------------------------------
+  // Client coordinates; null means the whole client area. Safe from any
+  // thread: the owner's queue generates WM_PAINT once it has nothing else.
+  BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+  void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
+  BOOL InvalidateRgn(const CRgn* region, BOOL erase = TRUE);
+  BOOL ValidateRect(const RECT* rect);
+  // Sends WM_PAINT at once when the update region is not empty.
+  void UpdateWindow();
+  // FALSE when nothing is to be painted.
+  BOOL GetUpdateRect(RECT* rect, BOOL erase = FALSE) const;
+  // A context on the screen for the client area, clipped to the window's
+  // visible region. Usable from any thread; the screen stays locked until
+  // ReleaseDC, so hold it briefly.
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
+  // Clipped further to the update region, which it validates; sends
+  // WM_ERASEBKGND first when erasing was asked for.
+  CDC* BeginPaint(PAINTSTRUCT* ps);
+  BOOL EndPaint(PAINTSTRUCT* ps);
+  // Paints into a caller's context (CPaintDC) instead of a new one.
+  CDC* BeginPaintOn(CDC* into, PAINTSTRUCT* ps);
+
+  // ---- messages and timers -------------------------------------------------
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // WM_TIMER every `elapse` ms of the platform clock; re-setting an id
+  // restarts it. Returns the id (0 on failure).
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* timerProc = nullptr);
+  BOOL KillTimer(UINT_PTR id);
+
+  // ---- input ---------------------------------------------------------------
+  CWnd* SetCapture();
+  static CWnd* GetCapture();
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
+
+  // ---- dispatch ------------------------------------------------------------
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // The default processing of the message being handled.
+  LRESULT Default();
+  // The command handler: TRUE when the command was handled.
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+
+ protected:
+  // Runs after WM_NCDESTROY, when the handle is gone. Windows that delete
+  // themselves override it.
+  virtual void PostNcDestroy();
+  // Handlers. Each default runs Default().
+  virtual int OnCreate();
+  virtual void OnDestroy();
+  virtual void OnNcDestroy();
+  virtual void OnMove(int x, int y);
+  virtual void OnSize(UINT type, int cx, int cy);
+  virtual void OnShowWindow(BOOL show, UINT status);
+  virtual void OnPaint();
+  virtual BOOL OnEraseBkgnd(CDC* dc);
+  virtual void OnTimer(UINT_PTR id);
+  virtual void OnMouseMove(UINT flags, POINT point);
+  virtual void OnLButtonDown(UINT flags, POINT point);
+  virtual void OnLButtonUp(UINT flags, POINT point);
+  virtual void OnLButtonDblClk(UINT flags, POINT point);
+  virtual void OnRButtonDown(UINT flags, POINT point);
+  virtual void OnRButtonUp(UINT flags, POINT point);
+  virtual void OnRButtonDblClk(UINT flags, POINT point);
+  // point in screen coordinates, as the message carries it.
+  virtual BOOL OnMouseWheel(UINT flags, short delta, POINT point);
+  virtual void OnMouseLeave();
+  virtual void OnMouseHover(UINT flags, POINT point);
+  virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  virtual void OnCaptureChanged(CWnd* wnd);
+  virtual void OnSetFocus(CWnd* oldWnd);
+  virtual void OnKillFocus(CWnd* newWnd);
+  virtual void OnEnable(BOOL enable);
+  virtual void OnClose();
+
+
+ private:
+  friend class WindowSystem;
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  void FinishDestroy();
+  void PaintFrame();
+
+  struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  CurrentMessage current_{WM_NULL, 0, 0};
+
+ public:
+  // ---- window state, kept by the window system under its lock -------------
+  // Plain data: the window system, the desktop driver and the DCs read it.
+  struct State {
+    CWnd* parent = nullptr;
+    std::vector<CWnd*> children;  // top of the z-order first
+    std::string className;
+    std::string text;
+    UINT classStyle = 0;
+    COLORREF background = 0;
+    bool hasBackground = false;
+    HCURSOR classCursor = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    RECT rect{0, 0, 0, 0};  // window rectangle in the parent's client coordinates
+    bool hasRegion = false;
+    CRgn region;     // window coordinates
+    CRgn update;     // client coordinates
+    bool erasePending = false;
+    bool ncPending = false;  // the frame needs WM_NCPAINT
+    bool destroying = false;
+    std::shared_ptr<MessageQueue> queue;
+  };
+  State state_;
+};
+
+}  // namespace platform

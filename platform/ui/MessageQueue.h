@@ -1,0 +1,94 @@
+#pragma once
+// The message queue of one user-interface thread: posted messages (input
+// among them, in arrival order), messages sent from other threads, the
+// window timers of the thread and the quit request. Painting is not queued:
+// WM_PAINT is made from the update regions of the thread's windows only when
+// nothing else is waiting, and WM_TIMER after that, as Windows retrieves them.
+//
+// Any thread may post, send, wake and set timers; only the owner retrieves.
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/ui/WinUser.h"
+
+namespace platform {
+
+class MessageQueue {
+ public:
+  MessageQueue();
+
+  // The queue of the calling thread, made on first use.
+  static std::shared_ptr<MessageQueue> ForCurrentThread();
+  // Null when the calling thread never made one.
+  static MessageQueue* CurrentOrNull();
+
+  bool IsOwnerThread() const { return std::this_thread::get_id() == owner_; }
+
+  // `input` marks pointer messages: their retrieval sends WM_SETCURSOR first.
+  void Post(const MSG& msg, bool input = false);
+  void PostQuit(int exitCode);
+
+  // A message sent from another thread: the sender waits until the owner has
+  // run it. Returns the result.
+  LRESULT SendFromOtherThread(const MSG& msg);
+
+  void SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, DWORD now);
+  bool KillTimer(HWND hwnd, UINT_PTR id);
+  void KillTimers(HWND hwnd);
+
+  // Wakes a waiting owner (something became invalid).
+  void Wake();
+
+  // Retrieval, owner only. Runs messages sent from other threads on the way.
+  // `filter` null: any window; otherwise only messages for that window
+  // (and thread messages). Returns false when nothing is waiting.
+  bool Peek(MSG* out, HWND filter, bool remove);
+  // Blocks until a message arrives; false for WM_QUIT.
+  bool Get(MSG* out, HWND filter);
+  // Blocks until anything arrives or a timer may be due.
+  void WaitForWork();
+
+  // True when nothing is waiting: no posted or sent message, no window of
+  // this thread to paint, no timer due.
+  bool Idle();
+
+ private:
+  struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT elapse;
+    DWORD due;
+  };
+  struct Sent {
+    MSG msg;
+    LRESULT result = 0;
+    bool done = false;
+  };
+
+  void RunSentMessages();
+  bool TakePosted(MSG* out, HWND filter, bool remove, bool* input);
+  bool TakeTimer(MSG* out, HWND filter, bool remove, DWORD now);
+  bool NextTimerDelay(DWORD now, DWORD* delay);
+
+  std::thread::id owner_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable sentDone_;
+  struct Posted {
+    MSG msg;
+    bool input;
+  };
+  std::deque<Posted> posted_;
+  std::deque<std::shared_ptr<Sent>> sent_;
+  std::vector<Timer> timers_;
+  bool quit_ = false;
+  int quitCode_ = 0;
+  bool woken_ = false;
+};
+
+}  // namespace platform

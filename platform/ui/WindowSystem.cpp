@@ -1,0 +1,404 @@
+#include "platform/ui/WindowSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/base/Clock.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/RectOps.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/MessageQueue.h"
+
+namespace platform {
+namespace {
+
+constexpr int kCaptionHeight = 20;
+constexpr int kDialogFrame = 3;
+
+RECT Offset(RECT r, int dx, int dy) {
+  OffsetRect(&r, dx, dy);
+  return r;
+}
+
+}  // namespace
+
+WindowSystem& WindowSystem::Instance() {
+  static WindowSystem* instance = new WindowSystem();  // outlives every static window
+  return *instance;
+}
+
+WindowSystem::WindowSystem() {
+  screen.Resize(1920, 1080);
+  screen.Fill(XrgbFromColorref(desktopColor));
+  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  cursor = arrow;
+  // The dialog class takes double clicks, as the system's dialog class does.
+  classes["#32770"] = WindowClassInfo{CS_DBLCLKS | CS_SAVEBITS, true, RGB(240, 240, 240), arrow};
+  classes["Window"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["Static"] = WindowClassInfo{0, true, RGB(240, 240, 240), arrow};
+  classes["Button"] = WindowClassInfo{CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
+  classes["ComboBox"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["ListBox"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["Edit"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["tooltips_class32"] = WindowClassInfo{CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 225), arrow};
+}
+
+// ---- handles ---------------------------------------------------------------
+
+HWND WindowSystem::AddWindow(CWnd* wnd) {
+  std::lock_guard<std::recursive_mutex> lock(treeLock);
+  // Handles are never reused, so a stale handle never names a new window.
+  HWND hwnd = reinterpret_cast<HWND>(nextHandle_);
+  nextHandle_ += 4;
+  handles_[hwnd] = wnd;
+  return hwnd;
+}
+
+void WindowSystem::RemoveWindow(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(treeLock);
+  handles_.erase(hwnd);
+  leaveTracking.erase(std::remove(leaveTracking.begin(), leaveTracking.end(), hwnd), leaveTracking.end());
+  if (lastClick.hwnd == hwnd) lastClick.valid = false;
+}
+
+CWnd* WindowSystem::Lookup(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(treeLock);
+  auto it = handles_.find(hwnd);
+  return it == handles_.end() ? nullptr : it->second;
+}
+
+const WindowClassInfo* WindowSystem::FindClass(const std::string& name) {
+  for (auto& entry : classes) {
+    if (entry.first.size() != name.size()) continue;
+    bool same = std::equal(entry.first.begin(), entry.first.end(), name.begin(),
+                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                       std::tolower(static_cast<unsigned char>(b)); });
+    if (same) return &entry.second;
+  }
+  return nullptr;
+}
+
+void WindowSystem::ResetScreen(int width, int height) {
+  std::lock_guard<std::recursive_mutex> screenGuard(screenLock);
+  std::lock_guard<std::recursive_mutex> treeGuard(treeLock);
+  screen.Resize(width, height);
+  Expose(CRgn::FromRect(screen.bounds()));
+}
+
+// ---- geometry --------------------------------------------------------------
+
+RECT WindowSystem::NonClientInsets(DWORD style, DWORD exStyle) {
+  RECT in{0, 0, 0, 0};
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    in = RECT{kDialogFrame, kDialogFrame + kCaptionHeight, kDialogFrame, kDialogFrame};
+  } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+    in = RECT{kDialogFrame, kDialogFrame, kDialogFrame, kDialogFrame};
+  } else if (style & WS_BORDER) {
+    in = RECT{1, 1, 1, 1};
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    in.left += 2;
+    in.top += 2;
+    in.right += 2;
+    in.bottom += 2;
+  }
+  return in;
+}
+
+POINT WindowSystem::ClientOrigin(const CWnd* w) const {
+  RECT r = ScreenRect(w);
+  RECT in = NonClientInsets(w->state_.style, w->state_.exStyle);
+  return POINT{r.left + in.left, r.top + in.top};
+}
+
+RECT WindowSystem::ScreenRect(const CWnd* w) const {
+  RECT r = w->state_.rect;
+  if (!w->state_.parent) return r;
+  POINT o = ClientOrigin(w->state_.parent);
+  return Offset(r, o.x, o.y);
+}
+
+RECT WindowSystem::ClientScreenRect(const CWnd* w) const {
+  RECT r = ScreenRect(w);
+  RECT in = NonClientInsets(w->state_.style, w->state_.exStyle);
+  RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
+  if (c.right < c.left) c.right = c.left;
+  if (c.bottom < c.top) c.bottom = c.top;
+  return c;
+}
+
+bool WindowSystem::VisibleChain(const CWnd* w) const {
+  for (; w; w = w->state_.parent) {
+    if (!(w->state_.style & WS_VISIBLE)) return false;
+  }
+  return true;
+}
+
+CRgn WindowSystem::Shape(const CWnd* w) const {
+  RECT r = ScreenRect(w);
+  CRgn shape = CRgn::FromRect(r);
+  if (w->state_.hasRegion) {
+    CRgn region = w->state_.region;
+    region.OffsetRgn(r.left, r.top);
+    shape.CombineRgn(&shape, &region, RGN_AND);
+  }
+  return shape;
+}
+
+CRgn WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
+  if (!w || !VisibleChain(w)) return CRgn();
+  CRgn visible = CRgn::FromRect(clientOnly ? ClientScreenRect(w) : ScreenRect(w));
+  CRgn shape = Shape(w);
+  visible.CombineRgn(&visible, &shape, RGN_AND);
+  for (const CWnd* x = w; x; x = x->state_.parent) {
+    const CWnd* parent = x->state_.parent;
+    const std::vector<CWnd*>& siblings = parent ? parent->state_.children : topLevels;
+    // Top-level windows always clip each other; children only on request.
+    bool clipSiblings = !parent || (x->state_.style & WS_CLIPSIBLINGS);
+    if (clipSiblings) {
+      for (const CWnd* s : siblings) {
+        if (s == x) break;
+        if (!(s->state_.style & WS_VISIBLE)) continue;
+        CRgn above = Shape(s);
+        visible.CombineRgn(&visible, &above, RGN_DIFF);
+      }
+    }
+    if (parent) {
+      CRgn parentClient = CRgn::FromRect(ClientScreenRect(parent));
+      visible.CombineRgn(&visible, &parentClient, RGN_AND);
+      if (parent->state_.hasRegion) {
+        CRgn parentShape = Shape(parent);
+        visible.CombineRgn(&visible, &parentShape, RGN_AND);
+      }
+    }
+  }
+  CRgn screenArea = CRgn::FromRect(screen.bounds());
+  visible.CombineRgn(&visible, &screenArea, RGN_AND);
+  if (clientOnly && (w->state_.style & WS_CLIPCHILDREN)) {
+    for (const CWnd* c : w->state_.children) {
+      if (!(c->state_.style & WS_VISIBLE)) continue;
+      CRgn child = Shape(c);
+      visible.CombineRgn(&visible, &child, RGN_DIFF);
+    }
+  }
+  return visible;
+}
+
+// ---- exposure and invalidation ----------------------------------------------
+
+void WindowSystem::Invalidate(CWnd* w, const CRgn& clientArea, bool erase) {
+  if (!w->m_hWnd || w->state_.destroying) return;
+  POINT o = ClientOrigin(w);
+  CRgn area = clientArea;
+  area.OffsetRgn(o.x, o.y);
+  CRgn visible = VisibleRegion(w, true);
+  CRgn added;
+  added.CombineRgn(&area, &visible, RGN_AND);
+  if (!added.IsEmpty()) {
+    added.OffsetRgn(-o.x, -o.y);
+    w->state_.update.CombineRgn(&w->state_.update, &added, RGN_OR);
+    if (erase) w->state_.erasePending = true;
+    if (w->state_.queue) w->state_.queue->Wake();
+  }
+  if (w->state_.style & WS_CLIPCHILDREN) return;
+  for (CWnd* c : w->state_.children) {
+    if (!(c->state_.style & WS_VISIBLE)) continue;
+    POINT co = ClientOrigin(c);
+    CRgn childArea = area;
+    childArea.OffsetRgn(-co.x, -co.y);
+    Invalidate(c, childArea, erase);
+  }
+}
+
+void WindowSystem::ExposeWindow(CWnd* w, const CRgn& screenArea) {
+  if (!(w->state_.style & WS_VISIBLE)) return;
+  CRgn visible = VisibleRegion(w, false);
+  CRgn hit;
+  hit.CombineRgn(&visible, &screenArea, RGN_AND);
+  if (!hit.IsEmpty()) {
+    CRgn client = CRgn::FromRect(ClientScreenRect(w));
+    CRgn frame;
+    frame.CombineRgn(&hit, &client, RGN_DIFF);
+    if (!frame.IsEmpty()) {
+      w->state_.ncPending = true;
+      if (w->state_.queue) w->state_.queue->Wake();
+    }
+    POINT o = ClientOrigin(w);
+    hit.OffsetRgn(-o.x, -o.y);
+    Invalidate(w, hit, true);
+  }
+  for (CWnd* c : w->state_.children) ExposeWindow(c, screenArea);
+}
+
+void WindowSystem::Expose(const CRgn& screenArea) {
+  std::lock_guard<std::recursive_mutex> screenGuard(screenLock);
+  std::lock_guard<std::recursive_mutex> treeGuard(treeLock);
+  CRgn uncovered = screenArea;
+  CRgn bounds = CRgn::FromRect(screen.bounds());
+  uncovered.CombineRgn(&uncovered, &bounds, RGN_AND);
+  for (CWnd* w : topLevels) {
+    ExposeWindow(w, screenArea);
+    if (w->state_.style & WS_VISIBLE) {
+      CRgn shape = Shape(w);
+      uncovered.CombineRgn(&uncovered, &shape, RGN_DIFF);
+    }
+  }
+  // The desktop itself has no thread to paint it; it is painted here.
+  std::uint32_t fill = XrgbFromColorref(desktopColor);
+  for (const RECT& r : uncovered.Rects()) {
+    for (int y = r.top; y < r.bottom; ++y) std::fill(screen.Row(y) + r.left, screen.Row(y) + r.right, fill);
+  }
+}
+
+namespace {
+
+CWnd* FindPaintable(CWnd* w, const MessageQueue* queue) {
+  if (!(w->state_.style & WS_VISIBLE)) return nullptr;
+  if (w->state_.queue.get() == queue && (!w->state_.update.IsEmpty() || w->state_.ncPending)) return w;
+  for (CWnd* c : w->state_.children) {
+    if (CWnd* found = FindPaintable(c, queue)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CWnd* WindowSystem::FindWindowToPaint(const MessageQueue* queue) {
+  std::lock_guard<std::recursive_mutex> lock(treeLock);
+  for (CWnd* w : topLevels) {
+    if (CWnd* found = FindPaintable(w, queue)) return found;
+  }
+  return nullptr;
+}
+
+// ---- hit testing -------------------------------------------------------------
+
+CWnd* WindowSystem::ChildFromPoint(CWnd* parent, POINT p) const {
+  RECT client = ClientScreenRect(parent);
+  if (!PtInRect(&client, p)) return parent;
+  for (CWnd* c : parent->state_.children) {
+    if (!(c->state_.style & WS_VISIBLE) || (c->state_.exStyle & WS_EX_TRANSPARENT)) continue;
+    if (!Shape(c).PtInRegion(p)) continue;
+    // A disabled child does not take the pointer; its parent gets it.
+    if (c->state_.style & WS_DISABLED) return parent;
+    return ChildFromPoint(c, p);
+  }
+  return parent;
+}
+
+CWnd* WindowSystem::WindowFromPoint(POINT p) const {
+  for (CWnd* w : topLevels) {
+    if (!(w->state_.style & WS_VISIBLE) || (w->state_.exStyle & WS_EX_TRANSPARENT)) continue;
+    if (!Shape(w).PtInRegion(p)) continue;
+    if (w->state_.style & WS_DISABLED) return nullptr;
+    return ChildFromPoint(w, p);
+  }
+  return nullptr;
+}
+
+// ---- pointer input --------------------------------------------------------------
+
+void WindowSystem::PostLeaveNotifications(CWnd* under) {
+  HWND underHandle = under ? under->m_hWnd : nullptr;
+  std::vector<HWND> keep;
+  for (HWND tracked : leaveTracking) {
+    if (tracked == underHandle) {
+      keep.push_back(tracked);
+      continue;
+    }
+    CWnd* w = Lookup(tracked);
+    if (!w || !w->state_.queue) continue;
+    // Tracking ends with the notification; the window asks again on its next move.
+    w->state_.queue->Post(MSG{tracked, WM_MOUSELEAVE, 0, 0, GetTickCount(), pointer});
+  }
+  leaveTracking.swap(keep);
+}
+
+void WindowSystem::DeliverPointer(UINT message, short wheelDelta) {
+  std::lock_guard<std::recursive_mutex> lock(treeLock);
+  CWnd* under = WindowFromPoint(pointer);
+  PostLeaveNotifications(under);
+  CWnd* target = capture ? capture : under;
+  if (!target || !target->state_.queue) return;
+
+  DWORD now = GetTickCount();
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+    bool takesDouble = (target->state_.classStyle & CS_DBLCLKS) != 0;
+    bool isDouble = takesDouble && lastClick.valid && lastClick.message == message &&
+                    lastClick.hwnd == target->m_hWnd && now - lastClick.time <= doubleClickTime &&
+                    std::abs(pointer.x - lastClick.pt.x) <= doubleClickCx / 2 &&
+                    std::abs(pointer.y - lastClick.pt.y) <= doubleClickCy / 2;
+    if (isDouble) {
+      lastClick.valid = false;  // a third click starts over
+      message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+    } else {
+      lastClick = LastClick{message, target->m_hWnd, now, pointer, true};
+    }
+  }
+
+  MSG msg{target->m_hWnd, message, buttons, 0, now, pointer};
+  if (message == WM_MOUSEWHEEL) {
+    msg.wParam = MAKEWPARAM(static_cast<int>(buttons), wheelDelta);
+    msg.lParam = MAKELPARAM(pointer.x, pointer.y);
+  } else {
+    POINT o = ClientOrigin(target);
+    msg.lParam = MAKELPARAM(pointer.x - o.x, pointer.y - o.y);
+  }
+  target->state_.queue->Post(msg, true);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+// ---- window DCs ----------------------------------------------------------------
+
+CDC* WindowSystem::OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWindow) {
+  screenLock.lock();
+  std::lock_guard<std::recursive_mutex> tree(treeLock);
+  CRgn visible;
+  POINT origin{0, 0};
+  if (w && w->m_hWnd) {
+    visible = VisibleRegion(w, !wholeWindow);
+    if (wholeWindow) {
+      RECT r = ScreenRect(w);
+      origin = POINT{r.left, r.top};
+    } else {
+      origin = ClientOrigin(w);
+    }
+    if (clientClip) {
+      CRgn clip = *clientClip;
+      clip.OffsetRgn(origin.x, origin.y);
+      visible.CombineRgn(&visible, &clip, RGN_AND);
+    }
+  }
+  bool owned = dc == nullptr;
+  if (owned) {
+    dc = new CDC(&screen, origin, visible);
+  } else {
+    dc->AttachSurface(&screen, origin, visible);
+  }
+  windowDCs.push_back(WindowDC{dc, owned});
+  return dc;
+}
+
+bool WindowSystem::CloseDC(CDC* dc) {
+  bool owned = false;
+  {
+    std::lock_guard<std::recursive_mutex> tree(treeLock);
+    auto it = std::find_if(windowDCs.begin(), windowDCs.end(), [&](const WindowDC& d) { return d.dc == dc; });
+    if (it == windowDCs.end()) return false;
+    owned = it->owned;
+    windowDCs.erase(it);
+  }
+  if (owned) {
+    delete dc;
+  } else {
+    dc->DetachSurface();
+  }
+  screenLock.unlock();
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#pragma once
+// The state every window shares: the handle table, the top-level z-order, the
+// screen surface, capture, focus, the cursor, pointer tracking and the window
+// classes. Internal to the platform; the desktop driver works on it directly.
+//
+// Two recursive locks, always taken in this order:
+//   screenLock: held for the life of every window DC and while the screen is
+//               read or the desktop background is painted, so drawing from
+//               two threads never overlaps;
+//   treeLock:   guards the tree and every window's State; held briefly, never
+//               while a handler runs.
+// Posting and invalidating take only treeLock, so they never wait for a paint.
+//
+// Index: handles - geometry - visible regions - exposure and invalidation -
+// hit testing - pointer input - hooks.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gdi/CRgn.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WinUser.h"
+
+namespace platform {
+
+class CDialog;
+class MessageQueue;
+
+struct WindowClassInfo {
+  UINT style = 0;
+  bool hasBackground = false;
+  COLORREF background = 0;
+  HCURSOR cursor = nullptr;
+};
+
+// What a message box showed, and how it was answered.
+struct MessageBoxRecord {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+  int result;
+};
+
+class WindowSystem {
+ public:
+  static WindowSystem& Instance();
+
+  std::recursive_mutex screenLock;
+  std::recursive_mutex treeLock;
+
+  // ---- handles -------------------------------------------------------------
+  HWND AddWindow(CWnd* wnd);
+  void RemoveWindow(HWND hwnd);
+  CWnd* Lookup(HWND hwnd);  // treeLock held by the caller or taken here
+
+  std::vector<CWnd*> topLevels;  // top of the z-order first
+  std::map<std::string, WindowClassInfo> classes;
+  const WindowClassInfo* FindClass(const std::string& name);
+
+  // ---- screen --------------------------------------------------------------
+  Surface screen;
+  COLORREF desktopColor = RGB(0, 96, 128);
+  // Replaces the screen (a desktop is made); every window is exposed again.
+  void ResetScreen(int width, int height);
+
+  // ---- geometry (treeLock held) ---------------------------------------------
+  static RECT NonClientInsets(DWORD style, DWORD exStyle);
+  RECT ScreenRect(const CWnd* w) const;        // window rectangle
+  RECT ClientScreenRect(const CWnd* w) const;  // client rectangle
+  POINT ClientOrigin(const CWnd* w) const;
+  bool VisibleChain(const CWnd* w) const;  // WS_VISIBLE on it and every ancestor
+  // The window rectangle cut by its window region, screen coordinates.
+  CRgn Shape(const CWnd* w) const;
+  // What the window may paint, screen coordinates: its client area (or whole
+  // window) cut by its region, its ancestors' client areas and regions, the
+  // siblings above it where clipping applies, the screen, and with
+  // WS_CLIPCHILDREN its visible children.
+  CRgn VisibleRegion(const CWnd* w, bool clientOnly) const;
+
+  // ---- exposure and invalidation (treeLock held) ----------------------------
+  // Adds client-coordinate `area` to the update region of w, cut to what w can
+  // show; spreads to children when w does not clip them, as Windows does
+  // without an explicit choice.
+  void Invalidate(CWnd* w, const CRgn& clientArea, bool erase);
+  // Something changed over `screenArea`: every window showing part of it has
+  // that part invalidated and the uncovered desktop is repainted. Takes
+  // screenLock itself (before treeLock).
+  void Expose(const CRgn& screenArea);
+  // The first window of `queue` that waits for WM_PAINT, parents before
+  // children, or null.
+  CWnd* FindWindowToPaint(const MessageQueue* queue);
+
+  // ---- hit testing (treeLock held) ------------------------------------------
+  // The deepest visible, enabled window under a screen point, honouring
+  // window regions; transparent windows (tooltips) are passed through. A
+  // disabled child gives its parent; a disabled top-level window gives null.
+  CWnd* WindowFromPoint(POINT screenPoint) const;
+
+  // ---- pointer input --------------------------------------------------------
+  CWnd* capture = nullptr;
+  CWnd* focus = nullptr;
+  HCURSOR cursor = nullptr;
+  POINT pointer{0, 0};
+  bool clipActive = false;
+  RECT clipRect{0, 0, 0, 0};
+  UINT doubleClickTime = 500;
+  int doubleClickCx = 4;
+  int doubleClickCy = 4;
+  WPARAM buttons = 0;  // MK_ flags of the buttons held
+  struct LastClick {
+    UINT message = 0;
+    HWND hwnd = nullptr;
+    DWORD time = 0;
+    POINT pt{0, 0};
+    bool valid = false;
+  };
+  LastClick lastClick;
+  std::vector<HWND> leaveTracking;  // windows that asked for WM_MOUSELEAVE
+
+  // Delivers one pointer event at the current pointer position, as the
+  // input system does: picks the capture window or the window under the
+  // pointer, turns a second press into a double click, posts WM_MOUSELEAVE
+  // to tracked windows the pointer left, and posts the message.
+  // `message` is a WM_ mouse message (down messages, never DBLCLK).
+  void DeliverPointer(UINT message, short wheelDelta);
+  void PostLeaveNotifications(CWnd* under);
+
+  // ---- hooks of the desktop driver ------------------------------------------
+  // Answers a message box; unset: the default button.
+  std::function<int(const MessageBoxRecord&)> messageBoxResponder;
+  // Runs when a modal loop has nothing to do; returns true when it acted.
+  // Unset: the loop waits for messages, as on a real screen.
+  std::function<bool(CDialog&)> modalIdleResponder;
+
+  // Screen DCs handed out by GetDC and BeginPaint, to check ReleaseDC.
+  // `owned`: made by the window system and deleted on release; otherwise a
+  // caller's context (CPaintDC, CClientDC) that is only detached.
+  struct WindowDC {
+    CDC* dc;
+    bool owned;
+  };
+  std::vector<WindowDC> windowDCs;
+  // Opens a context on the screen for w (screenLock stays held until
+  // CloseDC): clipped to the visible region, and to `clientClip` (client
+  // coordinates) when given. `dc` null: a new context is made.
+  CDC* OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWindow);
+  bool CloseDC(CDC* dc);
+
+ private:
+  WindowSystem();
+  void ExposeWindow(CWnd* w, const CRgn& screenArea);
+  CWnd* ChildFromPoint(CWnd* parent, POINT screenPoint) const;
+
+  std::unordered_map<HWND, CWnd*> handles_;
+  std::uintptr_t nextHandle_ = 0x10010;
+};
+
+}  // namespace platform

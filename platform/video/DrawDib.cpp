@@ -1,0 +1,88 @@
+#include "platform/video/DrawDib.h"
+
+#include <limits>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+#include "platform/video/FrameStretch.h"
+
+// The stretch keeps no state between frames: every draw validates the
+// header afresh, because hosts change frame sizes at will.
+struct platform::HDRAWDIB__ {
+  int unused = 0;
+};
+
+namespace platform {
+
+namespace {
+
+// Open handles, so that a closed or foreign handle is refused instead of
+// followed.
+struct Registry {
+  std::mutex lock;
+  std::unordered_set<HDRAWDIB> open;
+};
+
+Registry& Handles() {
+  static Registry registry;
+  return registry;
+}
+
+bool IsOpen(HDRAWDIB hdd) {
+  Registry& r = Handles();
+  std::lock_guard<std::mutex> guard(r.lock);
+  return r.open.count(hdd) != 0;
+}
+
+bool FitsLong(long long v) {
+  return v >= std::numeric_limits<LONG>::min() && v <= std::numeric_limits<LONG>::max();
+}
+
+}  // namespace
+
+HDRAWDIB DrawDibOpen() {
+  HDRAWDIB hdd = new (std::nothrow) HDRAWDIB__;
+  if (!hdd) return nullptr;
+  Registry& r = Handles();
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.open.insert(hdd);
+  return hdd;
+}
+
+BOOL DrawDibClose(HDRAWDIB hdd) {
+  if (!hdd) return FALSE;
+  {
+    Registry& r = Handles();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.open.erase(hdd) == 0) return FALSE;
+  }
+  delete hdd;
+  return TRUE;
+}
+
+BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, const BITMAPINFOHEADER* lpbi,
+                 const void* lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT /*wFlags*/) {
+  if (!hdd || !hdc || !lpbi || !lpBits || !IsOpen(hdd)) return FALSE;
+  const FrameLayout layout = DescribeFrame(lpbi);
+  if (layout.format == FrameFormat::Invalid) return FALSE;
+  if (dxDst == -1) dxDst = layout.width;
+  if (dyDst == -1) dyDst = layout.height;
+  if (dxDst <= 0 || dyDst <= 0 || dxSrc <= 0 || dySrc <= 0) return FALSE;
+  const long long srcRight = static_cast<long long>(xSrc) + dxSrc;
+  const long long srcBottom = static_cast<long long>(ySrc) + dySrc;
+  if (xSrc < 0 || ySrc < 0 || srcRight > layout.width || srcBottom > layout.height) return FALSE;
+
+  Surface* surface = hdc->GetSurface();
+  if (!surface) return FALSE;
+  const POINT o = hdc->LogicalToSurfaceOffset();
+  const long long left = static_cast<long long>(xDst) + o.x;
+  const long long top = static_cast<long long>(yDst) + o.y;
+  if (!FitsLong(left) || !FitsLong(top) || !FitsLong(left + dxDst) || !FitsLong(top + dyDst)) return FALSE;
+  const RECT src{xSrc, ySrc, static_cast<LONG>(srcRight), static_cast<LONG>(srcBottom)};
+  const RECT dst{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + dxDst),
+                 static_cast<LONG>(top + dyDst)};
+  return StretchFrameToRegion(layout, lpBits, src, *surface, dst, hdc->SurfaceClip()) ? TRUE : FALSE;
+}
+
+}  // namespace platform

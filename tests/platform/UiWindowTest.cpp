@@ -1,0 +1,190 @@
+// Windows through the desktop driver: message order over a window's life,
+// handles, geometry, re-parenting and hit testing.
+#include <gtest/gtest.h>
+
+#include "platform/desktop/Desktop.h"
+#include "platform/gdi/CRgn.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WinApi.h"
+#include "tests/support/RecordingWnd.h"
+
+using namespace platform;
+using rztest::LoggedMessage;
+using rztest::MessageLog;
+using rztest::RecordingWnd;
+
+namespace {
+
+const std::vector<UINT> kLifeMessages = {WM_NCCREATE, WM_CREATE,  WM_SIZE,     WM_MOVE,
+                                         WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY};
+
+class UiWindowTest : public ::testing::Test {
+ protected:
+  Desktop desktop{800, 600};
+  MessageLog log;
+  RecordingWnd host{"host", &log};
+
+  void SetUp() override { ASSERT_TRUE(host.Make(WS_POPUP | WS_VISIBLE, RECT{100, 50, 500, 350}, nullptr)); }
+};
+
+TEST_F(UiWindowTest, LifeOfAChildSendsMessagesInWindowsOrder) {
+  RecordingWnd child("child", &log);
+  log.Clear();
+  ASSERT_TRUE(child.Make(WS_CHILD, RECT{10, 20, 110, 70}, &host));
+  EXPECT_EQ(log.Names(kLifeMessages),
+            (std::vector<std::string>{"child:WM_NCCREATE", "child:WM_CREATE", "child:WM_SIZE", "child:WM_MOVE"}));
+  ASSERT_EQ(log.entries.size(), 4u);
+  EXPECT_EQ(log.entries[2].lParam, MAKELPARAM(100, 50));  // client size
+  EXPECT_EQ(log.entries[3].lParam, MAKELPARAM(10, 20));   // client origin in the parent
+
+  log.Clear();
+  EXPECT_FALSE(child.ShowWindow(SW_SHOW));  // it was hidden
+  EXPECT_TRUE(child.ShowWindow(SW_SHOW));   // no change, no message
+  EXPECT_EQ(log.Names(kLifeMessages), (std::vector<std::string>{"child:WM_SHOWWINDOW"}));
+  EXPECT_EQ(log.entries[0].wParam, static_cast<WPARAM>(TRUE));
+
+  log.Clear();
+  child.MoveWindow(10, 20, 200, 80);  // size only
+  child.MoveWindow(30, 40, 200, 80);  // position only
+  EXPECT_EQ(log.Names(kLifeMessages), (std::vector<std::string>{"child:WM_SIZE", "child:WM_MOVE"}));
+
+  log.Clear();
+  child.ShowWindow(SW_HIDE);
+  EXPECT_EQ(log.Names(kLifeMessages), (std::vector<std::string>{"child:WM_SHOWWINDOW"}));
+  EXPECT_EQ(log.entries[0].wParam, static_cast<WPARAM>(FALSE));
+}
+
+TEST_F(UiWindowTest, DestroyTellsTheParentFirstAndFreesChildrenFirst) {
+  RecordingWnd child("child", &log);
+  RecordingWnd grandchild("grandchild", &log);
+  ASSERT_TRUE(child.Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, &host));
+  ASSERT_TRUE(grandchild.Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, &child));
+  bool childAliveDuringParentDestroy = false;
+  host.onMessage = [&](UINT m, WPARAM, LPARAM) {
+    if (m == WM_DESTROY) childAliveDuringParentDestroy = IsWindow(child.m_hWnd) != FALSE;
+  };
+  HWND childHandle = child.m_hWnd;
+  log.Clear();
+  ASSERT_TRUE(host.DestroyWindow());
+  EXPECT_EQ(log.Names({WM_DESTROY, WM_NCDESTROY}),
+            (std::vector<std::string>{"host:WM_DESTROY", "child:WM_DESTROY", "grandchild:WM_DESTROY",
+                                      "grandchild:WM_NCDESTROY", "child:WM_NCDESTROY", "host:WM_NCDESTROY"}));
+  EXPECT_TRUE(childAliveDuringParentDestroy);
+  EXPECT_EQ(child.m_hWnd, nullptr);
+  EXPECT_EQ(CWnd::FromHandle(childHandle), nullptr);
+  EXPECT_FALSE(PostMessage(childHandle, WM_USER, 0, 0));
+}
+
+TEST_F(UiWindowTest, CreateFailsWithoutParentForAChildOrWhenCreateRefuses) {
+  RecordingWnd orphan("orphan", &log);
+  EXPECT_FALSE(orphan.Make(WS_CHILD, RECT{0, 0, 10, 10}, nullptr));
+  EXPECT_FALSE(orphan.Make(WS_CHILD, RECT{0, 0, 10, 10}, &host, 0, "NoSuchClass"));
+
+  RecordingWnd refusing("refusing", &log);
+  refusing.onMessage = [&](UINT m, WPARAM, LPARAM) {
+    if (m == WM_CREATE) refusing.DestroyWindow();
+  };
+  EXPECT_FALSE(refusing.Make(WS_CHILD, RECT{0, 0, 10, 10}, &host));
+  EXPECT_EQ(refusing.m_hWnd, nullptr);
+  EXPECT_TRUE(host.GetChildren().empty());
+}
+
+TEST_F(UiWindowTest, HandlesAreUniqueAndMapBackToTheirObjects) {
+  RecordingWnd a("a", &log);
+  ASSERT_TRUE(a.Make(WS_CHILD, RECT{0, 0, 10, 10}, &host));
+  HWND first = a.m_hWnd;
+  EXPECT_EQ(CWnd::FromHandle(first), &a);
+  a.DestroyWindow();
+  ASSERT_TRUE(a.Make(WS_CHILD, RECT{0, 0, 10, 10}, &host));
+  EXPECT_NE(a.m_hWnd, first);  // a stale handle never names the new window
+  EXPECT_EQ(CWnd::FromHandle(first), nullptr);
+}
+
+TEST_F(UiWindowTest, RectanglesFollowParentsAndFrames) {
+  RecordingWnd framed("framed", &log);
+  ASSERT_TRUE(framed.Make(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 20, 110, 70}, &host));
+  RecordingWnd inner("inner", &log);
+  ASSERT_TRUE(inner.Make(WS_CHILD | WS_VISIBLE, RECT{5, 5, 25, 15}, &framed));
+
+  RECT r;
+  framed.GetWindowRect(&r);
+  EXPECT_EQ(r, (RECT{110, 70, 210, 120}));
+  framed.GetClientRect(&r);
+  EXPECT_EQ(r, (RECT{0, 0, 98, 48}));
+  inner.GetWindowRect(&r);
+  EXPECT_EQ(r, (RECT{116, 76, 136, 86}));  // inside the one-pixel border
+  POINT p{0, 0};
+  inner.ClientToScreen(&p);
+  host.ScreenToClient(&p);
+  EXPECT_EQ(p, (POINT{16, 26}));
+}
+
+TEST_F(UiWindowTest, SetParentMovesTheWindowUnderItsNewParent) {
+  RecordingWnd left("left", &log);
+  RecordingWnd right("right", &log);
+  RecordingWnd moved("moved", &log);
+  ASSERT_TRUE(left.Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, &host));
+  ASSERT_TRUE(right.Make(WS_CHILD | WS_VISIBLE, RECT{200, 0, 300, 100}, &host));
+  ASSERT_TRUE(moved.Make(WS_CHILD | WS_VISIBLE, RECT{10, 10, 30, 30}, &left));
+
+  EXPECT_EQ(moved.SetParent(&right), &left);
+  EXPECT_EQ(moved.GetParent(), &right);
+  EXPECT_TRUE(left.GetChildren().empty());
+  RECT r;
+  moved.GetWindowRect(&r);
+  EXPECT_EQ(r, (RECT{310, 60, 330, 80}));
+  // A window cannot become its own descendant.
+  EXPECT_EQ(right.SetParent(&moved), nullptr);
+  EXPECT_EQ(right.GetParent(), &host);
+  // Destroying the old parent leaves the re-parented window alone.
+  left.DestroyWindow();
+  EXPECT_TRUE(IsWindow(moved.m_hWnd));
+}
+
+// Which window a person's pointer reaches at a client point of the host.
+struct HitCase {
+  const char* name;
+  POINT hostPoint;
+  const char* expected;
+};
+
+TEST_F(UiWindowTest, PointerReachesTheDeepestVisibleEnabledWindow) {
+  RecordingWnd panel("panel", &log);
+  RecordingWnd button("button", &log);
+  RecordingWnd disabled("disabled", &log);
+  RecordingWnd hidden("hidden", &log);
+  RecordingWnd round("round", &log);
+  ASSERT_TRUE(panel.Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 200}, &host));
+  ASSERT_TRUE(button.Make(WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, &panel));
+  ASSERT_TRUE(disabled.Make(WS_CHILD | WS_VISIBLE | WS_DISABLED, RECT{60, 10, 100, 50}, &panel));
+  ASSERT_TRUE(hidden.Make(WS_CHILD, RECT{110, 10, 150, 50}, &panel));
+  ASSERT_TRUE(round.Make(WS_CHILD | WS_VISIBLE, RECT{250, 0, 340, 90}, &host));
+  CRgn disc;
+  disc.CreateEllipticRgn(0, 0, 90, 90);
+  round.SetWindowRgn(&disc, TRUE);
+
+  const HitCase cases[] = {
+      {"nested child", {20, 20}, "button"},
+      {"disabled child gives its parent", {70, 20}, "panel"},
+      {"hidden child is not there", {120, 20}, "panel"},
+      {"outside every child", {150, 150}, "panel"},
+      {"inside the disc", {295, 45}, "round"},
+      {"corner cut off by the region", {252, 2}, "host"},
+  };
+  for (const HitCase& c : cases) {
+    log.Clear();
+    desktop.MovePointer(Desktop::ScreenPoint(&host, c.hostPoint.x, c.hostPoint.y));
+    std::vector<std::string> moves = log.Names({WM_MOUSEMOVE});
+    ASSERT_EQ(moves.size(), 1u) << c.name;
+    EXPECT_EQ(moves[0], std::string(c.expected) + ":WM_MOUSEMOVE") << c.name;
+  }
+}
+
+TEST_F(UiWindowTest, DisabledTopLevelWindowGetsNoPointerMessages) {
+  host.EnableWindow(FALSE);
+  log.Clear();
+  desktop.Click(Desktop::ScreenPoint(&host, 10, 10));
+  EXPECT_TRUE(log.Names({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+}
+
+}  // namespace
