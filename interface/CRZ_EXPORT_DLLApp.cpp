@@ -83,6 +83,7 @@ bool CRZ_EXPORT_DLLApp::ApplyHostInfo(const RZ_Init* init) {
     }
   }
 
+  platform::CriticalSectionLock lock(settingsLock);
   settings.camCount = init->camCount;
   for (CameraSetting& camera : settings.cameras) camera.index = -1;  // names are kept
   if (init->camCount > 0 && init->cameraEntries != nullptr) {

@@ -8,6 +8,7 @@
 #include "interface/IoModuleStatus.h"
 #include "interface/PinNameTable.h"
 #include "interface/RZ_EXPORT_DLL.h"
+#include "platform/sync/CriticalSection.h"
 #include "platform/sync/Mutex.h"
 #include "platform/ui/CWinApp.h"
 #include "settings/SettingStore.h"
@@ -42,6 +43,9 @@ class CRZ_EXPORT_DLLApp : public platform::CWinApp {
   PinNameTable inputPinNames;
   PinNameTable outputPinNames;
   SettingStore settings;
+  // Guards the records of `settings` while host threads replace a camera's
+  // sets and views draw or hit-test them, and while the store is reloaded.
+  platform::CriticalSection settingsLock;
   IoModuleStatus ioModules[kIoModules];
   std::atomic<std::int32_t> moduleCount{0};
   std::atomic<std::int32_t> ptzCtrlType[kCameras]{};

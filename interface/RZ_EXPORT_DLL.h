@@ -205,6 +205,83 @@ typedef bool (*RZ_CommandExCallback)(void* context, int code, int a, int b, void
 // Exported classes
 // ---------------------------------------------------------------------------
 
+class CRZDialog;
+
+// Implemented by the host and registered on a view: the view fetches frames
+// through it in pull mode and reports PTZ and mouse commands to it. Called on
+// the view's window thread (frame calls of a camera switch: on the thread
+// that asked for the switch).
+class RZ_EXPORT RZEXPOTDLL_Callback {
+ public:
+  RZEXPOTDLL_Callback();
+  RZEXPOTDLL_Callback(const RZEXPOTDLL_Callback& other);
+  ~RZEXPOTDLL_Callback();
+  RZEXPOTDLL_Callback& operator=(const RZEXPOTDLL_Callback& other);
+
+  // A frame of camera is available; UnlockFrame follows when it returns true.
+  virtual bool LockFrame(int camera) = 0;
+  // The frame handed out by GetFrame is no longer used. The result is ignored.
+  virtual bool UnlockFrame(int camera) = 0;
+  // Fills out->header and out->bits; both must stay valid until UnlockFrame.
+  virtual bool GetFrame(int camera, RZ_Frame* out) = 0;
+  // PTZ requests and view notifications. The result is ignored.
+  virtual bool CommandEx(int code, int a, int b, void* data, int extra) = 0;
+};
+
+// One live view. The host allocates the object; Init is its first call.
+class RZ_EXPORT RZ_VIDEO {
+ public:
+  RZ_VIDEO& operator=(const RZ_VIDEO& other);
+
+  // Forgets any view (without destroying it) and applies the host
+  // information (cameras, IO modules); a null record applies nothing.
+  void Init(RZ_Init* init);
+  // Module-wide callbacks; null disables a slot.
+  void RegCallback(RZ_CameraSwitchCallback cameraSwitch, RZ_CommandCallback command);
+  void RegCallbackEx(RZ_CommandExCallback commandEx);
+  // False without a view or for a null object.
+  bool RegCallbackClass(RZEXPOTDLL_Callback* callback);
+
+  // Creates the view object (no window yet) in mode 0 live, 1 setup or 2
+  // standalone, for camera.
+  void CreateDiag(int mode, int camera);
+  // Creates and shows the view window as a child of parent at rect (parent
+  // client pixels) and returns it; in setup mode runs the setup dialog
+  // modally and returns null. Call on the thread that runs parent's messages.
+  platform::HWND ShowDialog(platform::HWND parent, RZ_Rect rect);
+  void HideDialog(bool show);
+  void ChangeViewSize(RZ_Rect rect);
+  // Destroys the view window and the view.
+  void CloseDialog();
+
+  // Copies one frame (24-bit bottom-up BGR, or 16-bit YUY2) into the view.
+  // Never waits more than 1 ms for a lock: a busy view drops the frame.
+  void SendVideo(platform::BITMAPINFOHEADER* header, void* bits);
+  void VideoLost();
+  void EnableDirectDraw(bool enable);
+
+  void SetPtzIOEnable(bool enable);
+  void SetPtzCamera(unsigned long type);
+  void SetPtzCamProperty(RZ_PTZ_DOME_DATA data);
+  // count names of 64 bytes each (at most 256 presets, 64 auto runs).
+  void SendPreset(int count, char (*names)[64]);
+  void SendAuto(int count, char (*names)[64]);
+
+  // The sets of the view's camera (count up to 32).
+  void SetViewData(int camera, unsigned long color, int count, RZ_Set* sets);
+  // Pin states of IO module 0 to 8.
+  void SetIOStatus(int module, RZ_Module* status);
+  // kind 0 input, 1 output; module 0 to 8, pin 0 to 15.
+  void SetIOPinName(int kind, int module, int pin, char* name);
+  void SetInfo(int type, int value, int unused, void* p, void* unused2);
+
+  void LoseFocus();
+  void ShowString(char* text);
+
+ private:
+  CRZDialog* view;  // null while no view exists
+};
+
 // Queries over the saved settings file. Each call reads the file afresh; the
 // object holds no state.
 class RZ_EXPORT RZ_DATA {

@@ -109,7 +109,9 @@ TEST(ModuleInstanceTest, ApplyHostInfoCamerasAndModules) {
   EXPECT_EQ(app.settings.cameras[3].index, 3);
   EXPECT_EQ(std::memcmp(app.settings.cameras[3].name, cams[0].name, 64), 0);
   for (int i = 0; i < 128; ++i) {
-    if (i != 3) EXPECT_EQ(app.settings.cameras[i].index, -1) << i;
+    if (i != 3) {
+      EXPECT_EQ(app.settings.cameras[i].index, -1) << i;
+    }
   }
   EXPECT_EQ(app.ioModules[0].inputCount.load(), 2);
   EXPECT_EQ(app.ioModules[0].inputStates[1].load(), 6);

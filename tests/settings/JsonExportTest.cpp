@@ -62,6 +62,8 @@ TEST(JsonExportTest, CompactTextIsJsoncppsOwn) {
     root["k"] = RandomTree(rng, 4, ascii);
     std::string text = JsonExport::Compact(root);
     ASSERT_EQ(text, StreamWriterText(root)) << i;
-    if (ascii) ASSERT_EQ(text, Json::FastWriter().write(root)) << i;
+    if (ascii) {
+      ASSERT_EQ(text, Json::FastWriter().write(root)) << i;
+    }
   }
 }

@@ -1,0 +1,300 @@
+// RZ_VIDEO: the host's handle on one live view, and the callback base class.
+//
+// moduleLock keeps a frame copy from overlapping the creation or deletion of
+// a view. Besides SendVideo, CreateDiag and CloseDialog, the other calls that
+// host threads make "from any thread" (VideoLost, SetViewData, the camera
+// switch) take it too, so that none of them can reach a view that
+// CloseDialog is deleting on the window thread.
+#include <cstring>
+#include <new>
+
+#include "interface/CRZ_EXPORT_DLLApp.h"
+#include "interface/RZ_EXPORT_DLL.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WinApi.h"
+#include "settings/SettingStore.h"
+#include "view/CRZDialog.h"
+
+namespace {
+
+// Holds moduleLock for a scope; owns it only when the wait succeeded.
+class ModuleLockScope {
+ public:
+  explicit ModuleLockScope(platform::DWORD ms) : locked_(moduleLock.Lock(ms)) {}
+  ~ModuleLockScope() {
+    if (locked_) moduleLock.Release();
+  }
+  ModuleLockScope(const ModuleLockScope&) = delete;
+  ModuleLockScope& operator=(const ModuleLockScope&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  bool locked_;
+};
+
+bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->m_hWnd); }
+
+platform::RECT ToRect(const RZ_Rect& r) { return platform::RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// RZEXPOTDLL_Callback
+// ---------------------------------------------------------------------------
+
+RZEXPOTDLL_Callback::RZEXPOTDLL_Callback() = default;
+RZEXPOTDLL_Callback::RZEXPOTDLL_Callback(const RZEXPOTDLL_Callback&) = default;
+RZEXPOTDLL_Callback::~RZEXPOTDLL_Callback() = default;
+RZEXPOTDLL_Callback& RZEXPOTDLL_Callback::operator=(const RZEXPOTDLL_Callback&) { return *this; }
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+// ---------------------------------------------------------------------------
+
+RZ_VIDEO& RZ_VIDEO::operator=(const RZ_VIDEO& other) {
+  view = other.view;
+  return *this;
+}
+
+void RZ_VIDEO::Init(RZ_Init* init) {
+  view = nullptr;  // forgotten, not destroyed: Init is the object's first call
+  if (init != nullptr) theApp.ApplyHostInfo(init);
+}
+
+void RZ_VIDEO::RegCallback(RZ_CameraSwitchCallback cameraSwitch, RZ_CommandCallback command) {
+  theApp.onCameraSwitch.store(cameraSwitch);
+  theApp.onCommand.store(command);
+}
+
+void RZ_VIDEO::RegCallbackEx(RZ_CommandExCallback commandEx) { theApp.onCommandEx.store(commandEx); }
+
+bool RZ_VIDEO::RegCallbackClass(RZEXPOTDLL_Callback* callback) {
+  if (view == nullptr || callback == nullptr) return false;
+  view->callbackObject = callback;
+  return true;
+}
+
+void RZ_VIDEO::CreateDiag(int mode, int camera) {
+  ModuleLockScope lock(platform::INFINITE);
+  if (!lock.locked()) return;
+  if (view == nullptr) {
+    view = new (std::nothrow) CRZDialog();
+    if (view == nullptr) return;  // no view: mode and camera are not stored
+  }
+  view->viewMode = mode;
+  view->cameraIndex = camera;
+}
+
+platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
+  if (view == nullptr) return nullptr;
+  view->viewRect = ToRect(rect);
+  if (view->viewMode == CRZDialog::kSetupView) {
+    // The camera setup dialog runs modally here; it is not part of this
+    // build yet, so a setup view shows nothing.
+    return nullptr;
+  }
+  if (HasWindow(view)) {
+    view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
+    view->ShowWindow(platform::SW_SHOW);
+    return view->m_hWnd;
+  }
+  if (!view->CreateView(platform::CWnd::FromHandle(parent))) return nullptr;
+  view->ShowWindow(platform::SW_SHOW);
+  return view->m_hWnd;
+}
+
+void RZ_VIDEO::HideDialog(bool show) {
+  if (!HasWindow(view)) return;
+  if (!show) view->ReleasePendingPress();
+  view->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
+}
+
+void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
+  if (view == nullptr) return;
+  view->viewRect = ToRect(rect);
+  if (!HasWindow(view)) return;
+  view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
+  view->Invalidate(platform::TRUE);
+}
+
+void RZ_VIDEO::CloseDialog() {
+  ModuleLockScope lock(platform::INFINITE);
+  if (!lock.locked() || view == nullptr) return;
+  if (HasWindow(view)) view->DestroyWindow();
+  delete view;
+  view = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+// ---------------------------------------------------------------------------
+
+void RZ_VIDEO::SendVideo(platform::BITMAPINFOHEADER* header, void* bits) {
+  ModuleLockScope lock(1);
+  if (!lock.locked()) return;  // busy: the frame is dropped
+  if (view == nullptr || view->pullFrames == 1 || !view->acceptFrames) return;
+  view->StoreFrame(header, bits);
+}
+
+void RZ_VIDEO::VideoLost() {
+  ModuleLockScope lock(platform::INFINITE);
+  if (!lock.locked() || view == nullptr) return;
+  view->videoLost = true;
+  if (HasWindow(view)) platform::PostMessage(view->m_hWnd, platform::WM_PAINT, 0, 0);
+}
+
+void RZ_VIDEO::EnableDirectDraw(bool enable) {
+  if (view != nullptr) view->useDirectDraw = enable;
+}
+
+// ---------------------------------------------------------------------------
+// PTZ
+// ---------------------------------------------------------------------------
+
+void RZ_VIDEO::SetPtzIOEnable(bool enable) {
+  if (view == nullptr) return;
+  view->ptzIOEnable = enable;
+  platform::CriticalSectionLock settings(theApp.settingsLock);
+  if (CameraSetting* record = view->cameraSetting) record->enable = enable;
+}
+
+void RZ_VIDEO::SetPtzCamera(unsigned long type) {
+  if (view != nullptr) view->ApplyPtzCameraType(type);
+}
+
+void RZ_VIDEO::SetPtzCamProperty(RZ_PTZ_DOME_DATA data) {
+  if (view != nullptr) view->ApplyDomeData(data);
+}
+
+void RZ_VIDEO::SendPreset(int count, char (*names)[64]) {
+  if (view != nullptr) view->SetPresetNames(count, names);
+}
+
+void RZ_VIDEO::SendAuto(int count, char (*names)[64]) {
+  if (view != nullptr) view->SetAutoNames(count, names);
+}
+
+// ---------------------------------------------------------------------------
+// Sets and IO
+// ---------------------------------------------------------------------------
+
+void RZ_VIDEO::SetViewData(int camera, unsigned long color, int count, RZ_Set* sets) {
+  if (camera < 0 || camera >= SettingStore::kCameras) return;
+  ModuleLockScope lock(platform::INFINITE);
+  if (!lock.locked() || view == nullptr || camera != view->cameraIndex) return;
+  // Counts are the host's to respect; beyond the 32 slots nothing is read
+  // or written, and a negative count (or no sets to copy) stores nothing.
+  if (count < 0 || (count > 0 && sets == nullptr)) return;
+  if (count > CameraSetting::kSetSlots) count = CameraSetting::kSetSlots;
+  {
+    platform::CriticalSectionLock settings(theApp.settingsLock);
+    CameraSetting* record = view->cameraSetting;
+    if (record == nullptr) return;  // not bound: the view has no sets of its own
+    record->color = static_cast<std::uint32_t>(color);
+    record->setCount = count;
+    if (record->setList && count > 0) std::memcpy(record->setList.get(), sets, sizeof(RZ_Set) * count);
+  }
+  if (HasWindow(view)) platform::PostMessage(view->m_hWnd, platform::WM_PAINT, 0, 0);
+}
+
+void RZ_VIDEO::SetIOStatus(int module, RZ_Module* status) {
+  IoModuleStatus* target = theApp.IoModule(module);
+  if (target == nullptr || status == nullptr) return;
+  // At most the 16 pins a module has, whatever the counts say.
+  const int inputs = IoModuleStatus::PinLimit(status->inputCount);
+  for (int p = 0; p < inputs; ++p) {
+    if (status->inputStates) target->inputStates[p].store(status->inputStates[p], std::memory_order_relaxed);
+    if (status->inputFlags) target->inputFlags[p].store(status->inputFlags[p], std::memory_order_relaxed);
+  }
+  const int outputs = IoModuleStatus::PinLimit(status->outputCount);
+  for (int p = 0; p < outputs; ++p) {
+    if (status->outputStates) target->outputStates[p].store(status->outputStates[p], std::memory_order_relaxed);
+    if (status->outputFlags) target->outputFlags[p].store(status->outputFlags[p], std::memory_order_relaxed);
+  }
+}
+
+void RZ_VIDEO::SetIOPinName(int kind, int module, int pin, char* name) {
+  if (kind == 0) theApp.inputPinNames.Set(module, pin, name);
+  else if (kind == 1) theApp.outputPinNames.Set(module, pin, name);
+}
+
+// ---------------------------------------------------------------------------
+// SetInfo
+// ---------------------------------------------------------------------------
+
+void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
+  switch (type) {
+    case 0:
+      if (view) view->hostContext = p;
+      break;
+    case 3:
+      if (view && value == 4 && p) {
+        double zoom[4];
+        view->zoomWindow.Get(zoom);
+        std::memcpy(p, zoom, sizeof zoom);
+      }
+      break;
+    case 4:
+      if (view && value == 4 && p) {
+        double zoom[4];
+        std::memcpy(zoom, p, sizeof zoom);
+        view->zoomWindow.Set(zoom);
+      }
+      break;
+    case 5:
+      if (view) view->pullFrames = value;
+      break;
+    case 6:
+      if (view && view->cameraIndex >= 0 && view->cameraIndex < SettingStore::kCameras) {
+        view->ReloadCamera(view->cameraIndex);
+      }
+      break;
+    case 7:
+      if (HasWindow(view) && p) view->SetParent(platform::CWnd::FromHandle(static_cast<platform::HWND>(p)));
+      break;
+    case 8: {
+      if (value < 0) break;
+      // The standalone pull view waits 200 ms before it fetches the new
+      // camera's frame; moduleLock is not held through that wait, which would
+      // cost every other view of the process its frames.
+      CRZDialog* switching = nullptr;
+      bool wait = false;
+      {
+        ModuleLockScope lock(platform::INFINITE);
+        if (!lock.locked() || view == nullptr) break;
+        {
+          // A number beyond the store binds no record: no sets are shown for it.
+          platform::CriticalSectionLock settings(theApp.settingsLock);
+          view->BindCameraSetting(theApp.settings.Camera(value));
+          if (value >= SettingStore::kCameras) view->cameraSetting = nullptr;
+        }
+        view->BeginCameraSwitch(value);
+        switching = view;
+        wait = view->SwitchWaitsForHost();
+      }
+      if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
+      ModuleLockScope lock(platform::INFINITE);
+      if (lock.locked() && view != nullptr && view == switching) view->FinishCameraSwitch(value);
+      break;
+    }
+    case 9:
+      if (p) theApp.ApplyHostInfo(static_cast<RZ_Init*>(p));
+      break;
+    case 10:
+      if (view) view->acceptFrames = (value == 0);
+      break;
+    case 11:
+      if (view) view->backColor = static_cast<platform::COLORREF>(reinterpret_cast<std::uintptr_t>(p));
+      break;
+    case 12:
+      if (view) view->keepAspect = (value != 0);
+      break;
+    default:
+      break;  // 1, 2 and anything outside 0 to 12 do nothing
+  }
+}
+
+void RZ_VIDEO::LoseFocus() {}
+
+void RZ_VIDEO::ShowString(char*) {}

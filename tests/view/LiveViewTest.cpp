@@ -1,0 +1,337 @@
+// The live view as a host and a person see it: frames pushed or pulled,
+// drawn scaled with bars, the sets over them, markers following the IO
+// states, the lost-video picture, camera switches.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "platform/base/Clock.h"
+#include "tests/support/ViewHost.h"
+
+using platform::COLORREF;
+using platform::RECT;
+using rztest::Frame;
+using rztest::TheHostLog;
+
+namespace {
+
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGrey = 0x808080;
+constexpr COLORREF kCyan = 0xFFFF00;
+
+RZ_Set MakeSet(int left, int top, int right, int bottom, int module, int pin) {
+  RZ_Set s;
+  s.Clear();
+  s.rect = RZ_SetRect{top, bottom, left, right};
+  s.module = module;
+  s.pin = pin;
+  return s;
+}
+
+void SetOutput(int module, int pin, int state) {
+  std::int32_t states[16] = {};
+  states[pin] = state;
+  RZ_Module m{0, 16, nullptr, states, nullptr, nullptr};
+  RZ_VIDEO().SetIOStatus(module, &m);
+}
+
+}  // namespace
+
+struct DisplayCase {
+  int w, h, cw, ch;
+  bool keep;
+  RECT expected;
+};
+
+TEST(DisplayRectTest, KeepsTheAspectWithBars) {
+  const DisplayCase cases[] = {
+      {640, 240, 400, 300, true, {0, 0, 400, 300}},   // field height counts double: fit = 300
+      {640, 480, 400, 400, true, {0, 50, 400, 350}},  // bars above and below
+      {640, 480, 400, 200, true, {67, 0, 333, 200}},  // sw = trunc(266.67) = 266
+      {720, 288, 720, 576, true, {0, 0, 720, 576}},
+      {704, 240, 704, 600, true, {0, 60, 704, 540}},
+      {640, 480, 400, 200, false, {0, 0, 400, 200}},
+      {0, 0, 400, 200, true, {0, 0, 400, 200}},       // no picture size: the whole area
+  };
+  for (const DisplayCase& c : cases) {
+    RECT r = CRZDialog::ComputeDisplayRect(c.w, c.h, c.cw, c.ch, c.ch, c.keep);
+    EXPECT_EQ(r.left, c.expected.left) << c.w << "x" << c.h << " in " << c.cw << "x" << c.ch;
+    EXPECT_EQ(r.top, c.expected.top) << c.w << "x" << c.h << " in " << c.cw << "x" << c.ch;
+    EXPECT_EQ(r.right, c.expected.right) << c.w << "x" << c.h << " in " << c.cw << "x" << c.ch;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.w << "x" << c.h << " in " << c.cw << "x" << c.ch;
+  }
+}
+
+class LiveViewTest : public rztest::ViewHost {};
+
+TEST_F(LiveViewTest, PushedFrameIsDrawnWithBarsInTheBackColour) {
+  CRZDialog* view = Show(0, 1, RZ_Rect{10, 20, 400, 400});
+  ASSERT_NE(view, nullptr);
+  video.SetInfo(11, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x123456)), nullptr);
+  Frame f = rztest::SolidRgbFrame(640, 480, 0x00FF00);
+  Send(f);
+  EXPECT_FALSE(view->videoLost);
+  Tick();
+  EXPECT_EQ(Pixel(view, 200, 200), 0x00FF00u);
+  EXPECT_EQ(Pixel(view, 200, 49), 0x123456u) << "bar above";
+  EXPECT_EQ(Pixel(view, 200, 50), 0x00FF00u);
+  EXPECT_EQ(Pixel(view, 200, 349), 0x00FF00u);
+  EXPECT_EQ(Pixel(view, 200, 350), 0x123456u) << "bar below";
+  // The view sits where the host put it.
+  RECT r;
+  view->GetWindowRect(&r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right - r.left, 400);
+}
+
+TEST_F(LiveViewTest, BeforeAnyFrameTheBackgroundAndTheSetsAreShown) {
+  CRZDialog* view = Show(0, 2, RZ_Rect{0, 0, 640, 480});
+  ASSERT_NE(view, nullptr);
+  RZ_Set set = MakeSet(0, 0, 320, 240, 0, 3);
+  video.SetViewData(2, kCyan, 1, &set);
+  view->showSets = true;
+  video.SetInfo(11, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x202020)), nullptr);
+  Tick();
+  EXPECT_TRUE(view->videoLost);
+  EXPECT_EQ(Pixel(view, 320, 240), 0x202020u);
+  // Outline along the client edges, marker at (3, 3, 13, 13).
+  EXPECT_EQ(Pixel(view, 0, 100), kCyan);
+  EXPECT_EQ(Pixel(view, 639, 100), kCyan);
+  EXPECT_EQ(Pixel(view, 100, 479), kCyan);
+  EXPECT_EQ(Pixel(view, 3, 3), kGrey);
+  EXPECT_EQ(Pixel(view, 12, 12), kGrey);
+  EXPECT_EQ(Pixel(view, 13, 13), 0x202020u);
+}
+
+TEST_F(LiveViewTest, SetsFollowThePictureAndMarkersFollowTheOutputs) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 400, 400});
+  ASSERT_NE(view, nullptr);
+  view->showSets = true;
+  RZ_Set sets[3] = {MakeSet(0, 0, 160, 120, 0, 3), MakeSet(200, 40, 300, 100, 0, 3), MakeSet(160, 150, 250, 200, 9, 3)};
+  video.SetViewData(0, kCyan, 3, sets);
+  Frame f = rztest::SolidRgbFrame(640, 480, 0x000000);
+  Send(f);
+  Tick();
+  // d = (0, 50, 400, 350): the first set is outlined at (0, 50, 200, 200).
+  EXPECT_EQ(Pixel(view, 100, 50), kCyan);
+  EXPECT_EQ(Pixel(view, 199, 100), kCyan);
+  EXPECT_EQ(Pixel(view, 100, 199), kCyan);
+  EXPECT_EQ(Pixel(view, 100, 200), 0u);
+  EXPECT_EQ(Pixel(view, 5, 55), kGrey);
+
+  const struct {
+    int state;
+    COLORREF marker;
+  } states[] = {{1, kRed}, {0, kGrey}, {2, kGrey}, {-1, kGrey}, {1, kRed}};
+  for (const auto& s : states) {
+    SetOutput(0, 3, s.state);
+    Tick();
+    EXPECT_EQ(Pixel(view, 5, 55), s.marker) << "state " << s.state;
+    EXPECT_EQ(Pixel(view, 255, 105), s.marker) << "second set on the same pin, state " << s.state;
+    EXPECT_EQ(Pixel(view, 205, 241), kGrey) << "module 9 is no module";
+  }
+}
+
+TEST_F(LiveViewTest, SinglePrecisionFactorMovesAnEdgeByOnePixel) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 333, 240});
+  ASSERT_NE(view, nullptr);
+  view->showSets = true;
+  video.SetInfo(12, 0, 0, nullptr, nullptr);  // whole client area
+  RZ_Set set = MakeSet(0, 0, 320, 240, 0, 0);
+  video.SetViewData(0, kCyan, 1, &set);
+  Frame f = rztest::SolidRgbFrame(320, 240, 0x000000);
+  Send(f);
+  Tick();
+  // fx held as 1.0406249761581421: right edge 320 lands on 332, so the
+  // outline's right column is 331.
+  EXPECT_EQ(Pixel(view, 331, 100), kCyan);
+  EXPECT_EQ(Pixel(view, 332, 100), 0u);
+}
+
+TEST_F(LiveViewTest, VideoLostShowsTheBackgroundUntilTheNextFrame) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  Frame f = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  Send(f);
+  Tick();
+  EXPECT_EQ(Pixel(view, 10, 10), 0x00FF00u);
+  video.VideoLost();
+  desktop.PumpUntilIdle();  // the paint it posted
+  EXPECT_EQ(Pixel(view, 10, 10), 0u);
+  Send(f);
+  Tick();
+  EXPECT_EQ(Pixel(view, 10, 10), 0x00FF00u);
+}
+
+TEST_F(LiveViewTest, Yuy2FrameColours) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  // Limited-range BT.601: Y 235 with neutral chroma is white, Y 16 black;
+  // Y 81, U 90, V 240 is red.
+  const struct {
+    std::uint8_t y, u, v;
+    COLORREF expected;
+  } cases[] = {{235, 128, 128, 0xFFFFFF}, {16, 128, 128, 0x000000}, {81, 90, 240, 0x0000FF}};
+  for (const auto& c : cases) {
+    Frame f = rztest::SolidYuy2Frame(320, 240, c.y, c.u, c.v);
+    Send(f);
+    Tick();
+    COLORREF got = Pixel(view, 100, 100);
+    for (int shift : {0, 8, 16}) {
+      int a = (got >> shift) & 0xFF, b = (c.expected >> shift) & 0xFF;
+      EXPECT_NEAR(a, b, 2) << "channel " << shift << " of y " << int(c.y);
+    }
+  }
+  EXPECT_EQ(view->frameHeader->biCompression, platform::FOURCC_YUY2) << "the stored header is marked YUY2";
+}
+
+TEST_F(LiveViewTest, DigitalZoomShowsTheZoomWindowOfTheFrame) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 640, 480});
+  ASSERT_NE(view, nullptr);
+  video.SetPtzCamera(2);  // digital PTZ
+  double zoom[4] = {0.25, 0.75, 0.25, 0.75};
+  video.SetInfo(4, 4, 0, zoom, nullptr);
+  // Quarter stripes: the zoomed source (160, 120, 480, 360) holds only the
+  // inner two columns of stripes.
+  Frame f = rztest::MakeRgbFrame(640, 480, [](int x, int) -> COLORREF {
+    return x < 160 ? 0x0000FF : x < 320 ? 0x00FF00 : x < 480 ? 0xFF0000 : 0xFFFFFF;
+  });
+  Send(f);
+  Tick();
+  EXPECT_EQ(Pixel(view, 0, 240), 0x00FF00u);
+  EXPECT_EQ(Pixel(view, 319, 240), 0x00FF00u);
+  EXPECT_EQ(Pixel(view, 320, 240), 0xFF0000u);
+  EXPECT_EQ(Pixel(view, 639, 240), 0xFF0000u);
+  double back[4] = {};
+  video.SetInfo(3, 4, 0, back, nullptr);
+  EXPECT_EQ(std::memcmp(back, zoom, sizeof zoom), 0);
+  double untouched[4] = {9, 9, 9, 9};
+  video.SetInfo(3, 3, 0, untouched, nullptr);
+  EXPECT_EQ(untouched[0], 9);
+}
+
+TEST_F(LiveViewTest, PullModeFetchesInOrderAndGetFrameFailureIsLostVideo) {
+  rztest::FrameSource source;
+  video.CreateDiag(0, 3);
+  EXPECT_TRUE(video.RegCallbackClass(&source));
+  video.SetInfo(5, 1, 0, nullptr, nullptr);
+  CRZDialog* view = Show(0, 3, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  TheHostLog().Take();
+  Tick();
+  EXPECT_EQ(TheHostLog().Take(), (std::vector<std::string>{"LockFrame 3", "GetFrame 3", "UnlockFrame 3"}));
+  EXPECT_EQ(Pixel(view, 100, 100), 0x00FF00u);
+  // Pushed frames are ignored in pull mode.
+  Frame blue = rztest::SolidRgbFrame(320, 240, 0xFF0000);
+  Send(blue);
+  EXPECT_FALSE(view->frameBuffer);
+
+  source.give = false;
+  Tick();
+  EXPECT_EQ(TheHostLog().Take(), (std::vector<std::string>{"LockFrame 3", "GetFrame 3", "UnlockFrame 3"}));
+  EXPECT_TRUE(view->videoLost);
+  EXPECT_EQ(Pixel(view, 100, 100), 0u);
+
+  // No frame available: nothing is fetched and nothing drawn.
+  source.give = true;
+  source.available = false;
+  Tick();
+  EXPECT_EQ(TheHostLog().Take(), (std::vector<std::string>{"LockFrame 3"}));
+  EXPECT_EQ(Pixel(view, 100, 100), 0u);
+}
+
+TEST_F(LiveViewTest, CameraSwitchInPushModeAsksTheHostAndMarksTheVideoLost) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  Frame f = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  Send(f);
+  ASSERT_FALSE(view->videoLost);
+  theApp.settings.cameras[2].enable = false;
+  view->ptzIOEnable = true;
+  video.SetInfo(8, 2, 0, nullptr, nullptr);
+  EXPECT_EQ(TheHostLog().Take(), (std::vector<std::string>{"switch 2 null"}));
+  EXPECT_EQ(view->cameraIndex, 2);
+  EXPECT_TRUE(view->videoLost);
+  EXPECT_FALSE(view->ptzIOEnable) << "taken from the camera's record";
+  EXPECT_EQ(view->cameraSetting.load(), &theApp.settings.cameras[2]);
+  // A number beyond the store binds no record.
+  video.SetInfo(8, 200, 0, nullptr, nullptr);
+  EXPECT_EQ(view->cameraSetting.load(), nullptr);
+  EXPECT_EQ(view->cameraIndex, 200);
+  Tick();  // draws without a record
+}
+
+TEST_F(LiveViewTest, StandalonePullSwitchDrawsOnTheCallingThread) {
+  rztest::FrameSource source;
+  video.CreateDiag(2, 0);
+  video.RegCallbackClass(&source);
+  video.SetInfo(5, 1, 0, nullptr, nullptr);
+  CRZDialog* view = Show(2, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  source.frame = rztest::SolidRgbFrame(320, 240, 0xFF00FF);
+  TheHostLog().Take();
+  const platform::DWORD before = platform::GetTickCount();
+  std::thread hostThread([&] { video.SetInfo(8, 1, 0, nullptr, nullptr); });
+  hostThread.join();
+  EXPECT_GE(platform::GetTickCount() - before, 200u) << "waits 200 ms first";
+  EXPECT_EQ(TheHostLog().Take(), (std::vector<std::string>{"LockFrame 1", "GetFrame 1", "UnlockFrame 1"}));
+  EXPECT_EQ(view->cameraIndex, 1);
+  EXPECT_EQ(Pixel(view, 50, 50), 0xFF00FFu) << "drawn at once, before any paint";
+}
+
+TEST_F(LiveViewTest, StandaloneViewBindsItsOwnCameraFromTheFile) {
+  data.WriteSettings("[Camera3]\nEnable=1\nColor=255\nSetCount=1\nSet0_Rect=10,10,100,100\n");
+  CRZDialog* view = Show(2, 3, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->cameraSetting.load(), &theApp.settings.cameras[3]);
+  EXPECT_EQ(theApp.settings.cameras[3].color, 255u);
+  EXPECT_TRUE(view->ptzIOEnable);
+  // SetInfo 6 reloads it after a save.
+  data.WriteSettings("[Camera3]\nEnable=0\nColor=65280\nSetCount=0\n");
+  video.SetInfo(6, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(theApp.settings.cameras[3].color, 65280u);
+}
+
+TEST_F(LiveViewTest, HideShowResizeAndReparent) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsWindowVisible());
+  video.HideDialog(false);
+  EXPECT_FALSE(view->IsWindowVisible());
+  video.HideDialog(true);
+  EXPECT_TRUE(view->IsWindowVisible());
+  video.ChangeViewSize(RZ_Rect{5, 6, 239, 400});
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(view->clientRect.right, 239);
+  EXPECT_EQ(view->clientRect.bottom, 400);
+  EXPECT_FALSE(view->panelAllowed);
+  video.ChangeViewSize(RZ_Rect{5, 6, 240, 180});
+  EXPECT_TRUE(view->panelAllowed);
+  EXPECT_DOUBLE_EQ(view->scaleX, 0.75);
+
+  platform::CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, "Window", "other", platform::WS_POPUP | platform::WS_VISIBLE,
+                             RECT{0, 0, 300, 300}, nullptr, 0));
+  video.SetInfo(7, 0, 0, other.m_hWnd, nullptr);
+  EXPECT_EQ(view->GetParent(), &other);
+  video.CloseDialog();
+  other.DestroyWindow();
+}
+
+TEST_F(LiveViewTest, RepaintTimerRunsOnlyWhileVisible) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  Frame green = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  Send(green);
+  Tick();
+  EXPECT_EQ(Pixel(view, 10, 10), 0x00FF00u);
+  // Storing a frame does not repaint; the next tick does.
+  Frame blue = rztest::SolidRgbFrame(320, 240, 0xFF0000);
+  Send(blue);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(Pixel(view, 10, 10), 0x00FF00u);
+  Tick();
+  EXPECT_EQ(Pixel(view, 10, 10), 0xFF0000u);
+}

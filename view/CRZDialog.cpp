@@ -1,0 +1,457 @@
+// The live view: construction, window lifecycle, frame storage, the paint
+// and the GDI frame path, the display rectangle, camera binding and switch.
+//
+// Contents
+//   1. Construction and texts
+//   2. Frames from the host
+//   3. Window messages
+//   4. Display rectangle, bars and the GDI frame path
+//   5. Cameras
+#include "view/CRZDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "interface/CRZ_EXPORT_DLLApp.h"
+#include "language/CLanguage.h"
+#include "platform/base/Clock.h"
+#include "platform/base/SystemInfo.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/ui/CPaintDC.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/WinApi.h"
+#include "resources/ModuleResources.h"
+#include "resources/ResourceIds.h"
+#include "settings/SettingStore.h"
+
+using platform::BITMAPINFOHEADER;
+using platform::RECT;
+
+namespace {
+
+constexpr const char* kLanguageFile = "RZ_Stable_001.xml";
+
+// Holds a view's frameLock for a scope when the wait succeeded.
+class FrameLockScope {
+ public:
+  FrameLockScope(platform::Mutex& lock, platform::DWORD ms) : lock_(lock), locked_(lock.Lock(ms)) {}
+  ~FrameLockScope() {
+    if (locked_) lock_.Release();
+  }
+  FrameLockScope(const FrameLockScope&) = delete;
+  FrameLockScope& operator=(const FrameLockScope&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  platform::Mutex& lock_;
+  bool locked_;
+};
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+// A frame handed out by the host's callback object, with the module's part
+// of the record prepared as the host expects it.
+RZ_Frame EmptyFrame() {
+  RZ_Frame frame;
+  std::memset(&frame, 0, sizeof frame);
+  return frame;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 1. Construction and texts
+// ---------------------------------------------------------------------------
+
+void CRZDialog::ZoomWindow::Get(double (&out)[4]) const {
+  out[0] = xStart;
+  out[1] = xEnd;
+  out[2] = yStart;
+  out[3] = yEnd;
+}
+
+void CRZDialog::ZoomWindow::Set(const double (&in)[4]) {
+  xStart = in[0];
+  xEnd = in[1];
+  yStart = in[2];
+  yEnd = in[3];
+}
+
+CRZDialog::CRZDialog() : language(new CLanguage()) {
+  language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + kLanguageFile).c_str());
+  rightToLeft = language->GetRightToLeft() != 0;
+}
+
+CRZDialog::~CRZDialog() {
+  if (platform::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+void CRZDialog::LoadViewTexts() {
+  if (!language) return;
+  videoLostText = language->GetText("IDS_ZEPHA_VIDEOLOST");
+  moduleText = language->GetText("IDS_ZEPHA_MODULE");
+  noteText = language->GetText("IDS_ZEPHA_NOTE");
+}
+
+bool CRZDialog::CreateView(platform::CWnd* parent) {
+  // The catalogue goes with a destroyed window; a view shown again gets a
+  // fresh one rather than a released one.
+  if (!language) {
+    language.reset(new (std::nothrow) CLanguage());
+    if (!language) return false;
+    language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + kLanguageFile).c_str());
+    rightToLeft = language->GetRightToLeft() != 0;
+    acceptFrames = true;
+  }
+  return Create(IDD_RZ_VIEW, parent, ModuleResources::Handle()) != platform::FALSE;
+}
+
+void CRZDialog::SetPresetNames(int count, const char (*names)[64]) {
+  if (count < 0 || names == nullptr) count = 0;
+  if (count > kPresetNames) count = kPresetNames;
+  platform::CriticalSectionLock lock(namesLock_);
+  for (int i = 0; i < count; ++i) presetNames_[i].assign(names[i], strnlen(names[i], 64));
+  domeData.presetCount = count;
+}
+
+void CRZDialog::SetAutoNames(int count, const char (*names)[64]) {
+  if (count < 0 || names == nullptr) count = 0;
+  if (count > kAutoNames) count = kAutoNames;
+  platform::CriticalSectionLock lock(namesLock_);
+  for (int i = 0; i < count; ++i) autoNames_[i].assign(names[i], strnlen(names[i], 64));
+  domeData.autoCount = count;
+}
+
+std::string CRZDialog::PresetName(int index) const {
+  if (index < 0 || index >= kPresetNames) return {};
+  platform::CriticalSectionLock lock(namesLock_);
+  return presetNames_[index];
+}
+
+std::string CRZDialog::AutoName(int index) const {
+  if (index < 0 || index >= kAutoNames) return {};
+  platform::CriticalSectionLock lock(namesLock_);
+  return autoNames_[index];
+}
+
+// ---------------------------------------------------------------------------
+// 2. Frames from the host
+// ---------------------------------------------------------------------------
+
+std::uint64_t CRZDialog::FrameBytes(const BITMAPINFOHEADER& header) {
+  if (header.biWidth <= 0 || header.biHeight <= 0) return 0;
+  const std::uint64_t bytesPerPixel = header.biBitCount == 16 ? 2 : 3;
+  const std::uint64_t row = (static_cast<std::uint64_t>(header.biWidth) * bytesPerPixel + 3) & ~std::uint64_t{3};
+  return row * static_cast<std::uint64_t>(header.biHeight);
+}
+
+bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
+  if (header == nullptr || bits == nullptr) return false;
+  FrameLockScope lock(frameLock, 1);
+  if (!lock.locked()) return false;  // the view is drawing: this frame is dropped
+  // The copy and the drawing read the same row layout (rows padded to 4
+  // bytes), so neither reads beyond the host's pixels nor the stored copy.
+  const std::uint64_t size = FrameBytes(*header);
+  if (size == 0 || size > kMaxFrameBytes) return false;  // videoLost stays as it was
+
+  if (!frameBuffer || frameBufferSize != size) {
+    frameBuffer.reset();
+    frameBufferSize = static_cast<std::uint32_t>(size);
+    frameBuffer.reset(new (std::nothrow) std::uint8_t[size]);
+  }
+  if (!frameHeader) {
+    frameHeader.reset(new (std::nothrow) BITMAPINFOHEADER);
+    if (frameHeader) std::memset(frameHeader.get(), 0, sizeof(BITMAPINFOHEADER));
+  }
+  if (frameBuffer && frameHeader) {
+    std::memcpy(frameBuffer.get(), bits, size);
+    std::memcpy(frameHeader.get(), header, sizeof(BITMAPINFOHEADER));
+    // The copy is exactly as large as its rows: say so, whatever the host
+    // left in the field.
+    frameHeader->biSizeImage = static_cast<platform::DWORD>(size);
+  }
+  videoLost = false;
+  return true;
+}
+
+void CRZDialog::ReleaseFrameResources() {
+  frameHeader.reset();
+  frameBuffer.reset();
+  frameBufferSize = 0;
+  if (ddraw) {
+    ddraw->Release();  // shuts the object down, then releases it
+    ddraw.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// 3. Window messages
+// ---------------------------------------------------------------------------
+
+platform::BOOL CRZDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // From here on size changes are the view's; the move below brings the
+  // first one, to the host's rectangle.
+  sizeFollowsWindow_ = true;
+  MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), platform::TRUE);
+  clientRect = viewRect;
+  scaleX = Width(clientRect) / 320.0;
+  scaleY = Height(clientRect) / 240.0;
+  if (viewMode == kStandaloneView) ReloadCamera(cameraIndex);
+  {
+    platform::CriticalSectionLock settings(theApp.settingsLock);
+    if (CameraSetting* record = cameraSetting) ptzIOEnable = record->enable;
+  }
+  drawDib = platform::DrawDibOpen();
+  LoadViewTexts();
+
+  std::unique_ptr<PresentationLibrary> library(new (std::nothrow) PresentationLibrary());
+  if (library && library->Create(theApp.moduleFolder)) {
+    ddraw = std::move(library);
+    ddraw->BindWindow(m_hWnd);
+    useDirectDraw = ddraw->Initialise() >= 0;
+  }
+
+  toolTip.Create(this, platform::TTS_ALWAYSTIP);
+  toolTip.AddTool(this, "", nullptr, 0);
+  toolTip.Activate(platform::TRUE);
+  toolTip.SetMaxTipWidth(300);
+  handCursor = platform::LoadCursor(ModuleResources::Handle(), IDC_RZ_HAND);
+  return platform::TRUE;
+}
+
+void CRZDialog::OnShowWindow(platform::BOOL show, platform::UINT status) {
+  CDialog::OnShowWindow(show, status);
+  if (show) {
+    SetTimer(kRepaintTimer, kRepaintPeriodMs);
+  } else {
+    KillTimer(kRepaintTimer);
+    ReleasePendingPress();
+  }
+}
+
+void CRZDialog::OnTimer(platform::UINT_PTR id) {
+  if (id == kRepaintTimer) {
+    WheelStopCheck();
+    Invalidate(platform::TRUE);
+  } else if (digitalTimerId != 0 && id == digitalTimerId) {
+    DigitalPtzStep(pendingCommand);
+  }
+  CDialog::OnTimer(id);
+}
+
+platform::BOOL CRZDialog::OnEraseBkgnd(platform::CDC*) {
+  return platform::TRUE;  // both frame paths cover the whole client area
+}
+
+void CRZDialog::DrawPulledFrame(BITMAPINFOHEADER* header, const void* pixels) {
+  if (useDirectDraw && ddraw && DrawFrameDirectDraw(header, pixels)) return;
+  DrawFrameGdi(header, pixels);
+}
+
+void CRZDialog::OnPaint() {
+  platform::CPaintDC paint(this);
+  FrameLockScope lock(frameLock, 1);
+  if (!lock.locked()) return;  // the next tick asks again
+
+  if (pullFrames == 1) {
+    RZEXPOTDLL_Callback* source = callbackObject;
+    const int camera = cameraIndex;
+    if (source == nullptr || !source->LockFrame(camera)) return;
+    RZ_Frame frame = EmptyFrame();
+    if (source->GetFrame(camera, &frame)) {
+      videoLost = false;
+      DrawPulledFrame(frame.header, frame.bits);
+    } else {
+      videoLost = true;
+      DrawFrameGdi(nullptr, nullptr);
+    }
+    source->UnlockFrame(camera);
+    return;
+  }
+  // Push mode: a failure of the presentation path is not retried through
+  // GDI; the window keeps its picture until a later frame succeeds.
+  if (useDirectDraw && ddraw) {
+    DrawFrameDirectDraw(frameHeader.get(), frameBuffer.get());
+  } else {
+    DrawFrameGdi(frameHeader.get(), frameBuffer.get());
+  }
+}
+
+void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  // The window is made at the template's size before it is initialised;
+  // that size must not replace the host's rectangle, which initialisation
+  // is about to apply.
+  if (!sizeFollowsWindow_) return;
+  viewRect = RECT{0, 0, cx, cy};
+  clientRect = viewRect;
+  scaleX = cx / 320.0;
+  scaleY = cy / 240.0;
+  panelAllowed = cx >= 240 && cy >= 180;
+}
+
+void CRZDialog::OnDestroy() {
+  CDialog::OnDestroy();
+  ReleasePendingPress();
+  if (drawDib) {
+    platform::DrawDibClose(drawDib);
+    drawDib = nullptr;
+  }
+  KillTimer(kRepaintTimer);
+  if (digitalTimerId != 0) {
+    KillTimer(digitalTimerId);
+    digitalTimerId = 0;
+  }
+  language.reset();
+  acceptFrames = false;
+  FrameLockScope lock(frameLock, platform::INFINITE);
+  ReleaseFrameResources();
+}
+
+// ---------------------------------------------------------------------------
+// 4. Display rectangle, bars and the GDI frame path
+// ---------------------------------------------------------------------------
+
+RECT CRZDialog::ComputeDisplayRect(int w, int h, int cw, int ch, int clientHeight, bool keep) {
+  if (!keep || w <= 0 || h <= 0) return RECT{0, 0, cw, ch};
+  // Field-height pictures are shown at frame height.
+  if ((w == 640 && h == 240) || (w == 720 && h == 240) || (w == 720 && h == 288) || (w == 704 && h == 240) ||
+      (w == 704 && h == 288)) {
+    h *= 2;
+  }
+  const double fit = h * (static_cast<double>(cw) / w);
+  if (ch < fit) {
+    const int sw = static_cast<int>(static_cast<double>(clientHeight) / h * w);
+    const int left = static_cast<int>((cw - sw) / 2.0);
+    return RECT{left, 0, left + sw, ch};
+  }
+  const int sh = static_cast<int>(fit);
+  const int top = static_cast<int>((ch - sh) / 2.0);
+  return RECT{0, top, cw, top + sh};
+}
+
+RECT CRZDialog::DisplayRect(int w, int h, int cw, int ch) {
+  if (viewMode == kSetupView) keepAspect = false;  // the setup view always fills its area
+  return ComputeDisplayRect(w, h, cw, ch, Height(clientRect), keepAspect);
+}
+
+void CRZDialog::PaintBars(platform::CDC* dc, const RECT& d) {
+  if (dc == nullptr) return;
+  platform::CBrush brush;
+  brush.CreateSolidBrush(backColor);
+  const RECT& c = clientRect;
+  if (d.left != c.left) {
+    RECT left{c.left, c.top, d.left, c.bottom};
+    RECT right{d.right, c.top, c.right, c.bottom};
+    dc->FillRect(&left, &brush);
+    dc->FillRect(&right, &brush);
+  } else if (d.top != c.top) {
+    RECT top{c.left, c.top, c.right, d.top};
+    RECT bottom{c.left, d.bottom, c.right, c.bottom};
+    dc->FillRect(&top, &brush);
+    dc->FillRect(&bottom, &brush);
+  }
+}
+
+void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
+  if (header == nullptr || pixels == nullptr) videoLost = true;
+  platform::CDC* windowDc = GetDC();
+  if (windowDc == nullptr) return;
+  if (header != nullptr && header->biBitCount == 16) header->biCompression = platform::FOURCC_YUY2;
+
+  const int width = Width(viewRect);
+  const int height = Height(viewRect);
+  platform::CDC memory;
+  platform::CBitmap bitmap;
+  memory.CreateCompatibleDC(windowDc);
+  bitmap.CreateCompatibleBitmap(windowDc, width, height);
+  platform::CBitmap* old = memory.SelectObject(&bitmap);
+
+  RECT s{0, 0, Width(clientRect), Height(clientRect)};
+  if (header != nullptr && pixels != nullptr) s = RECT{0, 0, header->biWidth, header->biHeight};
+  RECT d = clientRect;
+  if (videoLost) {
+    platform::CBrush brush;
+    brush.CreateSolidBrush(backColor);
+    RECT all{0, 0, width, height};
+    memory.FillRect(&all, &brush);
+  } else {
+    if (digitalPtz) {
+      double zoom[4];
+      zoomWindow.Get(zoom);
+      const int w = Width(s);
+      const int h = Height(s);
+      s = RECT{static_cast<int>(w * zoom[0]), static_cast<int>(h * zoom[2]), static_cast<int>(w * zoom[1]),
+               static_cast<int>(h * zoom[3])};
+    }
+    d = DisplayRect(header->biWidth, header->biHeight, Width(clientRect), Height(clientRect));
+    PaintBars(&memory, d);
+    platform::DrawDibDraw(drawDib, &memory, d.left, d.top, Width(d), Height(d), header, pixels, s.left, s.top,
+                          Width(s), Height(s), 0);
+  }
+  if (!ptzCamera) {
+    DrawSets(&memory, d);
+  } else if (ptzIOEnable) {
+    DrawPtzFeedback(&memory);
+  }
+  windowDc->BitBlt(0, 0, width, height, &memory, 0, 0, platform::SRCCOPY);
+  memory.SelectObject(old);
+  ReleaseDC(windowDc);
+}
+
+// ---------------------------------------------------------------------------
+// 5. Cameras
+// ---------------------------------------------------------------------------
+
+bool CRZDialog::BindCameraSetting(CameraSetting* record) {
+  if (record == nullptr) return false;
+  cameraSetting = record;
+  return true;
+}
+
+bool CRZDialog::ReloadCamera(int index) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(SettingStore::kCameras)) return false;
+  platform::CriticalSectionLock settings(theApp.settingsLock);
+  theApp.settings.Load(theApp.dataFolder);
+  return BindCameraSetting(&theApp.settings.cameras[index]);
+}
+
+void CRZDialog::BeginCameraSwitch(int index) {
+  {
+    platform::CriticalSectionLock settings(theApp.settingsLock);
+    if (CameraSetting* record = cameraSetting) ptzIOEnable = record->enable;
+  }
+  if (static_cast<unsigned>(index) < static_cast<unsigned>(SettingStore::kCameras)) RestoreCtrlType(index);
+}
+
+void CRZDialog::FinishCameraSwitch(int index) {
+  if (!SwitchWaitsForHost()) {
+    cameraIndex = index;
+    if (RZ_CameraSwitchCallback notify = theApp.onCameraSwitch) notify(nullptr, index);
+    videoLost = true;
+    return;
+  }
+  if (ptzCamera) PtzStop();  // still names the old camera
+  cameraIndex = index;
+  FrameLockScope lock(frameLock, platform::INFINITE);
+  RZEXPOTDLL_Callback* source = callbackObject;
+  if (source == nullptr || !source->LockFrame(index)) return;
+  RZ_Frame frame = EmptyFrame();
+  if (source->GetFrame(index, &frame)) {
+    videoLost = false;
+    // Drawn at once, on the thread that asked for the switch.
+    if (platform::IsWindow(m_hWnd)) DrawPulledFrame(frame.header, frame.bits);
+  }
+  source->UnlockFrame(index);
+}
+
+void CRZDialog::SelectCamera(int index) {
+  BeginCameraSwitch(index);
+  if (SwitchWaitsForHost()) platform::Sleep(kSwitchWaitMs);
+  FinishCameraSwitch(index);
+}

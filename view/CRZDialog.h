@@ -1,0 +1,203 @@
+#pragma once
+// The live view: a child dialog that shows one camera's picture scaled into
+// its client area, the camera's sets over it, and turns mouse input into
+// requests to the host. One per RZ_VIDEO object.
+//
+// Threads: the window thread runs every handler and both frame paths; host
+// threads store frames (StoreFrame, under moduleLock then frameLock) and set
+// the flags below. Flags the host writes while the window thread reads them
+// are atomics; the frame buffer is guarded by frameLock; the camera's sets
+// by the module's settingsLock; preset and auto-run names by namesLock.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "interface/RZ_EXPORT_DLL.h"
+#include "platform/base/Types.h"
+#include "platform/gdi/CDC.h"
+#include "platform/sync/CriticalSection.h"
+#include "platform/sync/Mutex.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CToolTipCtrl.h"
+#include "platform/video/DrawDib.h"
+#include "view/PresentationLibrary.h"
+
+class CLanguage;
+class CameraSetting;
+
+class CRZDialog : public platform::CDialog {
+ public:
+  static constexpr platform::UINT kRepaintTimer = 1;
+  static constexpr platform::UINT kRepaintPeriodMs = 33;
+  static constexpr std::uint32_t kMaxFrameBytes = 48000000;
+  static constexpr int kPresetNames = 256;
+  static constexpr int kAutoNames = 64;
+  static constexpr platform::DWORD kSwitchWaitMs = 200;
+
+  enum ViewMode { kLiveView = 0, kSetupView = 1, kStandaloneView = 2 };
+
+  // The part of the picture shown while digitalPtz is set, as fractions of
+  // the frame's width and height.
+  struct ZoomWindow {
+    std::atomic<double> xStart{0.0};
+    std::atomic<double> xEnd{1.0};
+    std::atomic<double> yStart{0.0};
+    std::atomic<double> yEnd{1.0};
+    void Get(double (&out)[4]) const;
+    void Set(const double (&in)[4]);
+  };
+
+  CRZDialog();
+  ~CRZDialog() override;
+
+  // ---- Host interface -------------------------------------------------------
+  // Creates the window from the view template as a child of parent.
+  bool CreateView(platform::CWnd* parent);
+  // SendVideo's copy, called under moduleLock. False when the frame was
+  // dropped (busy, refused or not acceptable).
+  bool StoreFrame(const platform::BITMAPINFOHEADER* header, const void* bits);
+  // Size in bytes of a frame's pixels: rows padded to 4 bytes, 3 bytes a
+  // pixel for 24-bit and 2 for 16-bit (YUY2) frames. 0 for a width or height
+  // of 0 or below; sizes above kMaxFrameBytes come back as they are (64 bit).
+  static std::uint64_t FrameBytes(const platform::BITMAPINFOHEADER& header);
+
+  bool BindCameraSetting(CameraSetting* record);
+  bool ReloadCamera(int index);
+  // The camera switch: Begin (control flag, mouse mode), the wait when the
+  // standalone pull view fetches the new camera itself, then Finish (fetch
+  // and draw, or ask the host for the camera's frames).
+  void SelectCamera(int index);
+  void BeginCameraSwitch(int index);
+  bool SwitchWaitsForHost() const { return viewMode == kStandaloneView && pullFrames == 1; }
+  void FinishCameraSwitch(int index);
+  void LoadViewTexts();
+
+  // Preset and auto-run names, replaced whole by host threads.
+  void SetPresetNames(int count, const char (*names)[64]);
+  void SetAutoNames(int count, const char (*names)[64]);
+  std::string PresetName(int index) const;
+  std::string AutoName(int index) const;
+
+  // ---- Drawing --------------------------------------------------------------
+  // The picture's rectangle in client coordinates for a w x h frame in a
+  // cw x ch client area.
+  platform::RECT DisplayRect(int w, int h, int cw, int ch);
+  // The rule itself, without the view: keepAspect off gives the whole area;
+  // field-height pictures count at frame height; clientHeight is the height
+  // of clientRect.
+  static platform::RECT ComputeDisplayRect(int w, int h, int cw, int ch, int clientHeight, bool keepAspect);
+  void DrawFrameGdi(platform::BITMAPINFOHEADER* header, const void* pixels);
+  bool DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const void* pixels);
+  // The overlay: dc is the picture's context, or null for the presentation
+  // object's view surface.
+  void DrawSets(platform::CDC* dc, const platform::RECT& d);
+  // Bars in backColor beside the picture.
+  void PaintBars(platform::CDC* dc, const platform::RECT& d);
+
+  // ---- PTZ (dispatch to the host) ---------------------------------------------
+  void PtzCommand(int code, int value);
+  void PtzStop();
+  void PtzMove(int panSpeed, int tiltSpeed);
+  void PtzCenter(const platform::RECT& area, bool isArea);
+  void ApplyPtzCameraType(unsigned long kind);
+  void ApplyDomeData(const RZ_PTZ_DOME_DATA& data);
+  // Saves the current camera's mouse mode and loads the new camera's,
+  // fitted to the dome's capabilities.
+  void RestoreCtrlType(int newCamera);
+  void DrawPtzFeedback(platform::CDC* dc);
+  void DigitalPtzStep(int code);
+  void WheelStopCheck();
+
+  // ---- Set presses ------------------------------------------------------------
+  // code 0 press, 1 release of a set's output.
+  void SendSetCommand(int code, RZ_Set* set);
+  // A press sent to the host is released before the view goes away.
+  void ReleasePendingPress();
+
+  // ---- Members ------------------------------------------------------------------
+  std::atomic<RZEXPOTDLL_Callback*> callbackObject{nullptr};
+  std::atomic<void*> hostContext{nullptr};
+  std::atomic<int> pullFrames{0};
+  std::atomic<int> viewMode{0};
+  std::atomic<int> cameraIndex{0};
+  platform::RECT viewRect{0, 0, 0, 0};
+  platform::RECT clientRect{0, 0, 0, 0};
+  std::unique_ptr<CLanguage> language;
+  bool rightToLeft = false;
+  platform::CToolTipCtrl toolTip;
+  bool trackingMouse = false;
+  bool buttonDown = false;
+  platform::POINT dragStart{0, 0};
+  platform::POINT dragEnd{0, 0};
+  platform::HCURSOR handCursor = nullptr;
+  platform::Mutex frameLock;
+  std::unique_ptr<platform::BITMAPINFOHEADER> frameHeader;
+  std::unique_ptr<std::uint8_t[]> frameBuffer;
+  std::uint32_t frameBufferSize = 0;
+  platform::HDRAWDIB drawDib = nullptr;
+  std::atomic<bool> useDirectDraw{false};
+  std::atomic<bool> videoLost{true};
+  std::atomic<bool> acceptFrames{true};
+  std::atomic<bool> keepAspect{true};
+  std::atomic<platform::COLORREF> backColor{0};
+  std::unique_ptr<PresentationLibrary> ddraw;
+  platform::SIZE viewSurfaceSize{-1, -1};
+  platform::SIZE sourceSurfaceSize{-1, -1};
+  std::int32_t sourceSurfaceId = 2;
+  std::int32_t viewSurfaceId = 3;
+  std::atomic<bool> ptzIOEnable{false};
+  int pendingCommand = 0;
+  std::atomic<bool> ptzCamera{false};
+  bool pointerOnPanel = false;
+  bool panelShown = false;
+  int ctrlType = 2;
+  std::uint32_t lastMoveTick = 0;
+  bool moveActive = false;
+  std::uint32_t lastWheelTick = 0;
+  RZ_PTZ_DOME_DATA domeData{1, 1, 0, 1, 1, 1, 1, 1, 0, 0};
+  std::uint32_t lastPtzActivity = 0;
+  bool panelAllowed = true;
+  bool modeMenuAllowed = false;
+  bool hoverOnSet = false;
+  bool clickStyleNormal = true;
+  bool cursorClipped = false;
+  bool drawingSet = false;
+  double scaleX = 0.0;
+  double scaleY = 0.0;
+  RZ_Set* selectedSet = nullptr;
+  bool showSets = false;
+  std::atomic<CameraSetting*> cameraSetting{nullptr};
+  bool pressSent = false;
+  std::string videoLostText;
+  std::string moduleText;
+  std::string noteText;
+  std::atomic<bool> digitalPtz{false};
+  ZoomWindow zoomWindow;
+  float zoomFactor = 1.0f;
+  platform::UINT_PTR digitalTimerId = 0;
+  platform::RECT centerRect{0, 0, 0, 0};
+  bool centerRectValid = false;
+
+ protected:
+  platform::BOOL OnInitDialog() override;
+  void OnShowWindow(platform::BOOL show, platform::UINT status) override;
+  void OnTimer(platform::UINT_PTR id) override;
+  void OnPaint() override;
+  platform::BOOL OnEraseBkgnd(platform::CDC* dc) override;
+  void OnSize(platform::UINT type, int cx, int cy) override;
+  void OnDestroy() override;
+
+ private:
+  // Draws a fetched frame: the presentation path first when it is on, the
+  // GDI path when that fails or is off.
+  void DrawPulledFrame(platform::BITMAPINFOHEADER* header, const void* pixels);
+  // Releases the frame buffers and the presentation object (frameLock held).
+  void ReleaseFrameResources();
+
+  bool sizeFollowsWindow_ = false;
+  mutable platform::CriticalSection namesLock_;
+  std::string presetNames_[kPresetNames];
+  std::string autoNames_[256];
+  std::int32_t presetCount_ = 0;
+};

@@ -1,0 +1,77 @@
+// The presentation-library frame path: the frame is loaded into a source
+// surface, scaled into a view surface of the window's size, the overlay is
+// drawn there, and the view surface is shown in the window.
+#include <algorithm>
+
+#include "interface/CRZ_EXPORT_DLLApp.h"
+#include "view/CRZDialog.h"
+
+using platform::RECT;
+
+namespace {
+
+constexpr std::int32_t kFormatYuy2 = 2;
+constexpr std::int32_t kFormatRgb24 = 6;
+constexpr std::int32_t kPixelsYuy2 = 8;
+constexpr std::int32_t kPixelsRgb24 = 1;
+
+}  // namespace
+
+bool CRZDialog::DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const void* pixels) {
+  if (header == nullptr || pixels == nullptr) {
+    videoLost = true;
+    return false;
+  }
+  if (!ddraw) return false;
+  const bool yuy2 = header->biBitCount == 16;
+  const std::int32_t format = yuy2 ? kFormatYuy2 : kFormatRgb24;
+  const std::int32_t pixelCode = yuy2 ? kPixelsYuy2 : kPixelsRgb24;
+
+  // While the picture counts as lost the path loads a 320 x 240 picture. A
+  // stored frame smaller than that is not read beyond its end: the source
+  // rectangle keeps within the frame.
+  int w = header->biWidth;
+  int h = header->biHeight;
+  if (videoLost) {
+    w = std::min(320, static_cast<int>(header->biWidth));
+    h = std::min(240, static_cast<int>(header->biHeight));
+  }
+  RECT s{0, 0, w, h};
+  const int viewWidth = viewRect.right - viewRect.left;
+  const int viewHeight = viewRect.bottom - viewRect.top;
+
+  if (sourceSurfaceSize.cx == -1 && sourceSurfaceSize.cy == -1) {
+    sourceSurfaceId = 2;
+    if (ddraw->CreateSurface(format, w, h, &sourceSurfaceId) < 0) return false;
+    sourceSurfaceSize = platform::SIZE{w, h};
+  }
+  if (viewSurfaceSize.cx == -1 && viewSurfaceSize.cy == -1) {
+    viewSurfaceId = 3;
+    if (ddraw->CreateSurface(format, viewWidth, viewHeight, &viewSurfaceId) < 0) return false;
+    viewSurfaceSize = platform::SIZE{viewWidth, viewHeight};
+  }
+  if (sourceSurfaceSize.cx != w || sourceSurfaceSize.cy != h) {
+    if (ddraw->RecreateSurface(format, w, h, &sourceSurfaceId) < 0) return false;
+    sourceSurfaceSize = platform::SIZE{w, h};
+  }
+  if (viewSurfaceSize.cx != viewWidth || viewSurfaceSize.cy != viewHeight) {
+    if (ddraw->RecreateSurface(format, viewWidth, viewHeight, &viewSurfaceId) < 0) return false;
+    viewSurfaceSize = platform::SIZE{viewWidth, viewHeight};
+  }
+
+  RECT d = DisplayRect(header->biWidth, header->biHeight, clientRect.right - clientRect.left,
+                       clientRect.bottom - clientRect.top);
+  if (ddraw->LoadFrame(m_hWnd, pixels, 0, pixelCode, &s, sourceSurfaceId) < 0) return false;
+  if (ddraw->ScaleSurface(&s, &d, sourceSurfaceId, viewSurfaceId) < 0) return false;
+  if (!ptzCamera) {
+    DrawSets(nullptr, d);
+  } else if (ptzIOEnable) {
+    DrawPtzFeedback(nullptr);
+  }
+  if (ddraw->ShowSurface(m_hWnd, &d, &d, viewSurfaceId) < 0) return false;
+  if (platform::CDC* dc = GetDC()) {
+    PaintBars(dc, d);
+    ReleaseDC(dc);
+  }
+  return true;
+}
