@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/SystemInfo.h"
+#include "resources/ModuleResources.h"
 #include "settings/SettingsFile.h"
 
 // Construction order is the order of definition: the lock, the instance, then
@@ -43,6 +44,7 @@ void CRZ_EXPORT_DLLApp::FindFolders() {
 }
 
 platform::BOOL CRZ_EXPORT_DLLApp::InitInstance() {
+  ModuleResources::Handle();  // the module's templates, cursors and bitmaps
   FindFolders();
   settings.AttachSetLists(kCameras);
   std::int32_t types[kCameras];
