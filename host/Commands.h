@@ -5,3 +5,5 @@ int RunExport(int argc, char** argv);
 int RunCameras(int argc, char** argv);
 // A view's language catalogue as a host gets it; --check lists missing texts.
 int RunTexts(int argc, char** argv);
+// A live view in a host window fed by a synthetic camera, photographed.
+int RunDemo(int argc, char** argv);

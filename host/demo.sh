@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
 # The demo behind ./run demo: the host tool over the example data folder.
+# Options are handed to `rzhost demo` (--pull, --yuy2, --presentation,
+# --size WxH, --camera N, --seconds S).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/default/bin
+out=$root/build/demo
+mkdir -p "$out"
 export PROGRAMDATA=$root/examples
+
+echo "== rzhost demo: a live view of camera 0 with its sets, a synthetic camera pushing 25 frames a second"
+"$bin/rzhost" demo --out "$out/live-view.png" "$@"
+echo
+echo "== the same view with YUY2 frames through the presentation library"
+"$bin/rzhost" demo --yuy2 --presentation --out "$out/live-view-yuy2-presentation.png" "$@"
+echo
 echo "== rzhost cameras   (data folder $PROGRAMDATA/Quillmere)"
 "$bin/rzhost" cameras
 echo
 echo "== rzhost export"
 "$bin/rzhost" export
 echo
-echo "== rzhost texts   (LANG=$LANG; the module's language file beside it)"
-"$bin/rzhost" texts
+echo "== rzhost texts   (the module's language file beside it)"
+"$bin/rzhost" texts | head -12
+echo "   ..."
 echo
 echo "== rzhost texts, an Arabic system (right to left)"
 LANG=ar_SA.UTF-8 WINDIR=/nonexistent "$bin/rzhost" texts | head -8
+echo "   ..."
+echo
+echo "Snapshots: $out/live-view.png, $out/live-view-yuy2-presentation.png"

@@ -2,6 +2,7 @@
 //   rzhost export    the JSON document of the saved sets (RZ_DATA::GetSaveDataEx)
 //   rzhost cameras   every camera with sets or enabled, from the binary queries
 //   rzhost texts     a view's language catalogue (language, font, texts)
+//   rzhost demo      a live view in a host window, photographed (--help for options)
 // Both read the module's data folder: $PROGRAMDATA/Quillmere.
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@ struct Command {
 const Command kCommands[] = {
     {"export", RunExport, "print the JSON document of the saved sets"},
     {"cameras", RunCameras, "print each camera with sets or enabled, and its sets"},
+    {"demo", RunDemo, "a live view of a synthetic camera with sets; writes a PNG snapshot"},
     {"texts", RunTexts, "print a view's texts; --check lists texts missing per language"},
 };
 

@@ -311,6 +311,7 @@ void CRZDialog::OnDestroy() {
   acceptFrames = false;
   FrameLockScope lock(frameLock, platform::INFINITE);
   ReleaseFrameResources();
+  backBuffer_.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -366,11 +367,21 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
 
   const int width = Width(viewRect);
   const int height = Height(viewRect);
+  // The off-screen bitmap lives from paint to paint and is made anew only
+  // when the view's size changes: a 640 x 360 view would otherwise allocate
+  // and clear almost a megabyte thirty times a second.
+  if (!backBuffer_ || backBufferSize_.cx != width || backBufferSize_.cy != height) {
+    backBuffer_.reset(new (std::nothrow) platform::CBitmap());
+    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, width, height)) {
+      backBuffer_.reset();
+      ReleaseDC(windowDc);
+      return;
+    }
+    backBufferSize_ = platform::SIZE{width, height};
+  }
   platform::CDC memory;
-  platform::CBitmap bitmap;
   memory.CreateCompatibleDC(windowDc);
-  bitmap.CreateCompatibleBitmap(windowDc, width, height);
-  platform::CBitmap* old = memory.SelectObject(&bitmap);
+  platform::CBitmap* old = memory.SelectObject(backBuffer_.get());
 
   RECT s{0, 0, Width(clientRect), Height(clientRect)};
   if (header != nullptr && pixels != nullptr) s = RECT{0, 0, header->biWidth, header->biHeight};

@@ -15,6 +15,7 @@
 
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/base/Types.h"
+#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/sync/CriticalSection.h"
 #include "platform/sync/Mutex.h"
@@ -196,6 +197,8 @@ class CRZDialog : public platform::CDialog {
   void ReleaseFrameResources();
 
   bool sizeFollowsWindow_ = false;
+  std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
+  platform::SIZE backBufferSize_{0, 0};
   mutable platform::CriticalSection namesLock_;
   std::string presetNames_[kPresetNames];
   std::string autoNames_[256];

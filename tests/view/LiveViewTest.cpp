@@ -335,3 +335,67 @@ TEST_F(LiveViewTest, RepaintTimerRunsOnlyWhileVisible) {
   Tick();
   EXPECT_EQ(Pixel(view, 10, 10), 0xFF0000u);
 }
+
+TEST_F(LiveViewTest, PresentationPathShowsTheSamePictureAndOverlay) {
+  RZ_Set sets[2] = {MakeSet(10, 10, 150, 120, 0, 1), MakeSet(170, 100, 310, 230, 0, 2)};
+  SetOutput(0, 1, 1);
+  Frame f = rztest::MakeRgbFrame(640, 480, [](int x, int y) -> COLORREF {
+    return static_cast<COLORREF>(((x * 255 / 640) & 0xFF) | (((y * 255 / 480) & 0xFF) << 8) | 0x400000);
+  });
+  platform::Surface pictures[2];
+  for (int path = 0; path < 2; ++path) {
+    CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 400, 400}, path == 1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ddraw != nullptr, true) << "the presentation library is beside the module";
+    EXPECT_EQ(view->useDirectDraw.load(), path == 1);
+    view->showSets = true;
+    video.SetViewData(0, kCyan, 2, sets);
+    video.SetInfo(11, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x102030}), nullptr);
+    Send(f);
+    Tick();
+    pictures[path] = desktop.CaptureClient(view);
+    video.CloseDialog();
+  }
+  ASSERT_EQ(pictures[0].width(), 400);
+  ASSERT_EQ(pictures[1].width(), 400);
+  int differing = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 400; ++x) differing += pictures[0].Pixel(x, y) != pictures[1].Pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(pictures[1].Pixel(200, 20), 0x302010u) << "bar in the back colour";
+  EXPECT_EQ(platform::ColorrefFromXrgb(pictures[1].Pixel(17, 69)), kRed) << "active output's marker";
+}
+
+TEST_F(LiveViewTest, PresentationSurfacesFollowFrameAndWindowSizes) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240}, true);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->useDirectDraw);
+  Tick();  // no stored frame: nothing to draw, no surface made
+  EXPECT_EQ(view->sourceSurfaceSize.cx, -1);
+  Frame a = rztest::SolidRgbFrame(640, 480, 0x00FF00);
+  Send(a);
+  Tick();
+  EXPECT_EQ(view->sourceSurfaceSize.cx, 640);
+  EXPECT_EQ(view->viewSurfaceSize.cx, 320);
+  EXPECT_EQ(Pixel(view, 160, 120), 0x00FF00u);
+  Frame b = rztest::SolidYuy2Frame(352, 240, 235, 128, 128);
+  Send(b);
+  Tick();
+  EXPECT_EQ(view->sourceSurfaceSize.cx, 352);
+  EXPECT_EQ(view->viewSurfaceSize.cx, 320);
+  EXPECT_NEAR(static_cast<int>(Pixel(view, 160, 120) & 0xFF), 255, 2);
+  video.ChangeViewSize(RZ_Rect{0, 0, 400, 300});
+  Tick();
+  EXPECT_EQ(view->viewSurfaceSize.cx, 400);
+  EXPECT_EQ(view->sourceSurfaceSize.cx, 352);
+  // The digital zoom window has no effect on this path.
+  video.SetPtzCamera(2);
+  double zoom[4] = {0.25, 0.75, 0.25, 0.75};
+  video.SetInfo(4, 4, 0, zoom, nullptr);
+  Frame stripes = rztest::MakeRgbFrame(640, 480, [](int x, int) -> COLORREF { return x < 320 ? 0x0000FF : 0xFF0000; });
+  Send(stripes);
+  Tick();
+  EXPECT_EQ(Pixel(view, 5, 150), 0x0000FFu);
+  EXPECT_EQ(Pixel(view, 395, 150), 0xFF0000u);
+}
