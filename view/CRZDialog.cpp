@@ -107,6 +107,7 @@ bool CRZDialog::CreateView(platform::CWnd* parent) {
     rightToLeft = language->GetRightToLeft() != 0;
     acceptFrames = true;
   }
+  sizeFollowsWindow_ = false;  // until the new window is initialised
   return Create(IDD_RZ_VIEW, parent, ModuleResources::Handle()) != platform::FALSE;
 }
 
@@ -186,6 +187,9 @@ void CRZDialog::ReleaseFrameResources() {
     ddraw->Release();  // shuts the object down, then releases it
     ddraw.reset();
   }
+  // A later object starts without surfaces.
+  viewSurfaceSize = platform::SIZE{-1, -1};
+  sourceSurfaceSize = platform::SIZE{-1, -1};
 }
 
 // ---------------------------------------------------------------------------

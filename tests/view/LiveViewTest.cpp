@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Library.h"
 #include "tests/support/ViewHost.h"
 
 using platform::COLORREF;
@@ -398,4 +399,42 @@ TEST_F(LiveViewTest, PresentationSurfacesFollowFrameAndWindowSizes) {
   Tick();
   EXPECT_EQ(Pixel(view, 5, 150), 0x0000FFu);
   EXPECT_EQ(Pixel(view, 395, 150), 0xFF0000u);
+}
+
+TEST_F(LiveViewTest, WithoutThePresentationLibraryTheViewDrawsThroughGdi) {
+  platform::SetLibraryLoadBlocked("QelDDrawV2.dll", true);
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240}, true);
+  platform::SetLibraryLoadBlocked("QelDDrawV2.dll", false);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ddraw, nullptr);
+  video.EnableDirectDraw(true);  // asks for a path that is not there
+  Frame f = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  Send(f);
+  Tick();
+  EXPECT_EQ(Pixel(view, 100, 100), 0x00FF00u);
+}
+
+TEST_F(LiveViewTest, AViewWhoseWindowWentWithTheHostsCanBeShownAgain) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{20, 30, 320, 240}, true);
+  ASSERT_NE(view, nullptr);
+  Frame f = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  Send(f);
+  Tick();
+  host.DestroyWindow();
+  EXPECT_FALSE(view->acceptFrames);
+  EXPECT_EQ(view->language, nullptr);
+  ASSERT_TRUE(host.CreateEx(0, "Window", "host", platform::WS_POPUP | platform::WS_VISIBLE,
+                            RECT{0, 0, 800, 600}, nullptr, 0));
+  platform::HWND again = video.ShowDialog(host.m_hWnd, RZ_Rect{20, 30, 320, 240});
+  ASSERT_NE(again, nullptr);
+  desktop.PumpUntilIdle();
+  EXPECT_NE(view->language, nullptr) << "a fresh catalogue, not the released one";
+  EXPECT_TRUE(view->acceptFrames);
+  RECT r;
+  view->GetWindowRect(&r);
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.right - r.left, 320) << "the host's rectangle, not the template's";
+  Send(f);
+  Tick();
+  EXPECT_EQ(Pixel(view, 100, 100), 0x00FF00u);
 }
