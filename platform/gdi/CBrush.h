@@ -9,7 +9,7 @@ namespace platform {
 class PLATFORM_API CBrush : public CGdiObject {
  public:
   CBrush() : CGdiObject(GdiObjectKind::Brush) {}
-  // A created solid brush at once, as MFC's constructor does.
+  // A created solid brush at once, as the class library's constructor does.
   explicit CBrush(COLORREF color);
 
   // FALSE when already created.

@@ -142,7 +142,7 @@ class PLATFORM_API CDC {
   // Fills r (right and bottom excluded) with the brush; a null or hollow brush
   // paints nothing.
   int FillRect(const RECT* r, CBrush* brush);
-  // Fills with a colour without any brush. Like MFC's version, it leaves the
+  // Fills with a colour without any brush. Like the class library's version, it leaves the
   // background colour set to that colour.
   void FillSolidRect(const RECT* r, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);

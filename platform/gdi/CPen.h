@@ -14,7 +14,7 @@ constexpr int PS_NULL = 5;
 class PLATFORM_API CPen : public CGdiObject {
  public:
   CPen() : CGdiObject(GdiObjectKind::Pen) {}
-  // A created pen at once, as MFC's constructor does.
+  // A created pen at once, as the class library's constructor does.
   CPen(int style, int width, COLORREF color);
 
   // PS_SOLID or PS_NULL; other styles draw as PS_SOLID. FALSE when already

@@ -35,7 +35,7 @@ class PLATFORM_API CRgn {
   static CRgn FromRect(const RECT& r);
   static CRgn FromRect(int left, int top, int right, int bottom);
 
-  // The MFC-style creators replace the content; TRUE on success (an empty
+  // The class-style creators replace the content; TRUE on success (an empty
   // rectangle is a valid, empty region).
   BOOL CreateRectRgn(int left, int top, int right, int bottom);
   BOOL CreateRectRgnIndirect(const RECT* r);

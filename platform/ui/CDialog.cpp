@@ -18,7 +18,7 @@ CDialog::~CDialog() {
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent, HMODULE module) {
   templateId_ = templateId;
-  module_ = module ? module : AfxGetResourceHandle();
+  module_ = module ? module : GetResourceModule();
   return CreateIndirect(FindDialogTemplate(module_, templateId), parent);
 }
 
@@ -78,7 +78,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* t, CWnd* parent, bool pop
 
 std::intptr_t CDialog::DoModal() {
   if (m_hWnd) return -1;
-  if (!module_) module_ = AfxGetResourceHandle();
+  if (!module_) module_ = GetResourceModule();
   const DialogTemplate* t = FindDialogTemplate(module_, templateId_);
   if (!t) return -1;
   CWnd* owner = parentForModal_ && parentForModal_->m_hWnd ? parentForModal_->GetTopLevelParent() : nullptr;

@@ -64,12 +64,12 @@ void UnregisterResourceTable(HMODULE module) {
   if (defaultModule == module) defaultModule = registry.empty() ? nullptr : registry.front().module;
 }
 
-HMODULE AfxGetResourceHandle() {
+HMODULE GetResourceModule() {
   std::lock_guard<std::mutex> lock(registryMutex);
   return defaultModule;
 }
 
-void AfxSetResourceHandle(HMODULE module) {
+void SetResourceModule(HMODULE module) {
   std::lock_guard<std::mutex> lock(registryMutex);
   defaultModule = module;
 }

@@ -67,8 +67,8 @@ PLATFORM_API HMODULE RegisterResourceTable(const ResourceTable* table);
 // Forgets every table of the module.
 PLATFORM_API void UnregisterResourceTable(HMODULE module);
 // The module dialogs load their templates from when none is named.
-PLATFORM_API HMODULE AfxGetResourceHandle();
-PLATFORM_API void AfxSetResourceHandle(HMODULE module);
+PLATFORM_API HMODULE GetResourceModule();
+PLATFORM_API void SetResourceModule(HMODULE module);
 
 // Null when the module or the id is unknown.
 PLATFORM_API const DialogTemplate* FindDialogTemplate(HMODULE module, UINT id);
