@@ -35,6 +35,11 @@ class ModuleLockScope {
 
 bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->m_hWnd); }
 
+// The paint request of VideoLost and SetViewData. Invalidating rather than
+// posting WM_PAINT lets requests that come faster than the window paints
+// fold into one paint, instead of filling the window's queue.
+void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->m_hWnd, nullptr, platform::FALSE); }
+
 platform::RECT ToRect(const RZ_Rect& r) { return platform::RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 }  // namespace
@@ -141,7 +146,7 @@ void RZ_VIDEO::VideoLost() {
   ModuleLockScope lock(platform::INFINITE);
   if (!lock.locked() || view == nullptr) return;
   view->videoLost = true;
-  if (HasWindow(view)) platform::PostMessage(view->m_hWnd, platform::WM_PAINT, 0, 0);
+  if (HasWindow(view)) RequestRepaint(view);
 }
 
 void RZ_VIDEO::EnableDirectDraw(bool enable) {
@@ -195,7 +200,7 @@ void RZ_VIDEO::SetViewData(int camera, unsigned long color, int count, RZ_Set* s
     record->setCount = count;
     if (record->setList && count > 0) std::memcpy(record->setList.get(), sets, sizeof(RZ_Set) * count);
   }
-  if (HasWindow(view)) platform::PostMessage(view->m_hWnd, platform::WM_PAINT, 0, 0);
+  if (HasWindow(view)) RequestRepaint(view);
 }
 
 void RZ_VIDEO::SetIOStatus(int module, RZ_Module* status) {

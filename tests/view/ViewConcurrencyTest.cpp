@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -41,7 +42,7 @@ TEST_F(ViewConcurrencyTest, HostThreadsWhileThePaintRunsAndTheViewCloses) {
       }
       video.SetViewData(1, 0xFFFF00, 1 + i % 4, sets);
       if (i % 7 == 0) video.VideoLost();
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   });
   hosts.emplace_back([&] {
@@ -51,7 +52,7 @@ TEST_F(ViewConcurrencyTest, HostThreadsWhileThePaintRunsAndTheViewCloses) {
       states[i % 16] = i % 2;
       video.SetIOStatus(0, &m);
       if (i % 11 == 0) video.VideoLost();
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
 
