@@ -11,27 +11,13 @@
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/base/Clock.h"
+#include "platform/sync/MutexLock.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"
 #include "settings/SettingStore.h"
 #include "view/CRZDialog.h"
 
 namespace {
-
-// Holds moduleLock for a scope; owns it only when the wait succeeded.
-class ModuleLockScope {
- public:
-  explicit ModuleLockScope(platform::DWORD ms) : locked_(moduleLock.Lock(ms)) {}
-  ~ModuleLockScope() {
-    if (locked_) moduleLock.Release();
-  }
-  ModuleLockScope(const ModuleLockScope&) = delete;
-  ModuleLockScope& operator=(const ModuleLockScope&) = delete;
-  bool locked() const { return locked_; }
-
- private:
-  bool locked_;
-};
 
 bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->m_hWnd); }
 
@@ -81,7 +67,7 @@ bool RZ_VIDEO::RegCallbackClass(RZEXPOTDLL_Callback* callback) {
 }
 
 void RZ_VIDEO::CreateDiag(int mode, int camera) {
-  ModuleLockScope lock(platform::INFINITE);
+  platform::MutexLock lock(moduleLock, platform::INFINITE);
   if (!lock.locked()) return;
   if (view == nullptr) {
     view = new (std::nothrow) CRZDialog();
@@ -124,7 +110,7 @@ void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
 }
 
 void RZ_VIDEO::CloseDialog() {
-  ModuleLockScope lock(platform::INFINITE);
+  platform::MutexLock lock(moduleLock, platform::INFINITE);
   if (!lock.locked() || view == nullptr) return;
   if (HasWindow(view)) view->DestroyWindow();
   delete view;
@@ -136,14 +122,14 @@ void RZ_VIDEO::CloseDialog() {
 // ---------------------------------------------------------------------------
 
 void RZ_VIDEO::SendVideo(platform::BITMAPINFOHEADER* header, void* bits) {
-  ModuleLockScope lock(1);
+  platform::MutexLock lock(moduleLock, 1);
   if (!lock.locked()) return;  // busy: the frame is dropped
   if (view == nullptr || view->pullFrames == 1 || !view->acceptFrames) return;
   view->StoreFrame(header, bits);
 }
 
 void RZ_VIDEO::VideoLost() {
-  ModuleLockScope lock(platform::INFINITE);
+  platform::MutexLock lock(moduleLock, platform::INFINITE);
   if (!lock.locked() || view == nullptr) return;
   view->videoLost = true;
   if (HasWindow(view)) RequestRepaint(view);
@@ -186,7 +172,7 @@ void RZ_VIDEO::SendAuto(int count, char (*names)[64]) {
 
 void RZ_VIDEO::SetViewData(int camera, unsigned long color, int count, RZ_Set* sets) {
   if (camera < 0 || camera >= SettingStore::kCameras) return;
-  ModuleLockScope lock(platform::INFINITE);
+  platform::MutexLock lock(moduleLock, platform::INFINITE);
   if (!lock.locked() || view == nullptr || camera != view->cameraIndex) return;
   // Counts are the host's to respect; beyond the 32 slots nothing is read
   // or written, and a negative count (or no sets to copy) stores nothing.
@@ -266,7 +252,7 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
       CRZDialog* switching = nullptr;
       bool wait = false;
       {
-        ModuleLockScope lock(platform::INFINITE);
+        platform::MutexLock lock(moduleLock, platform::INFINITE);
         if (!lock.locked() || view == nullptr) break;
         {
           // A number beyond the store binds no record: no sets are shown for it.
@@ -279,7 +265,7 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         wait = view->SwitchWaitsForHost();
       }
       if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
-      ModuleLockScope lock(platform::INFINITE);
+      platform::MutexLock lock(moduleLock, platform::INFINITE);
       if (lock.locked() && view != nullptr && view == switching) view->FinishCameraSwitch(value);
       break;
     }

@@ -20,6 +20,7 @@
 #include "platform/base/SystemInfo.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
+#include "platform/sync/MutexLock.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WinApi.h"
@@ -33,22 +34,6 @@ using platform::RECT;
 namespace {
 
 constexpr const char* kLanguageFile = "RZ_Stable_001.xml";
-
-// Holds a view's frameLock for a scope when the wait succeeded.
-class FrameLockScope {
- public:
-  FrameLockScope(platform::Mutex& lock, platform::DWORD ms) : lock_(lock), locked_(lock.Lock(ms)) {}
-  ~FrameLockScope() {
-    if (locked_) lock_.Release();
-  }
-  FrameLockScope(const FrameLockScope&) = delete;
-  FrameLockScope& operator=(const FrameLockScope&) = delete;
-  bool locked() const { return locked_; }
-
- private:
-  platform::Mutex& lock_;
-  bool locked_;
-};
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -111,20 +96,27 @@ bool CRZDialog::CreateView(platform::CWnd* parent) {
   return Create(IDD_RZ_VIEW, parent, ModuleResources::Handle()) != platform::FALSE;
 }
 
-void CRZDialog::SetPresetNames(int count, const char (*names)[64]) {
+namespace {
+
+// count names of 64 bytes each into slots, bounded by the slots; a negative
+// count or no names stores none. Returns the count stored.
+int CopyNames(int count, const char (*names)[64], std::string* slots, int limit) {
   if (count < 0 || names == nullptr) count = 0;
-  if (count > kPresetNames) count = kPresetNames;
+  if (count > limit) count = limit;
+  for (int i = 0; i < count; ++i) slots[i].assign(names[i], strnlen(names[i], 64));
+  return count;
+}
+
+}  // namespace
+
+void CRZDialog::SetPresetNames(int count, const char (*names)[64]) {
   platform::CriticalSectionLock lock(namesLock_);
-  for (int i = 0; i < count; ++i) presetNames_[i].assign(names[i], strnlen(names[i], 64));
-  domeData.presetCount = count;
+  domeData.presetCount = CopyNames(count, names, presetNames_, kPresetNames);
 }
 
 void CRZDialog::SetAutoNames(int count, const char (*names)[64]) {
-  if (count < 0 || names == nullptr) count = 0;
-  if (count > kAutoNames) count = kAutoNames;
   platform::CriticalSectionLock lock(namesLock_);
-  for (int i = 0; i < count; ++i) autoNames_[i].assign(names[i], strnlen(names[i], 64));
-  domeData.autoCount = count;
+  domeData.autoCount = CopyNames(count, names, autoNames_, kAutoNames);
 }
 
 std::string CRZDialog::PresetName(int index) const {
@@ -152,7 +144,7 @@ std::uint64_t CRZDialog::FrameBytes(const BITMAPINFOHEADER& header) {
 
 bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
   if (header == nullptr || bits == nullptr) return false;
-  FrameLockScope lock(frameLock, 1);
+  platform::MutexLock lock(frameLock, 1);
   if (!lock.locked()) return false;  // the view is drawing: this frame is dropped
   // The copy and the drawing read the same row layout (rows padded to 4
   // bytes), so neither reads beyond the host's pixels nor the stored copy.
@@ -259,7 +251,7 @@ void CRZDialog::DrawPulledFrame(BITMAPINFOHEADER* header, const void* pixels) {
 
 void CRZDialog::OnPaint() {
   platform::CPaintDC paint(this);
-  FrameLockScope lock(frameLock, 1);
+  platform::MutexLock lock(frameLock, 1);
   if (!lock.locked()) return;  // the next tick asks again
 
   if (pullFrames == 1) {
@@ -313,7 +305,7 @@ void CRZDialog::OnDestroy() {
   }
   language.reset();
   acceptFrames = false;
-  FrameLockScope lock(frameLock, platform::INFINITE);
+  platform::MutexLock lock(frameLock, platform::INFINITE);
   ReleaseFrameResources();
   backBuffer_.reset();
 }
@@ -453,7 +445,7 @@ void CRZDialog::FinishCameraSwitch(int index) {
   }
   if (ptzCamera) PtzStop();  // still names the old camera
   cameraIndex = index;
-  FrameLockScope lock(frameLock, platform::INFINITE);
+  platform::MutexLock lock(frameLock, platform::INFINITE);
   RZEXPOTDLL_Callback* source = callbackObject;
   if (source == nullptr || !source->LockFrame(index)) return;
   RZ_Frame frame = EmptyFrame();
