@@ -127,48 +127,107 @@ RZ_VECTORISE void Yuy2ConvertPlain(const std::uint32_t* macro, const std::uint32
 }
 
 #if defined(__x86_64__)
-// One pass per row on AVX2: eight macropixels per gather (still one 4-byte
-// load per shown pixel), converted in registers, stored once. Offsets must
-// fit a signed 32-bit index; the caller checks the stride.
-__attribute__((target("avx2"))) std::size_t Yuy2GatherRowAvx2(const std::uint8_t* row, const std::uint32_t* offsets,
-                                                                std::uint32_t* out, std::size_t count) {
-  const __m256i notLow = _mm256_set1_epi32(~3);
-  const __m256i one = _mm256_set1_epi32(1);
+// Eight macropixels (with each pixel's parity in bit 0 of `e`) to eight
+// XRGB pixels, with the same integers as Yuy2ConvertRow: the offsets of Y,
+// U, V and the rounding half are folded into one constant per channel, and
+// the saturating packs do the clamping (clamping at 0..255 << 16 and then
+// shifting equals shifting and then clamping at 0..255).
+__attribute__((target("avx2"))) inline __m256i Yuy2ToXrgb8Avx2(__m256i v, __m256i e) {
   const __m256i byteMask = _mm256_set1_epi32(0xFF);
-  const __m256i c128 = _mm256_set1_epi32(128);
-  const __m256i c16 = _mm256_set1_epi32(16);
-  const __m256i half = _mm256_set1_epi32(32768);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i top = _mm256_set1_epi32(kMax);
-  const __m256i ky = _mm256_set1_epi32(kY);
-  const __m256i krv = _mm256_set1_epi32(kRV);
-  const __m256i kgu = _mm256_set1_epi32(kGU);
-  const __m256i kgv = _mm256_set1_epi32(kGV);
-  const __m256i kbu = _mm256_set1_epi32(kBU);
-  const __m256i redMask = _mm256_set1_epi32(0xFF0000);
-  const __m256i greenMask = _mm256_set1_epi32(0xFF00);
+  const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(e, _mm256_set1_epi32(1)), 4);
+  const __m256i y = _mm256_and_si256(_mm256_srlv_epi32(v, shift), byteMask);
+  const __m256i u = _mm256_and_si256(_mm256_srli_epi32(v, 8), byteMask);
+  const __m256i cr = _mm256_srli_epi32(v, 24);
+  const __m256i luma = _mm256_mullo_epi32(y, _mm256_set1_epi32(kY));
+  const __m256i r = _mm256_add_epi32(_mm256_add_epi32(luma, _mm256_mullo_epi32(cr, _mm256_set1_epi32(kRV))),
+                                     _mm256_set1_epi32(32768 - 16 * kY - 128 * kRV));
+  const __m256i g = _mm256_add_epi32(
+      _mm256_sub_epi32(_mm256_sub_epi32(luma, _mm256_mullo_epi32(u, _mm256_set1_epi32(kGU))),
+                       _mm256_mullo_epi32(cr, _mm256_set1_epi32(kGV))),
+      _mm256_set1_epi32(32768 - 16 * kY + 128 * kGU + 128 * kGV));
+  const __m256i b = _mm256_add_epi32(_mm256_add_epi32(luma, _mm256_mullo_epi32(u, _mm256_set1_epi32(kBU))),
+                                     _mm256_set1_epi32(32768 - 16 * kY - 128 * kBU));
+  // Per 128-bit lane: b0..b3 g0..g3 r0..r3 and four zero bytes, then
+  // interleaved into four B G R 0 pixels.
+  const __m256i bg = _mm256_packs_epi32(_mm256_srai_epi32(b, 16), _mm256_srai_epi32(g, 16));
+  const __m256i r0 = _mm256_packs_epi32(_mm256_srai_epi32(r, 16), _mm256_setzero_si256());
+  const __m256i planar = _mm256_packus_epi16(bg, r0);
+  const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
+                                              0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  return _mm256_shuffle_epi8(planar, interleave);
+}
+
+// One pass per row on AVX2, eight pixels at a time. When the eight
+// macropixels lie within 64 bytes of the first (any shrink up to about two
+// to one per pair of loads, and every enlargement), they come from one or
+// two plain loads and a permute: a gather costs several times more. Wider
+// steps gather (one 4-byte load per pixel). Neither reads past `avail`
+// bytes from the row start. Offsets must fit a signed 32-bit index; the
+// caller checks the stride.
+__attribute__((target("avx2"))) std::size_t Yuy2ToXrgbRowAvx2(const std::uint8_t* row, std::size_t avail,
+                                                                const std::uint32_t* offsets, std::uint32_t* out,
+                                                                std::size_t count) {
+  const __m256i notLow = _mm256_set1_epi32(~3);
+  const __m256i seven = _mm256_set1_epi32(7);
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
-    const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), _mm256_and_si256(e, notLow), 1);
-    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(e, one), 4);
-    const __m256i y = _mm256_and_si256(_mm256_srlv_epi32(v, shift), byteMask);
-    const __m256i u = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 8), byteMask), c128);
-    const __m256i cr = _mm256_sub_epi32(_mm256_srli_epi32(v, 24), c128);
-    const __m256i c = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(y, c16), ky), half);
-    __m256i r = _mm256_add_epi32(c, _mm256_mullo_epi32(cr, krv));
-    __m256i g = _mm256_sub_epi32(_mm256_sub_epi32(c, _mm256_mullo_epi32(u, kgu)), _mm256_mullo_epi32(cr, kgv));
-    __m256i b = _mm256_add_epi32(c, _mm256_mullo_epi32(u, kbu));
-    r = _mm256_min_epi32(_mm256_max_epi32(r, zero), top);
-    g = _mm256_min_epi32(_mm256_max_epi32(g, zero), top);
-    b = _mm256_min_epi32(_mm256_max_epi32(b, zero), top);
-    const __m256i px = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(r, redMask),
-                                                       _mm256_and_si256(_mm256_srli_epi32(g, 8), greenMask)),
-                                       _mm256_srli_epi32(b, 16));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
+    // Offsets grow along a row, so the last one bounds the window.
+    const std::size_t base = offsets[i] & ~3u;
+    const std::size_t span = (offsets[i + 7] & ~3u) - base;
+    __m256i v;
+    if (span < 32 && base + 32 <= avail) {
+      const __m256i rel = _mm256_srli_epi32(_mm256_sub_epi32(_mm256_and_si256(e, notLow),
+                                                             _mm256_set1_epi32(static_cast<int>(base))), 2);
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+      v = _mm256_permutevar8x32_epi32(a, rel);
+    } else if (span < 64 && base + 64 <= avail) {
+      const __m256i rel = _mm256_srli_epi32(_mm256_sub_epi32(_mm256_and_si256(e, notLow),
+                                                             _mm256_set1_epi32(static_cast<int>(base))), 2);
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 32));
+      // vpermd looks only at the low three bits of each index.
+      const __m256i fromB = _mm256_cmpgt_epi32(rel, seven);
+      v = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, rel), _mm256_permutevar8x32_epi32(b, rel), fromB);
+    } else {
+      v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), _mm256_and_si256(e, notLow), 1);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2ToXrgb8Avx2(v, e));
   }
   return i;
 }
+
+// 24-bit rows whose columns advance by a constant `step` bytes (3 for one
+// to one, 9 for the usual three to one shrink, up to 12), four pixels per
+// store: each 16-byte load yields two pixels, or four when they are
+// adjacent. `p` is the first pixel; `left` is how many bytes may be read
+// from it. Returns the pixels done; the caller finishes the row.
+__attribute__((target("ssse3"))) std::size_t Bgr24StepRowSsse3(const std::uint8_t* p, std::size_t left,
+                                                                 std::size_t step, std::uint32_t* out,
+                                                                 std::size_t count) {
+  const std::size_t reach = step == 3 ? 16 : 2 * step + 16;  // bytes one group of four reads
+  if (left < reach) return 0;
+  const std::size_t groups = std::min(count / 4, (left - reach) / (4 * step) + 1);
+  if (step == 3) {
+    const __m128i adjacent = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    for (std::size_t g = 0; g < groups; ++g) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * g));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_shuffle_epi8(a, adjacent));
+    }
+    return groups * 4;
+  }
+  const char s = static_cast<char>(step);
+  const __m128i pair = _mm_setr_epi8(0, 1, 2, -128, s, static_cast<char>(s + 1), static_cast<char>(s + 2), -128, -128,
+                                     -128, -128, -128, -128, -128, -128, -128);
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::uint8_t* q = p + 4 * step * g;
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), pair);
+    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2 * step)), pair);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_unpacklo_epi64(a, b));
+  }
+  return groups * 4;
+}
+const bool kHaveSsse3 = __builtin_cpu_supports("ssse3");
 #endif
 
 void Yuy2Convert(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) {
@@ -223,6 +282,14 @@ class Stretcher {
       CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
         offsets_[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
       });
+      // Integer shrinks (and one to one) step by a constant number of bytes,
+      // which the shuffle rows turn into plain loads.
+      if (offsets_.size() >= 2 && offsets_[1] > offsets_[0]) {
+        const std::uint32_t step = offsets_[1] - offsets_[0];
+        bool constant = step <= 12;
+        for (std::size_t i = 2; constant && i < offsets_.size(); ++i) constant = offsets_[i] - offsets_[i - 1] == step;
+        if (constant) byteStep_ = step;
+      }
       // The last pixel of a row may end less than 4 bytes before the end
       // of the frame; those columns load 3 bytes on the final row in memory.
       safeEnd_ = offsets_.size();
@@ -267,11 +334,14 @@ class Stretcher {
         }
       }
       std::uint32_t* out = surface.Row(y) + piece.left;
+      // Vector loads may run past a row into the next one, never past the
+      // frame.
+      const std::size_t avail = layout_.imageSize - layout_.stride * static_cast<std::size_t>(memoryRow);
       if (layout_.format == FrameFormat::Bgr24) {
         const bool lastInMemory = memoryRow == layout_.height - 1;
-        Bgr24Row(row, offsets_.data() + first, out, count, lastInMemory ? SafeCount(first, count) : count);
+        Bgr24Row(row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
       } else {
-        Yuy2Row(row, offsets_.data() + first, out, count);
+        Yuy2Row(row, avail, offsets_.data() + first, out, count);
       }
     }
   }
@@ -282,20 +352,27 @@ class Stretcher {
     return std::min(count, safeEnd_ - first);
   }
 
-  static void Bgr24Row(const std::uint8_t* row, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count,
-                       std::size_t wide) {
-    for (std::size_t i = 0; i < wide; ++i) out[i] = Load4(row + offsets[i]) & 0x00FFFFFFu;
-    for (std::size_t i = wide; i < count; ++i) {
+  // `wide` leading pixels may be loaded 4 bytes at a time.
+  void Bgr24Row(const std::uint8_t* row, std::size_t avail, std::size_t first, std::size_t count, std::size_t wide,
+                std::uint32_t* out) const {
+    const std::uint32_t* offsets = offsets_.data() + first;
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    if (byteStep_ != 0 && kHaveSsse3) i = Bgr24StepRowSsse3(row + offsets[0], avail - offsets[0], byteStep_, out, count);
+#endif
+    for (; i < wide; ++i) out[i] = Load4(row + offsets[i]) & 0x00FFFFFFu;
+    for (; i < count; ++i) {
       const std::uint8_t* p = row + offsets[i];
       out[i] = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
                (static_cast<std::uint32_t>(p[2]) << 16);
     }
   }
 
-  void Yuy2Row(const std::uint8_t* row, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) const {
+  void Yuy2Row(const std::uint8_t* row, std::size_t avail, const std::uint32_t* offsets, std::uint32_t* out,
+               std::size_t count) const {
 #if defined(__x86_64__)
     if (kHaveAvx2 && layout_.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-      const std::size_t done = Yuy2GatherRowAvx2(row, offsets, out, count);
+      const std::size_t done = Yuy2ToXrgbRowAvx2(row, avail, offsets, out, count);
       offsets += done;
       out += done;
       count -= done;
@@ -314,6 +391,7 @@ class Stretcher {
   std::vector<int> rows_;
   mutable std::vector<std::uint32_t> scratch_;  // one row of macropixels
   std::size_t safeEnd_ = 0;
+  std::uint32_t byteStep_ = 0;  // 24-bit columns a constant step apart, else 0
 };
 
 bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, const RECT& dst) {

@@ -175,6 +175,60 @@ TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
   }
 }
 
+// Rows wide enough for the vector paths go through shuffles, permutes and
+// gathers; a one-pixel draw goes through the plain per-pixel code. Both must
+// give the same bits, at integer steps (one to one up to four to one, the
+// steps with shuffle rows of their own), at uneven steps, at odd starting
+// columns and widths, clipped, and on the row that ends the frame's memory
+// (the top row of a 24-bit frame, the bottom row of a YUY2 one; widths of
+// 64 and 96 leave no padding there, so a load past the end is an overread).
+TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
+  struct Case {
+    int width, height;
+    RECT src;   // picture coordinates
+    SIZE view;  // destination size, drawn at (-2, 0) on a surface 4 narrower
+  };
+  const Case cases[] = {
+      // Rows one to one, so that the first and the last row are drawn.
+      {64, 3, {0, 0, 64, 3}, {64, 3}},     // one to one
+      {96, 3, {0, 0, 96, 3}, {48, 3}},     // two to one
+      {96, 3, {0, 0, 96, 3}, {32, 3}},     // three to one, the usual view
+      {96, 2, {0, 0, 96, 2}, {24, 2}},     // four to one
+      {97, 3, {1, 0, 97, 3}, {32, 3}},     // three to one from an odd column
+      {99, 7, {0, 0, 99, 7}, {33, 7}},     // odd width, padded rows
+      {96, 6, {0, 0, 96, 6}, {64, 6}},     // three to two
+      {100, 5, {0, 0, 100, 5}, {20, 5}},   // five to one: gathers
+      {96, 4, {10, 0, 96, 4}, {43, 4}},    // a zoom window reaching the last column
+      {96, 9, {0, 0, 96, 9}, {32, 3}},     // three to one both ways
+      {61, 5, {3, 1, 61, 5}, {87, 9}},     // enlarged, uneven
+  };
+  for (bool yuy2 : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (yuy2 ? "YUY2 " : "BGR24 ") << c.width << "x" << c.height << " to "
+                                      << c.view.cx << "x" << c.view.cy << " from column " << c.src.left);
+      const Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width + c.view.cx));
+      const int sw = c.src.right - c.src.left, sh = c.src.bottom - c.src.top;
+      const int surfaceW = c.view.cx - 4;
+      Target t(surfaceW, c.view.cy, POINT{0, 0}, CRgn::FromRect(0, 0, surfaceW, c.view.cy));
+      ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
+                              c.src.top, sw, sh, 0));
+      ExpectStretched(t, POINT{0, 0}, f, c.src, RECT{-2, 0, c.view.cx - 2, c.view.cy});
+      int bad = 0;
+      for (int y = 0; y < c.view.cy; ++y)
+        for (int x = 0; x < surfaceW; ++x) {
+          const int sx = c.src.left + (2 * (x + 2) + 1) * sw / (2 * c.view.cx);
+          const int sy = c.src.top + (2 * y + 1) * sh / (2 * c.view.cy);
+          Target one(1, 1, POINT{0, 0}, CRgn::FromRect(0, 0, 1, 1));
+          ASSERT_TRUE(DrawDibDraw(hdd_, &one.dc, 0, 0, 1, 1, &f.header, f.bits.data(), sx, sy, 1, 1, 0));
+          if (t.surface.Pixel(x, y) != one.surface.Pixel(0, 0) && bad++ < 5)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << t.surface.Pixel(x, y)
+                          << ", one pixel at a time " << one.surface.Pixel(0, 0);
+        }
+      EXPECT_EQ(bad, 0);
+    }
+  }
+}
+
 TEST_F(DrawDibTest, Yuy2ColoursFollowBt601LimitedRange) {
   struct Case {
     std::uint8_t y, u, v;
