@@ -197,6 +197,108 @@ __attribute__((target("avx2"))) std::size_t Yuy2ToXrgbRowAvx2(const std::uint8_t
   return i;
 }
 
+// The same integers again, split so that each coefficient fits the signed
+// 16-bit multiplier: k * x = 65536 * hi * x + lo * x with small hi. The
+// sum of the lo products and the folded constant is floored by the shift;
+// the hi parts are whole multiples of 65536 and are added after it. `yv`,
+// `yu` and `uv` hold per pixel the 16-bit pairs (luma, V), (luma, U) and
+// (U, V), so each pair of products is one multiply-add.
+constexpr int kYLo = kY - 65536;        // 10773
+constexpr int kRVLo = kRV - 2 * 65536;  // -26475
+constexpr int kBULo = kBU - 2 * 65536;  // 1130
+constexpr int kGVLo = 65536 - kGV;      // 12257, with hi -1
+constexpr int kDR = 32768 - 16 * kY - 128 * kRV;
+constexpr int kDG = 32768 - 16 * kY + 128 * kGU + 128 * kGV;
+constexpr int kDB = 32768 - 16 * kY - 128 * kBU;
+constexpr int Pair(int first, int second) {
+  return static_cast<int>((static_cast<std::uint32_t>(second) << 16) | (static_cast<std::uint32_t>(first) & 0xFFFFu));
+}
+
+__attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, __m256i yu, __m256i uv) {
+  const __m256i bLo = _mm256_madd_epi16(yu, _mm256_set1_epi32(Pair(kYLo, kBULo)));
+  const __m256i r = _mm256_add_epi32(
+      _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(yv, _mm256_set1_epi32(Pair(kYLo, kRVLo))),
+                                         _mm256_set1_epi32(kDR)), 16),
+      _mm256_madd_epi16(yv, _mm256_set1_epi32(Pair(1, 2))));
+  const __m256i b = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(bLo, _mm256_set1_epi32(kDB)), 16),
+                                     _mm256_madd_epi16(yu, _mm256_set1_epi32(Pair(1, 2))));
+  // G's lo sum is B's with the U coefficient changed and the V one added.
+  const __m256i gLo = _mm256_add_epi32(bLo, _mm256_madd_epi16(uv, _mm256_set1_epi32(Pair(-kGU - kBULo, kGVLo))));
+  const __m256i g = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(gLo, _mm256_set1_epi32(kDG)), 16),
+                                     _mm256_madd_epi16(yv, _mm256_set1_epi32(Pair(1, -1))));
+  const __m256i bg = _mm256_packs_epi32(b, g);
+  const __m256i r0 = _mm256_packs_epi32(r, _mm256_setzero_si256());
+  const __m256i planar = _mm256_packus_epi16(bg, r0);
+  const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
+                                              0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  return _mm256_shuffle_epi8(planar, interleave);
+}
+
+// What eight adjacent columns need, worked out once per draw since every
+// row shares the column map: where to load from, which macropixel goes to
+// which pixel, and the byte shuffles that pick each pixel's luma by its
+// parity and pair it with U and V.
+struct alignas(32) Yuy2Group {
+  std::uint32_t index[8];  // macropixel of each pixel, counted from `base`
+  std::uint8_t yv[32];
+  std::uint8_t yu[32];
+  std::uint32_t base = 0;   // first byte loaded
+  std::uint32_t loads = 0;  // 32-byte loads from base (1 or 2), 0 to gather
+};
+
+Yuy2Group MakeYuy2Group(const std::uint32_t* offsets) {
+  Yuy2Group g{};
+  g.base = offsets[0] & ~3u;
+  const std::uint32_t span = (offsets[7] & ~3u) - g.base;
+  g.loads = span < 32 ? 1 : (span < 64 ? 2 : 0);
+  for (int k = 0; k < 8; ++k) {
+    g.index[k] = ((offsets[k] & ~3u) - g.base) >> 2;
+    // pshufb works within 16-byte halves: the pixel's macropixel sits at
+    // dword k % 4 of its half after the permute or gather.
+    const std::uint8_t at = static_cast<std::uint8_t>(4 * (k % 4));
+    const std::uint8_t luma = static_cast<std::uint8_t>(at + 2 * (offsets[k] & 1u));
+    const std::uint8_t yv[4] = {luma, 0x80, static_cast<std::uint8_t>(at + 3), 0x80};
+    const std::uint8_t yu[4] = {luma, 0x80, static_cast<std::uint8_t>(at + 1), 0x80};
+    std::memcpy(g.yv + 4 * k, yv, 4);
+    std::memcpy(g.yu + 4 * k, yu, 4);
+  }
+  return g;
+}
+
+// Rows drawn from precomputed groups: per eight pixels one or two loads, a
+// permute, three shuffles and the multiply-adds. A group whose loads would
+// pass `avail` bytes from the row start gathers instead.
+__attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, std::size_t avail,
+                                                         const Yuy2Group* groups, const std::uint32_t* offsets,
+                                                         std::uint32_t* out, std::size_t count) {
+  const __m256i seven = _mm256_set1_epi32(7);
+  const __m256i notLow = _mm256_set1_epi32(~3);
+  const __m256i uvControl = _mm256_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128,
+                                             1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128);
+  for (std::size_t i = 0; i < count; i += 8) {
+    const Yuy2Group& g = groups[i / 8];
+    __m256i m;
+    if (g.loads == 1 && g.base + 32 <= avail) {
+      const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
+      m = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
+    } else if (g.loads == 2 && g.base + 64 <= avail) {
+      const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 32));
+      // vpermd looks only at the low three bits of each index.
+      m = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index), _mm256_permutevar8x32_epi32(b, index),
+                             _mm256_cmpgt_epi32(index, seven));
+    } else {
+      const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+      m = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), _mm256_and_si256(e, notLow), 1);
+    }
+    const __m256i yv = _mm256_shuffle_epi8(m, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.yv)));
+    const __m256i yu = _mm256_shuffle_epi8(m, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.yu)));
+    const __m256i uv = _mm256_shuffle_epi8(m, uvControl);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv));
+  }
+}
+
 // 24-bit rows whose columns advance by a constant `step` bytes (3 for one
 // to one, 9 for the usual three to one shrink, up to 12), four pixels per
 // store: each 16-byte load yields two pixels, or four when they are
@@ -302,6 +404,12 @@ class Stretcher {
       });
       safeEnd_ = offsets_.size();
       scratch_.resize(offsets_.size());
+#if defined(__x86_64__)
+      if (kHaveAvx2 && layout.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        groups_.resize(offsets_.size() / 8);
+        for (std::size_t g = 0; g < groups_.size(); ++g) groups_[g] = MakeYuy2Group(offsets_.data() + 8 * g);
+      }
+#endif
     }
     const int srcH = src.bottom - src.top;
     const int dstH = dst.bottom - dst.top;
@@ -341,7 +449,7 @@ class Stretcher {
         const bool lastInMemory = memoryRow == layout_.height - 1;
         Bgr24Row(row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
       } else {
-        Yuy2Row(row, avail, offsets_.data() + first, out, count);
+        Yuy2Row(row, avail, first, out, count);
       }
     }
   }
@@ -368,9 +476,19 @@ class Stretcher {
     }
   }
 
-  void Yuy2Row(const std::uint8_t* row, std::size_t avail, const std::uint32_t* offsets, std::uint32_t* out,
+  void Yuy2Row(const std::uint8_t* row, std::size_t avail, std::size_t first, std::uint32_t* out,
                std::size_t count) const {
+    const std::uint32_t* offsets = offsets_.data() + first;
 #if defined(__x86_64__)
+    // Pieces of a clipped box that start off the groups' grid take the
+    // slower row below.
+    if (first % 8 == 0 && first / 8 < groups_.size()) {
+      const std::size_t done = std::min(count / 8, groups_.size() - first / 8) * 8;
+      Yuy2GroupsRowAvx2(row, avail, groups_.data() + first / 8, offsets, out, done);
+      offsets += done;
+      out += done;
+      count -= done;
+    }
     if (kHaveAvx2 && layout_.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
       const std::size_t done = Yuy2ToXrgbRowAvx2(row, avail, offsets, out, count);
       offsets += done;
@@ -390,6 +508,9 @@ class Stretcher {
   std::vector<std::uint32_t> offsets_;
   std::vector<int> rows_;
   mutable std::vector<std::uint32_t> scratch_;  // one row of macropixels
+#if defined(__x86_64__)
+  std::vector<Yuy2Group> groups_;  // YUY2 columns in eights, from the box's left
+#endif
   std::size_t safeEnd_ = 0;
   std::uint32_t byteStep_ = 0;  // 24-bit columns a constant step apart, else 0
 };

@@ -229,6 +229,53 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
   }
 }
 
+// The vector rows split the 16.16 coefficients to fit 16-bit multipliers;
+// every (Y, U, V) must still come out as the plain fixed-point formula says.
+TEST_F(DrawDibTest, Yuy2VectorColoursEqualTheFixedPointFormulaForEveryTriple) {
+  // Macropixel k holds lumas 2k and 2k + 1 (mod 256), U = k / 128 and
+  // V = k / 32768 (mod 256): all 2^24 triples in a 512 x 32768 frame.
+  constexpr int kWidth = 512, kHeight = 32768, kStrip = 2048;
+  Frame f;
+  f.header.biSize = sizeof(BITMAPINFOHEADER);
+  f.header.biWidth = kWidth;
+  f.header.biHeight = -kHeight;
+  f.header.biPlanes = 1;
+  f.header.biBitCount = 16;
+  f.header.biCompression = FOURCC_YUY2;
+  f.stride = kWidth * 2;
+  f.bits.resize(f.stride * kHeight);
+  for (std::uint32_t k = 0; k < f.bits.size() / 4; ++k) {
+    std::uint8_t* m = f.bits.data() + 4 * k;
+    m[0] = static_cast<std::uint8_t>(2 * k);
+    m[1] = static_cast<std::uint8_t>(k >> 7);
+    m[2] = static_cast<std::uint8_t>(2 * k + 1);
+    m[3] = static_cast<std::uint8_t>(k >> 15);
+  }
+  auto fixedPoint = [](int y, int u, int v) {
+    auto channel = [](int value) { return static_cast<std::uint32_t>(std::clamp(value, 0, 255 << 16) >> 16); };
+    const int c = (y - 16) * 76309 + 32768;
+    u -= 128;
+    v -= 128;
+    return (channel(c + 104597 * v) << 16) | (channel(c - 25675 * u - 53279 * v) << 8) | channel(c + 132202 * u);
+  };
+  int bad = 0;
+  Target t(kWidth, kStrip, POINT{0, 0}, CRgn::FromRect(0, 0, kWidth, kStrip));
+  for (int top = 0; top < kHeight; top += kStrip) {
+    ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 0, 0, kWidth, kStrip, &f.header, f.bits.data(), 0, top, kWidth, kStrip, 0));
+    for (int y = 0; y < kStrip; ++y) {
+      const std::uint8_t* row = f.bits.data() + f.stride * static_cast<std::size_t>(top + y);
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint8_t* m = row + (x / 2) * 4;
+        const std::uint32_t want = fixedPoint(m[x % 2 ? 2 : 0], m[1], m[3]);
+        if (t.surface.Pixel(x, y) != want && bad++ < 5)
+          ADD_FAILURE() << "Y " << int(m[x % 2 ? 2 : 0]) << " U " << int(m[1]) << " V " << int(m[3]) << " gives "
+                        << std::hex << t.surface.Pixel(x, y) << ", the formula " << want;
+      }
+    }
+  }
+  EXPECT_EQ(bad, 0);
+}
+
 TEST_F(DrawDibTest, Yuy2ColoursFollowBt601LimitedRange) {
   struct Case {
     std::uint8_t y, u, v;
