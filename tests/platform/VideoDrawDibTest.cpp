@@ -203,19 +203,30 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       {61, 5, {3, 1, 61, 5}, {87, 9}},     // enlarged, uneven
   };
   for (bool yuy2 : {false, true}) {
-    for (const Case& c : cases) {
+    for (const Case& c : cases) for (bool holes : {false, true}) {
       SCOPED_TRACE(testing::Message() << (yuy2 ? "YUY2 " : "BGR24 ") << c.width << "x" << c.height << " to "
-                                      << c.view.cx << "x" << c.view.cy << " from column " << c.src.left);
+                                      << c.view.cx << "x" << c.view.cy << " from column " << c.src.left
+                                      << (holes ? " with holes" : ""));
       const Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width + c.view.cx));
       const int sw = c.src.right - c.src.left, sh = c.src.bottom - c.src.top;
       const int surfaceW = c.view.cx - 4;
-      Target t(surfaceW, c.view.cy, POINT{0, 0}, CRgn::FromRect(0, 0, surfaceW, c.view.cy));
+      // Holes cut rows into pieces that start on and off a multiple of
+      // eight columns.
+      CRgn visible = CRgn::FromRect(0, 0, surfaceW, c.view.cy);
+      if (holes) {
+        for (const RECT& r : {RECT{8, 1, 13, 2}, RECT{5, 2, 16, 3}}) {
+          const CRgn hole = CRgn::FromRect(r);
+          visible.CombineRgn(&visible, &hole, RGN_DIFF);
+        }
+      }
+      Target t(surfaceW, c.view.cy, POINT{0, 0}, visible);
       ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
                               c.src.top, sw, sh, 0));
       ExpectStretched(t, POINT{0, 0}, f, c.src, RECT{-2, 0, c.view.cx - 2, c.view.cy});
       int bad = 0;
       for (int y = 0; y < c.view.cy; ++y)
         for (int x = 0; x < surfaceW; ++x) {
+          if (!t.dc.SurfaceClip().PtInRegion(x, y)) continue;
           const int sx = c.src.left + (2 * (x + 2) + 1) * sw / (2 * c.view.cx);
           const int sy = c.src.top + (2 * y + 1) * sh / (2 * c.view.cy);
           Target one(1, 1, POINT{0, 0}, CRgn::FromRect(0, 0, 1, 1));
