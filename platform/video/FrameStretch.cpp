@@ -238,10 +238,12 @@ __attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, 
 // row shares the column map: where to load from, which macropixel goes to
 // which pixel, and the byte shuffles that pick each pixel's luma by its
 // parity and pair it with U and V.
-struct alignas(32) Yuy2Group {
-  std::uint32_t index[8];  // macropixel of each pixel, counted from `base`
+// Kept to 48 bytes so that a full-width row's groups stay in the first-level
+// cache beside the rows they read and write; the (luma, U) shuffle is the
+// (luma, V) one with each third byte two less.
+struct alignas(16) Yuy2Group {
   std::uint8_t yv[32];
-  std::uint8_t yu[32];
+  std::uint8_t index[8];    // macropixel of each pixel, counted from `base`
   std::uint32_t base = 0;   // first byte loaded
   std::uint32_t loads = 0;  // 32-byte loads from base (1 or 2), 0 to gather
 };
@@ -252,15 +254,13 @@ Yuy2Group MakeYuy2Group(const std::uint32_t* offsets) {
   const std::uint32_t span = (offsets[7] & ~3u) - g.base;
   g.loads = span < 32 ? 1 : (span < 64 ? 2 : 0);
   for (int k = 0; k < 8; ++k) {
-    g.index[k] = ((offsets[k] & ~3u) - g.base) >> 2;
+    g.index[k] = static_cast<std::uint8_t>(((offsets[k] & ~3u) - g.base) >> 2);
     // pshufb works within 16-byte halves: the pixel's macropixel sits at
     // dword k % 4 of its half after the permute or gather.
     const std::uint8_t at = static_cast<std::uint8_t>(4 * (k % 4));
     const std::uint8_t luma = static_cast<std::uint8_t>(at + 2 * (offsets[k] & 1u));
     const std::uint8_t yv[4] = {luma, 0x80, static_cast<std::uint8_t>(at + 3), 0x80};
-    const std::uint8_t yu[4] = {luma, 0x80, static_cast<std::uint8_t>(at + 1), 0x80};
     std::memcpy(g.yv + 4 * k, yv, 4);
-    std::memcpy(g.yu + 4 * k, yu, 4);
   }
   return g;
 }
@@ -275,14 +275,15 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
   const __m256i notLow = _mm256_set1_epi32(~3);
   const __m256i uvControl = _mm256_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128,
                                              1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128);
+  const __m256i vToU = _mm256_set1_epi32(0x00020000);
   for (std::size_t i = 0; i < count; i += 8) {
     const Yuy2Group& g = groups[i / 8];
     __m256i m;
     if (g.loads == 1 && g.base + 32 <= avail) {
-      const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
+      const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.index)));
       m = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
     } else if (g.loads == 2 && g.base + 64 <= avail) {
-      const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.index));
+      const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.index)));
       const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base));
       const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 32));
       // vpermd looks only at the low three bits of each index.
@@ -292,8 +293,9 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
       const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
       m = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), _mm256_and_si256(e, notLow), 1);
     }
-    const __m256i yv = _mm256_shuffle_epi8(m, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.yv)));
-    const __m256i yu = _mm256_shuffle_epi8(m, _mm256_load_si256(reinterpret_cast<const __m256i*>(g.yu)));
+    const __m256i yvControl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.yv));
+    const __m256i yv = _mm256_shuffle_epi8(m, yvControl);
+    const __m256i yu = _mm256_shuffle_epi8(m, _mm256_sub_epi32(yvControl, vToU));
     const __m256i uv = _mm256_shuffle_epi8(m, uvControl);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv));
   }
