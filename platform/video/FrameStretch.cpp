@@ -237,10 +237,10 @@ __attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, 
 // What eight adjacent columns need, worked out once per draw since every
 // row shares the column map: where to load from, which macropixel goes to
 // which pixel, and the byte shuffles that pick each pixel's luma by its
-// parity and pair it with U and V.
-// Kept to 48 bytes so that a full-width row's groups stay in the first-level
-// cache beside the rows they read and write; the (luma, U) shuffle is the
-// (luma, V) one with each third byte two less.
+// parity and pair it with U and V. Kept to 48 bytes so that a full-width
+// row's groups stay in the first-level cache beside the rows they read and
+// write: the (luma, U) shuffle is the (luma, V) one with each third byte two
+// less.
 struct alignas(16) Yuy2Group {
   std::uint8_t yv[32];
   std::uint8_t index[8];    // macropixel of each pixel, counted from `base`
