@@ -19,12 +19,13 @@
 
 namespace {
 
-bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->m_hWnd); }
+// Host threads ask too, so this reads the view's own copy of its handle.
+bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->WindowHandle()); }
 
 // The paint request of VideoLost and SetViewData. Invalidating rather than
 // posting WM_PAINT lets requests that come faster than the window paints
 // fold into one paint, instead of filling the window's queue.
-void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->m_hWnd, nullptr, platform::FALSE); }
+void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->WindowHandle(), nullptr, platform::FALSE); }
 
 platform::RECT ToRect(const RZ_Rect& r) { return platform::RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 

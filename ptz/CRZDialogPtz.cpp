@@ -242,14 +242,14 @@ void CRZDialog::DrawPtzFeedback(platform::CDC* dc) {
       }
       dc->SelectObject(old);
     } else if (ddraw) {
-      for (const auto& l : lines) ddraw->DrawLine(m_hWnd, l[0], l[1], l[2], l[3], 1, kFeedbackColor, viewSurfaceId);
+      for (const auto& l : lines) ddraw->DrawLine(WindowHandle(), l[0], l[1], l[2], l[3], 1, kFeedbackColor, viewSurfaceId);
     }
     panelShown = false;
   } else if (ctrlType == PTZ_MODE_CENTER) {
     if (centerRect.right - centerRect.left <= 0) return;
     RECT r = centerRect;
     if (useDirectDraw && ddraw) {
-      ddraw->FrameRect(m_hWnd, &r, 1, kFeedbackColor, viewSurfaceId);
+      ddraw->FrameRect(WindowHandle(), &r, 1, kFeedbackColor, viewSurfaceId);
     } else if (dc != nullptr) {
       platform::CBrush brush;
       brush.CreateSolidBrush(kFeedbackColor);

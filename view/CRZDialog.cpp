@@ -72,7 +72,7 @@ CRZDialog::CRZDialog() : language(new CLanguage()) {
 }
 
 CRZDialog::~CRZDialog() {
-  if (platform::IsWindow(m_hWnd)) DestroyWindow();
+  if (platform::IsWindow(WindowHandle())) DestroyWindow();
 }
 
 void CRZDialog::LoadViewTexts() {
@@ -193,6 +193,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
   // From here on size changes are the view's; the move below brings the
   // first one, to the host's rectangle.
   sizeFollowsWindow_ = true;
+  windowHandle_ = m_hWnd;
   MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), platform::TRUE);
   clientRect = viewRect;
   scaleX = Width(clientRect) / 320.0;
@@ -293,6 +294,7 @@ void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
 
 void CRZDialog::OnDestroy() {
   CDialog::OnDestroy();
+  windowHandle_ = nullptr;
   ReleasePendingPress();
   if (drawDib) {
     platform::DrawDibClose(drawDib);
@@ -452,7 +454,7 @@ void CRZDialog::FinishCameraSwitch(int index) {
   if (source->GetFrame(index, &frame)) {
     videoLost = false;
     // Drawn at once, on the thread that asked for the switch.
-    if (platform::IsWindow(m_hWnd)) DrawPulledFrame(frame.header, frame.bits);
+    if (platform::IsWindow(WindowHandle())) DrawPulledFrame(frame.header, frame.bits);
   }
   source->UnlockFrame(index);
 }

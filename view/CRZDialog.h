@@ -55,6 +55,10 @@ class CRZDialog : public platform::CDialog {
   // ---- Host interface -------------------------------------------------------
   // Creates the window from the view template as a child of parent.
   bool CreateView(platform::CWnd* parent);
+  // The window's handle for host threads: set once the window is
+  // initialised, null again when it is destroyed. (m_hWnd belongs to the
+  // window thread.)
+  platform::HWND WindowHandle() const { return windowHandle_.load(); }
   // SendVideo's copy, called under moduleLock. False when the frame was
   // dropped (busy, refused or not acceptable).
   bool StoreFrame(const platform::BITMAPINFOHEADER* header, const void* bits);
@@ -197,6 +201,7 @@ class CRZDialog : public platform::CDialog {
   void ReleaseFrameResources();
 
   bool sizeFollowsWindow_ = false;
+  std::atomic<platform::HWND> windowHandle_{nullptr};
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
   platform::SIZE backBufferSize_{0, 0};
   mutable platform::CriticalSection namesLock_;

@@ -61,14 +61,14 @@ bool CRZDialog::DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const vo
 
   RECT d = DisplayRect(header->biWidth, header->biHeight, clientRect.right - clientRect.left,
                        clientRect.bottom - clientRect.top);
-  if (ddraw->LoadFrame(m_hWnd, pixels, 0, pixelCode, &s, sourceSurfaceId) < 0) return false;
+  if (ddraw->LoadFrame(WindowHandle(), pixels, 0, pixelCode, &s, sourceSurfaceId) < 0) return false;
   if (ddraw->ScaleSurface(&s, &d, sourceSurfaceId, viewSurfaceId) < 0) return false;
   if (!ptzCamera) {
     DrawSets(nullptr, d);
   } else if (ptzIOEnable) {
     DrawPtzFeedback(nullptr);
   }
-  if (ddraw->ShowSurface(m_hWnd, &d, &d, viewSurfaceId) < 0) return false;
+  if (ddraw->ShowSurface(WindowHandle(), &d, &d, viewSurfaceId) < 0) return false;
   if (platform::CDC* dc = GetDC()) {
     PaintBars(dc, d);
     ReleaseDC(dc);

@@ -51,7 +51,7 @@ class OverlayPainter {
       dc_->FrameRect(&r, Brush(color));
     } else if (view_.ddraw) {
       RECT copy = r;
-      view_.ddraw->FrameRect(view_.m_hWnd, &copy, 1, color, view_.viewSurfaceId);
+      view_.ddraw->FrameRect(view_.WindowHandle(), &copy, 1, color, view_.viewSurfaceId);
     }
   }
 
@@ -60,7 +60,7 @@ class OverlayPainter {
       dc_->FillRect(&r, Brush(color));
     } else if (view_.ddraw) {
       RECT copy = r;
-      view_.ddraw->FillRect(view_.m_hWnd, platform::GetRValue(color), platform::GetGValue(color),
+      view_.ddraw->FillRect(view_.WindowHandle(), platform::GetRValue(color), platform::GetGValue(color),
                             platform::GetBValue(color), &copy, view_.viewSurfaceId);
     }
   }
