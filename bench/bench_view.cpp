@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
   auto ratio = [&](const char* a, const char* b) {
     if (t.count(a) && t.count(b)) std::printf("%-34s %.2f\n", (std::string(a) + " / " + b).c_str(), t[a] / t[b]);
   };
-  std::printf("\nratios (target: SendVideo / memcpy >= 0.9 of memcpy's speed, paint <= 0.35 of libyuv)\n");
+  std::printf("\ntime ratios (targets: SendVideo / memcpy at most 1.11, i.e. at least 0.9 of memcpy's speed;"
+              " paint / libyuv at most 0.35)\n");
   ratio("SendVideo", "memcpy");
   ratio("paint rgb24", "libyuv rgb24");
   ratio("paint yuy2", "libyuv yuy2");
