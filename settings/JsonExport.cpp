@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -17,8 +18,12 @@ namespace {
 void AppendQuoted(const char* begin, const char* end, std::string& out) {
   static const char kHex[] = "0123456789abcdef";
   out += '"';
+  const char* run = begin;  // bytes written as they are go out in one piece
   for (const char* p = begin; p != end; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(run, p);
+    run = p + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -28,16 +33,25 @@ void AppendQuoted(const char* begin, const char* end, std::string& out) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += static_cast<char>(c);
-        }
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
     }
   }
+  out.append(run, end);
   out += '"';
+}
+
+void AppendNumber(long long v, std::string& out) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, v);
+  out.append(digits, result.ptr);
+}
+
+void AppendNumber(unsigned long long v, std::string& out) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, v);
+  out.append(digits, result.ptr);
 }
 
 // jsoncpp's compact form, written in one pass: no white space, members in
@@ -46,8 +60,8 @@ void AppendQuoted(const char* begin, const char* end, std::string& out) {
 void AppendValue(const Json::Value& value, std::string& out) {
   switch (value.type()) {
     case Json::nullValue: out += "null"; break;
-    case Json::intValue: out += std::to_string(value.asLargestInt()); break;
-    case Json::uintValue: out += std::to_string(value.asLargestUInt()); break;
+    case Json::intValue: AppendNumber(static_cast<long long>(value.asLargestInt()), out); break;
+    case Json::uintValue: AppendNumber(static_cast<unsigned long long>(value.asLargestUInt()), out); break;
     case Json::realValue: out += Json::valueToString(value.asDouble()); break;
     case Json::booleanValue: out += value.asBool() ? "true" : "false"; break;
     case Json::stringValue: {
@@ -58,10 +72,13 @@ void AppendValue(const Json::Value& value, std::string& out) {
       break;
     }
     case Json::arrayValue: {
+      // Iterated, not indexed: an index is a search in jsoncpp's arrays.
       out += '[';
-      for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-        if (i > 0) out += ',';
-        AppendValue(value[i], out);
+      bool first = true;
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        AppendValue(*it, out);
       }
       out += ']';
       break;
@@ -88,10 +105,16 @@ void AppendValue(const Json::Value& value, std::string& out) {
 
 std::string JsonExport::Compact(const Json::Value& root) {
   std::string out;
+  out.reserve(4096);
   AppendValue(root, out);
   out += '\n';
   return out;
 }
+
+// Member names the tree refers to rather than copies, one per member.
+const Json::StaticString kCamList("camList"), kColor("color"), kEnable("enable"), kIndex("index"),
+    kSetCount("setCount"), kSetList("setList"), kModule("module"), kMsg("msg"), kPin("pin"), kRect("rect"),
+    kType("type");
 
 std::string JsonExport::Document(const SettingStore& store) {
   Json::Value root(Json::objectValue);
@@ -103,21 +126,21 @@ std::string JsonExport::Document(const SettingStore& store) {
     for (int j = 0; j < camera.setCount; ++j) {
       const RZ_Set& set = camera.setList[j];
       Json::Value item(Json::objectValue);
-      item["rect"] = SettingsFile::FormatRect(set.rect);
-      item["msg"] = Json::Value(set.msg, set.msg + strnlen(set.msg, sizeof set.msg));
-      item["type"] = set.type;
-      item["module"] = set.module;
-      item["pin"] = set.pin;
+      item[kRect] = SettingsFile::FormatRect(set.rect);
+      item[kMsg] = Json::Value(set.msg, set.msg + strnlen(set.msg, sizeof set.msg));
+      item[kType] = set.type;
+      item[kModule] = set.module;
+      item[kPin] = set.pin;
       setList.append(std::move(item));
     }
     Json::Value entry(Json::objectValue);
-    entry["index"] = i;
-    entry["enable"] = camera.enable;
-    entry["color"] = static_cast<Json::Int>(camera.color);
-    entry["setCount"] = camera.setCount;
-    entry["setList"] = std::move(setList);
+    entry[kIndex] = i;
+    entry[kEnable] = camera.enable;
+    entry[kColor] = static_cast<Json::Int>(camera.color);
+    entry[kSetCount] = camera.setCount;
+    entry[kSetList] = std::move(setList);
     camList.append(std::move(entry));
   }
-  root["camList"] = std::move(camList);
+  root[kCamList] = std::move(camList);
   return Compact(root);
 }
