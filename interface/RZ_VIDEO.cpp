@@ -98,7 +98,6 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
 
 void RZ_VIDEO::HideDialog(bool show) {
   if (!HasWindow(view)) return;
-  if (!show) view->ReleasePendingPress();
   view->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
 }
 

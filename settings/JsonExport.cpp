@@ -42,13 +42,8 @@ void AppendQuoted(const char* begin, const char* end, std::string& out) {
   out += '"';
 }
 
-void AppendNumber(long long v, std::string& out) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, v);
-  out.append(digits, result.ptr);
-}
-
-void AppendNumber(unsigned long long v, std::string& out) {
+template <typename Integer>
+void AppendNumber(Integer v, std::string& out) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, v);
   out.append(digits, result.ptr);

@@ -199,13 +199,13 @@ class CRZDialog : public platform::CDialog {
   void DrawPulledFrame(platform::BITMAPINFOHEADER* header, const void* pixels);
   // Releases the frame buffers and the presentation object (frameLock held).
   void ReleaseFrameResources();
+  // A new catalogue from the module's language file; false without memory.
+  bool LoadCatalogue();
 
   bool sizeFollowsWindow_ = false;
   std::atomic<platform::HWND> windowHandle_{nullptr};
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
-  platform::SIZE backBufferSize_{0, 0};
   mutable platform::CriticalSection namesLock_;
   std::string presetNames_[kPresetNames];
   std::string autoNames_[256];
-  std::int32_t presetCount_ = 0;
 };
