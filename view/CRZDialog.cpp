@@ -9,8 +9,6 @@
 //   5. Cameras
 #include "view/CRZDialog.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -66,9 +64,14 @@ void CRZDialog::ZoomWindow::Set(const double (&in)[4]) {
   yEnd = in[3];
 }
 
-CRZDialog::CRZDialog() : language(new CLanguage()) {
+CRZDialog::CRZDialog() { LoadCatalogue(); }
+
+bool CRZDialog::LoadCatalogue() {
+  language.reset(new (std::nothrow) CLanguage());
+  if (!language) return false;
   language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + kLanguageFile).c_str());
   rightToLeft = language->GetRightToLeft() != 0;
+  return true;
 }
 
 CRZDialog::~CRZDialog() {
@@ -86,10 +89,7 @@ bool CRZDialog::CreateView(platform::CWnd* parent) {
   // The catalogue goes with a destroyed window; a view shown again gets a
   // fresh one rather than a released one.
   if (!language) {
-    language.reset(new (std::nothrow) CLanguage());
-    if (!language) return false;
-    language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + kLanguageFile).c_str());
-    rightToLeft = language->GetRightToLeft() != 0;
+    if (!LoadCatalogue()) return false;
     acceptFrames = true;
   }
   sizeFollowsWindow_ = false;  // until the new window is initialised
@@ -146,6 +146,9 @@ bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
   if (header == nullptr || bits == nullptr) return false;
   platform::MutexLock lock(frameLock, 1);
   if (!lock.locked()) return false;  // the view is drawing: this frame is dropped
+  // Checked again under the lock: the window's destruction clears the flag
+  // under it too, so no frame lands after the buffers were released.
+  if (!acceptFrames) return false;
   // The copy and the drawing read the same row layout (rows padded to 4
   // bytes), so neither reads beyond the host's pixels nor the stored copy.
   const std::uint64_t size = FrameBytes(*header);
@@ -306,8 +309,8 @@ void CRZDialog::OnDestroy() {
     digitalTimerId = 0;
   }
   language.reset();
-  acceptFrames = false;
   platform::MutexLock lock(frameLock, platform::INFINITE);
+  acceptFrames = false;
   ReleaseFrameResources();
   backBuffer_.reset();
 }
@@ -368,14 +371,14 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   // The off-screen bitmap lives from paint to paint and is made anew only
   // when the view's size changes: a 640 x 360 view would otherwise allocate
   // and clear almost a megabyte thirty times a second.
-  if (!backBuffer_ || backBufferSize_.cx != width || backBufferSize_.cy != height) {
+  const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
+  if (current.cx != width || current.cy != height) {
     backBuffer_.reset(new (std::nothrow) platform::CBitmap());
     if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, width, height)) {
       backBuffer_.reset();
       ReleaseDC(windowDc);
       return;
     }
-    backBufferSize_ = platform::SIZE{width, height};
   }
   platform::CDC memory;
   memory.CreateCompatibleDC(windowDc);

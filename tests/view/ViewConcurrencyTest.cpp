@@ -67,7 +67,10 @@ TEST_F(ViewConcurrencyTest, HostThreadsWhileThePaintRunsAndTheViewCloses) {
     view->frameLock.Lock(platform::INFINITE);
     const bool stored = view->frameBuffer != nullptr;
     view->frameLock.Release();
-    ASSERT_FALSE(stored);
+    if (stored) {
+      ADD_FAILURE() << "a frame was stored after the window was destroyed";
+      break;
+    }
   }
   // Then the view itself, while they keep sending.
   video.CloseDialog();
