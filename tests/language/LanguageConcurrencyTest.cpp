@@ -15,7 +15,7 @@ class LanguageConcurrencyTest : public LanguageTest {};
 TEST_F(LanguageConcurrencyTest, LookupsFromManyThreadsGiveTheSameTexts) {
   platform::SetSystemLanguageOverride(0x040C);
   CLanguage language;
-  ASSERT_TRUE(language.LoadLanguageFile((std::string(RZ_SOURCE_DIR) + "/resources/" + CLanguage::kFileName).c_str()));
+  ASSERT_TRUE(language.LoadLanguageFile((std::string(RZ_SOURCE_DIR) + "/module/resources/" + CLanguage::kFileName).c_str()));
   std::vector<std::string> expected;
   for (const char* key : kLanguageKeys) expected.push_back(language.GetText(key));
   ASSERT_EQ(expected[0], "Configuration des zones de la caméra");
