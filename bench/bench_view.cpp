@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/desktop/Desktop.h"
+#include "platform/gdi/CDC.h"
+#include "platform/testing/Desktop.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/video/DrawDib.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/WinUser.h"
 #include "view/CRZDialog.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "host/Commands.h"
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/base/Clock.h"
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/WinUser.h"
 #include "view/CRZDialog.h"
 
 namespace {

@@ -1,10 +1,11 @@
 #include "presentation/CQelDDraw.h"
+#include "platform/gdi/CDC.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/gdi/CPen.h"
-#include "platform/gdi/RectOps.h"
+#include "platform/api/RectOps.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"
 #include "platform/video/DrawDib.h"

@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 #include "presentation/CPresentationSurface.h"
 #include "presentation/QelDDrawObject.h"
 

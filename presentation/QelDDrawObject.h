@@ -10,7 +10,7 @@
 // There is no virtual destructor: it would take slots.
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 
 class QelDDrawObject {
  public:

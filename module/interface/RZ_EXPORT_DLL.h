@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 
 #if defined(_WIN32)
 #  if defined(RZ_BUILDING_MODULE)

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "language/LanguageEntry.h"
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 #include "platform/gdi/CFont.h"
 #include "platform/sync/CriticalSection.h"
 #include "platform/xml/XmlDocument.h"

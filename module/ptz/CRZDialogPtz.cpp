@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
+#include "platform/gdi/CDC.h"
 #include "platform/base/Clock.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/ui/WinUser.h"
+#include "platform/api/WinUser.h"
 #include "resources/ResourceIds.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 // The module's resource table, handed to the platform the first time the
 // module's resources are needed (or at start-up), as a module file carries
 // its resources on Windows.
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 #include "platform/ui/ResourceTable.h"
 
 class ModuleResources {

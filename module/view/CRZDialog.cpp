@@ -8,6 +8,7 @@
 //   4. Display rectangle, bars and the GDI frame path
 //   5. Cameras
 #include "view/CRZDialog.h"
+#include "platform/gdi/CDC.h"
 
 #include <cstring>
 #include <new>

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/sync/CriticalSection.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/base/Library.h"
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 #include "view/QelDDrawApi.h"
 
 class PresentationLibrary {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
+#include "platform/gdi/CDC.h"
 #include "view/CRZDialog.h"
 
 using platform::RECT;

@@ -12,7 +12,7 @@
 // type has this class as its base and checked builds accept the calls.
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 
 // The interface code both entry points must be given; the library refuses
 // any other.

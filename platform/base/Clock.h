@@ -2,8 +2,8 @@
 // The system tick count and sleeping. The tick count is a 32-bit number of
 // milliseconds that wraps after about 49.7 days; compare ticks by unsigned
 // difference. Tests replace the clock with a manual one and advance it.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

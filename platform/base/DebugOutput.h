@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/PlatformApi.h"
+#include "platform/api/PlatformApi.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // Whole-file reads and atomic whole-file replacement.
 #include <string>
 
-#include "platform/base/PlatformApi.h"
+#include "platform/api/PlatformApi.h"
 
 namespace platform {
 

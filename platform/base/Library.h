@@ -16,8 +16,8 @@
 //   4. the system's own library search.
 #include <cstdint>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // Shell and system information: special folders, module file names, file
 // attributes and folder creation, with the calling conventions of the Windows
 // functions they stand for. Paths use the platform's own separator.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

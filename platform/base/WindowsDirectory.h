@@ -2,8 +2,8 @@
 // The Windows directory, where a host installation keeps its system-wide
 // configuration files: $WINDIR, else kDefaultWindowsDirectory. The folder is
 // reported whether or not it exists, as the system reports its own.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

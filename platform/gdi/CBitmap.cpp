@@ -3,13 +3,13 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/gdi/CDC.h"
+#include "platform/headless/gdi/DeviceContext.h"
 
 namespace platform {
 
 CBitmap::~CBitmap() { DeleteObject(); }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC* /*dc*/, int width, int height) {
+BOOL CBitmap::CreateCompatibleBitmap(DeviceContext* /*dc*/, int width, int height) {
   if (created_ || width <= 0 || height <= 0) return FALSE;
   if (!surface_.Resize(width, height)) return FALSE;
   created_ = true;

@@ -4,14 +4,14 @@
 // most one memory device context at a time, as on Windows; deleting or
 // destroying a selected bitmap first takes it out of that context, so the
 // context never draws into freed pixels.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 #include "platform/gdi/CGdiObject.h"
-#include "platform/gdi/Surface.h"
+#include "platform/image/Surface.h"
 
 namespace platform {
 
-class CDC;
+class DeviceContext;
 
 // The bitmap description of GetObject / CBitmap::GetBitmap.
 struct BITMAP {
@@ -32,7 +32,7 @@ class PLATFORM_API CBitmap : public CGdiObject {
   // Black pixels of the given size. The device context only stands for the
   // pixel format and may be null. FALSE for a non-positive size or when
   // already created.
-  BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  BOOL CreateCompatibleBitmap(DeviceContext* dc, int width, int height);
   // From device-independent pixels: 24-bit BGR or 32-bit BGRX, BI_RGB, rows
   // padded to 4 bytes, bottom-up for a positive biHeight and top-down for a
   // negative one (the form bitmap resources are stored in). `bitsSize` bounds
@@ -50,13 +50,13 @@ class PLATFORM_API CBitmap : public CGdiObject {
   Surface& surface() { return surface_; }
   const Surface& surface() const { return surface_; }
   // The memory device context the bitmap is selected into, or null.
-  CDC* selectedInto() const { return selectedInto_; }
+  DeviceContext* selectedInto() const { return selectedInto_; }
 
  private:
-  friend class CDC;
+  friend class DeviceContext;
 
   Surface surface_;
-  CDC* selectedInto_ = nullptr;
+  DeviceContext* selectedInto_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // A solid brush (or the hollow stock brush, which paints nothing).
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 #include "platform/gdi/CGdiObject.h"
 
 namespace platform {

@@ -3,8 +3,8 @@
 // given so that drawing code can pick the glyphs later. The owner creates it,
 // hands its handle to windows and device contexts, and deletes it; a handle
 // of a deleted font no longer resolves.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

@@ -1,15 +1,15 @@
 #pragma once
 // Base of the drawing objects a device context selects (pens, brushes,
-// bitmaps, fonts). The object kind lets CDC::SelectObject(CGdiObject*) route
+// bitmaps, fonts). The object kind lets DeviceContext::SelectObject(CGdiObject*) route
 // a generic pointer to the matching slot, as the Windows call does.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 
 enum class GdiObjectKind { None, Pen, Brush, Bitmap, Font };
 
-// Stock objects, for CGdiObject::CreateStockObject and CDC::SelectStockObject.
+// Stock objects, for CGdiObject::CreateStockObject and DeviceContext::SelectStockObject.
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;
 constexpr int GRAY_BRUSH = 2;

@@ -2,8 +2,8 @@
 // A cosmetic pen. Lines are drawn one pixel wide whatever width is asked for:
 // the module only ever draws one-pixel lines, and a wider cosmetic pen would
 // need the Windows wide-line rules, which nothing here relies on.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 #include "platform/gdi/CGdiObject.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/gdi/RectOps.h"
+#include "platform/api/RectOps.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 // (palette, grey, 16-bit and alpha are reduced to 8-bit RGB, alpha dropped).
 #include <string>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
-#include "platform/gdi/Surface.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/image/Surface.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 // - writing replaces an existing key's value in place, adds a new key at the
 //   end of its section and a new section at the end of the file, and keeps
 //   every other line as it was.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // without limit.
 #include <mutex>
 
-#include "platform/base/PlatformApi.h"
+#include "platform/api/PlatformApi.h"
 
 namespace platform {
 

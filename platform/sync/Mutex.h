@@ -5,8 +5,8 @@
 // next waiter as abandoned, which still counts as obtained.
 #include <memory>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Holds a Mutex for a scope when the wait for it succeeded (signalled or
 // abandoned), and releases it at the end of the scope.
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 #include "platform/sync/Mutex.h"
 
 namespace platform {

@@ -7,8 +7,8 @@
 // do not know give 0x0409, as an English system reports.
 #include <string>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

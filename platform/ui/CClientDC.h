@@ -1,13 +1,13 @@
 #pragma once
 // A context for a window's client area outside of painting, released on
 // destruction; the same as GetDC and ReleaseDC in one object.
-#include "platform/base/PlatformApi.h"
-#include "platform/gdi/CDC.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/headless/gdi/DeviceContext.h"
 #include "platform/ui/CWnd.h"
 
 namespace platform {
 
-class PLATFORM_API CClientDC : public CDC {
+class PLATFORM_API CClientDC : public DeviceContext {
  public:
   explicit CClientDC(CWnd* wnd);
   ~CClientDC() override;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ResourceTable.h"
 

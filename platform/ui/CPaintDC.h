@@ -2,13 +2,13 @@
 // The context of one WM_PAINT: begins painting on construction (validating
 // the window and erasing when asked) and ends it on destruction. Clipped to
 // the update region within the window's visible region.
-#include "platform/base/PlatformApi.h"
-#include "platform/gdi/CDC.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/headless/gdi/DeviceContext.h"
 #include "platform/ui/CWnd.h"
 
 namespace platform {
 
-class PLATFORM_API CPaintDC : public CDC {
+class PLATFORM_API CPaintDC : public DeviceContext {
  public:
   explicit CPaintDC(CWnd* wnd);
   ~CPaintDC() override;

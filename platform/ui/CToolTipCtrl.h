@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 #include "platform/ui/CWnd.h"
 
 namespace platform {
@@ -58,7 +58,7 @@ class PLATFORM_API CToolTipCtrl : public CWnd {
  protected:
   void OnTimer(UINT_PTR id) override;
   void OnPaint() override;
-  BOOL OnEraseBkgnd(CDC* dc) override;
+  BOOL OnEraseBkgnd(DeviceContext* dc) override;
 
  private:
   struct Tool {

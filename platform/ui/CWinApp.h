@@ -3,8 +3,8 @@
 // runs its start-up hook when the module is attached to the process and its
 // shut-down hook when the module is detached, after and before the module's
 // own static objects are constructed and destroyed.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

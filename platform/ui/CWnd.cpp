@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/base/Clock.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/RectOps.h"
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/api/RectOps.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
@@ -51,8 +51,8 @@ bool InSubtree(const CWnd* root, const CWnd* w) {
   return false;
 }
 
-CRgn VisibleShape(WindowSystem& ws, const CWnd* w) {
-  return ws.VisibleChain(w) ? ws.Shape(w) : CRgn();
+Region VisibleShape(WindowSystem& ws, const CWnd* w) {
+  return ws.VisibleChain(w) ? ws.Shape(w) : Region();
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ CWnd::~CWnd() {
   // destroyed): the window cannot outlive its object, so it is taken out of
   // the tree without messages rather than left dangling.
   WindowSystem& ws = WindowSystem::Instance();
-  CRgn uncovered;
+  Region uncovered;
   {
     StructureLock lock(ws);
     uncovered = VisibleShape(ws, this);
@@ -128,7 +128,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   if (CWnd* p = GetParent()) p->ScreenToClient(&origin);
   SendMessage(WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   if (m_hWnd && (style & WS_VISIBLE)) {
-    CRgn area;
+    Region area;
     {
       StructureLock lock(ws);
       state_.style |= WS_VISIBLE;
@@ -173,7 +173,7 @@ void CWnd::FinishDestroy() {
     Unlink(ws, this);
     for (CWnd* c : state_.children) c->state_.parent = nullptr;  // destroyed already; defensive
     state_.children.clear();
-    state_.update = CRgn();
+    state_.update = Region();
     ws.RemoveWindow(hwnd);
     m_hWnd = nullptr;
   }
@@ -185,7 +185,7 @@ BOOL CWnd::DestroyWindow() {
   WindowSystem& ws = WindowSystem::Instance();
   if (state_.queue && !state_.queue->IsOwnerThread()) return FALSE;
   if (state_.destroying) return FALSE;
-  CRgn uncovered;
+  Region uncovered;
   bool releaseCapture = false;
   {
     StructureLock lock(ws);
@@ -214,7 +214,7 @@ CWnd* CWnd::GetParent() const {
 CWnd* CWnd::SetParent(CWnd* newParent) {
   if (!m_hWnd || newParent == this || (newParent && !newParent->m_hWnd)) return nullptr;
   WindowSystem& ws = WindowSystem::Instance();
-  CRgn area;
+  Region area;
   CWnd* old;
   {
     StructureLock lock(ws);
@@ -224,7 +224,7 @@ CWnd* CWnd::SetParent(CWnd* newParent) {
     Unlink(ws, this);
     state_.parent = newParent;
     LinkOnTop(ws, this);
-    CRgn now = VisibleShape(ws, this);
+    Region now = VisibleShape(ws, this);
     area.CombineRgn(&area, &now, RGN_OR);
   }
   ws.Expose(area);
@@ -367,7 +367,7 @@ BOOL CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
 BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   if (!m_hWnd) return FALSE;
   WindowSystem& ws = WindowSystem::Instance();
-  CRgn area;
+  Region area;
   bool moved = false;
   bool sized = false;
   {
@@ -399,7 +399,7 @@ BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT fla
     }
     if (flags & SWP_SHOWWINDOW) state_.style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) state_.style &= ~WS_VISIBLE;
-    CRgn now = VisibleShape(ws, this);
+    Region now = VisibleShape(ws, this);
     area.CombineRgn(&area, &now, RGN_OR);
   }
   if (!(flags & SWP_NOREDRAW)) ws.Expose(area);
@@ -427,7 +427,7 @@ BOOL CWnd::ShowWindow(int cmdShow) {
   if (show == was) return was ? TRUE : FALSE;
   SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   if (!m_hWnd) return was ? TRUE : FALSE;
-  CRgn area;
+  Region area;
   {
     StructureLock lock(ws);
     if (!show) area = VisibleShape(ws, this);
@@ -476,23 +476,23 @@ BOOL CWnd::IsWindowEnabled() const {
   return m_hWnd && !(state_.style & WS_DISABLED) ? TRUE : FALSE;
 }
 
-int CWnd::SetWindowRgn(const CRgn* region, BOOL redraw) {
+int CWnd::SetWindowRgn(const Region* region, BOOL redraw) {
   if (!m_hWnd) return 0;
   WindowSystem& ws = WindowSystem::Instance();
-  CRgn area;
+  Region area;
   {
     StructureLock lock(ws);
     area = VisibleShape(ws, this);
     state_.hasRegion = region != nullptr;
-    state_.region = region ? *region : CRgn();
-    CRgn now = VisibleShape(ws, this);
+    state_.region = region ? *region : Region();
+    Region now = VisibleShape(ws, this);
     area.CombineRgn(&area, &now, RGN_OR);
   }
   if (redraw) ws.Expose(area);
   return 1;
 }
 
-int CWnd::GetWindowRgn(CRgn* out) const {
+int CWnd::GetWindowRgn(Region* out) const {
   Lock lock(WindowSystem::Instance().treeLock);
   if (!m_hWnd || !state_.hasRegion) return RGN_ERROR;
   if (out) out->CopyRgn(&state_.region);
@@ -509,11 +509,11 @@ BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
   RECT client{0, 0, c.right - c.left, c.bottom - c.top};
   RECT area = client;
   if (rect && !IntersectRect(&area, rect, &client)) return TRUE;
-  ws.Invalidate(this, CRgn::FromRect(area), erase != FALSE);
+  ws.Invalidate(this, Region::FromRect(area), erase != FALSE);
   return TRUE;
 }
 
-BOOL CWnd::InvalidateRgn(const CRgn* region, BOOL erase) {
+BOOL CWnd::InvalidateRgn(const Region* region, BOOL erase) {
   if (!region) return InvalidateRect(nullptr, erase);
   WindowSystem& ws = WindowSystem::Instance();
   Lock lock(ws.treeLock);
@@ -526,9 +526,9 @@ BOOL CWnd::ValidateRect(const RECT* rect) {
   if (!m_hWnd) return FALSE;
   Lock lock(WindowSystem::Instance().treeLock);
   if (!rect) {
-    state_.update = CRgn();
+    state_.update = Region();
   } else {
-    CRgn valid = CRgn::FromRect(*rect);
+    Region valid = Region::FromRect(*rect);
     state_.update.CombineRgn(&state_.update, &valid, RGN_DIFF);
   }
   if (state_.update.IsEmpty()) state_.erasePending = false;
@@ -553,11 +553,11 @@ BOOL CWnd::GetUpdateRect(RECT* rect, BOOL erase) const {
   return state_.update.IsEmpty() ? FALSE : TRUE;
 }
 
-CDC* CWnd::GetDC() { return WindowSystem::Instance().OpenDC(this, nullptr, nullptr, false); }
+DeviceContext* CWnd::GetDC() { return WindowSystem::Instance().OpenDC(this, nullptr, nullptr, false); }
 
-int CWnd::ReleaseDC(CDC* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
+int CWnd::ReleaseDC(DeviceContext* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
 
-CDC* CWnd::BeginPaintOn(CDC* into, PAINTSTRUCT* ps) {
+DeviceContext* CWnd::BeginPaintOn(DeviceContext* into, PAINTSTRUCT* ps) {
   WindowSystem& ws = WindowSystem::Instance();
   bool frame = false;
   {
@@ -566,16 +566,16 @@ CDC* CWnd::BeginPaintOn(CDC* into, PAINTSTRUCT* ps) {
     state_.ncPending = false;
   }
   if (frame) SendMessage(WM_NCPAINT, 1, 0);
-  CRgn update;
+  Region update;
   bool erase;
   {
     Lock lock(ws.treeLock);
     update = state_.update;
     erase = state_.erasePending;
-    state_.update = CRgn();
+    state_.update = Region();
     state_.erasePending = false;
   }
-  CDC* dc = ws.OpenDC(this, into, &update, false);
+  DeviceContext* dc = ws.OpenDC(this, into, &update, false);
   PAINTSTRUCT local{};
   if (!ps) ps = &local;
   ps->hdc = dc;
@@ -585,7 +585,7 @@ CDC* CWnd::BeginPaintOn(CDC* into, PAINTSTRUCT* ps) {
   return dc;
 }
 
-CDC* CWnd::BeginPaint(PAINTSTRUCT* ps) { return BeginPaintOn(nullptr, ps); }
+DeviceContext* CWnd::BeginPaint(PAINTSTRUCT* ps) { return BeginPaintOn(nullptr, ps); }
 
 BOOL CWnd::EndPaint(PAINTSTRUCT* ps) {
   if (!ps || !ps->hdc) return FALSE;
@@ -727,7 +727,7 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       OnPaint();
       return 0;
     case WM_ERASEBKGND:
-      return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+      return OnEraseBkgnd(reinterpret_cast<DeviceContext*>(wParam));
     case WM_TIMER:
       OnTimer(wParam);
       return 0;
@@ -803,7 +803,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PaintFrame();
       return 0;
     case WM_ERASEBKGND: {
-      CDC* dc = reinterpret_cast<CDC*>(wParam);
+      DeviceContext* dc = reinterpret_cast<DeviceContext*>(wParam);
       bool has;
       COLORREF color;
       {
@@ -863,10 +863,10 @@ void CWnd::PaintFrame() {
     outer = RECT{0, 0, r.right - r.left, r.bottom - r.top};
   }
   if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
-  CRgn frame = CRgn::FromRect(outer);
-  CRgn client = CRgn::FromRect(in.left, in.top, outer.right - in.right, outer.bottom - in.bottom);
+  Region frame = Region::FromRect(outer);
+  Region client = Region::FromRect(in.left, in.top, outer.right - in.right, outer.bottom - in.bottom);
   frame.CombineRgn(&frame, &client, RGN_DIFF);
-  CDC* dc = ws.OpenDC(this, nullptr, nullptr, true);
+  DeviceContext* dc = ws.OpenDC(this, nullptr, nullptr, true);
   dc->SelectClipRgn(&frame);
   dc->FillSolidRect(&outer, RGB(240, 240, 240));
   if ((style & WS_CAPTION) == WS_CAPTION) {
@@ -889,7 +889,7 @@ void CWnd::OnMove(int, int) { Default(); }
 void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnEraseBkgnd(DeviceContext*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 void CWnd::OnMouseMove(UINT, POINT) { Default(); }
 void CWnd::OnLButtonDown(UINT, POINT) { Default(); }

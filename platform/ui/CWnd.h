@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
-#include "platform/gdi/CRgn.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/headless/gdi/Region.h"
+#include "platform/api/WinUser.h"
 
 namespace platform {
 
-class CDC;
+class DeviceContext;
 class MessageQueue;
 
 struct PAINTSTRUCT {
-  CDC* hdc;
+  DeviceContext* hdc;
   BOOL fErase;
   RECT rcPaint;
 };
@@ -113,16 +113,16 @@ class PLATFORM_API CWnd {
   BOOL IsWindowEnabled() const;
   // Window coordinates (relative to the window's top-left corner). The
   // region is copied; null removes it. Returns nonzero on success.
-  int SetWindowRgn(const CRgn* region, BOOL redraw);
+  int SetWindowRgn(const Region* region, BOOL redraw);
   // The region's complexity, RGN_ERROR when the window has none.
-  int GetWindowRgn(CRgn* out) const;
+  int GetWindowRgn(Region* out) const;
 
   // ---- painting ------------------------------------------------------------
   // Client coordinates; null means the whole client area. Safe from any
   // thread: the owner's queue generates WM_PAINT once it has nothing else.
   BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
-  BOOL InvalidateRgn(const CRgn* region, BOOL erase = TRUE);
+  BOOL InvalidateRgn(const Region* region, BOOL erase = TRUE);
   BOOL ValidateRect(const RECT* rect);
   // Sends WM_PAINT at once when the update region is not empty.
   void UpdateWindow();
@@ -131,14 +131,14 @@ class PLATFORM_API CWnd {
   // A context on the screen for the client area, clipped to the window's
   // visible region. Usable from any thread; the screen stays locked until
   // ReleaseDC, so hold it briefly.
-  CDC* GetDC();
-  int ReleaseDC(CDC* dc);
+  DeviceContext* GetDC();
+  int ReleaseDC(DeviceContext* dc);
   // Clipped further to the update region, which it validates; sends
   // WM_ERASEBKGND first when erasing was asked for.
-  CDC* BeginPaint(PAINTSTRUCT* ps);
+  DeviceContext* BeginPaint(PAINTSTRUCT* ps);
   BOOL EndPaint(PAINTSTRUCT* ps);
   // Paints into a caller's context (CPaintDC) instead of a new one.
-  CDC* BeginPaintOn(CDC* into, PAINTSTRUCT* ps);
+  DeviceContext* BeginPaintOn(DeviceContext* into, PAINTSTRUCT* ps);
 
   // ---- messages and timers -------------------------------------------------
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -174,7 +174,7 @@ class PLATFORM_API CWnd {
   virtual void OnSize(UINT type, int cx, int cy);
   virtual void OnShowWindow(BOOL show, UINT status);
   virtual void OnPaint();
-  virtual BOOL OnEraseBkgnd(CDC* dc);
+  virtual BOOL OnEraseBkgnd(DeviceContext* dc);
   virtual void OnTimer(UINT_PTR id);
   virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnLButtonDown(UINT flags, POINT point);
@@ -225,8 +225,8 @@ class PLATFORM_API CWnd {
     UINT id = 0;
     RECT rect{0, 0, 0, 0};  // window rectangle in the parent's client coordinates
     bool hasRegion = false;
-    CRgn region;     // window coordinates
-    CRgn update;     // client coordinates
+    Region region;     // window coordinates
+    Region update;     // client coordinates
     bool erasePending = false;
     bool ncPending = false;  // the frame needs WM_NCPAINT
     bool destroying = false;

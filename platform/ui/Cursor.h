@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/api/WinUser.h"
 
 namespace platform {
 

@@ -13,12 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/Types.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/api/WinUser.h"
 
 namespace platform {
 
-class MessageQueue {
+class PLATFORM_API MessageQueue {
  public:
   MessageQueue();
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

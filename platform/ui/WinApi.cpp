@@ -79,7 +79,7 @@ BOOL UpdateWindow(HWND hwnd) {
   return TRUE;
 }
 
-CDC* GetDC(HWND hwnd) {
+DeviceContext* GetDC(HWND hwnd) {
   WindowSystem& ws = WindowSystem::Instance();
   Lock screen(ws.screenLock);
   Lock tree(ws.treeLock);
@@ -87,7 +87,7 @@ CDC* GetDC(HWND hwnd) {
   return w ? ws.OpenDC(w, nullptr, nullptr, false) : nullptr;
 }
 
-int ReleaseDC(HWND, CDC* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
+int ReleaseDC(HWND, DeviceContext* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) return FALSE;

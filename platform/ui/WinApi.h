@@ -2,13 +2,13 @@
 // The handle-based window calls with their Windows names: the message loop,
 // posting and sending, pointer tracking and capture, message boxes, system
 // metrics. They act on the same windows as the CWnd members.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/api/WinUser.h"
 
 namespace platform {
 
-class CDC;
+class DeviceContext;
 
 // ---- the message loop of the calling thread --------------------------------
 // Waits for a message; FALSE for WM_QUIT. hwnd null: any window of the
@@ -32,8 +32,8 @@ PLATFORM_API BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 PLATFORM_API BOOL UpdateWindow(HWND hwnd);
 // A context for the client area, from any thread; null for a handle that is
 // no window. Release it on the thread that got it.
-PLATFORM_API CDC* GetDC(HWND hwnd);
-PLATFORM_API int ReleaseDC(HWND hwnd, CDC* dc);
+PLATFORM_API DeviceContext* GetDC(HWND hwnd);
+PLATFORM_API int ReleaseDC(HWND hwnd, DeviceContext* dc);
 
 // ---- pointer ------------------------------------------------------------------
 // TME_LEAVE: WM_MOUSELEAVE is posted once when the pointer leaves the

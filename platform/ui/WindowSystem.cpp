@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/base/Clock.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/RectOps.h"
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/api/RectOps.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MessageQueue.h"
 
@@ -83,7 +83,7 @@ void WindowSystem::ResetScreen(int width, int height) {
   std::lock_guard<std::recursive_mutex> screenGuard(screenLock);
   std::lock_guard<std::recursive_mutex> treeGuard(treeLock);
   screen.Resize(width, height);
-  Expose(CRgn::FromRect(screen.bounds()));
+  Expose(Region::FromRect(screen.bounds()));
 }
 
 // ---- geometry --------------------------------------------------------------
@@ -135,21 +135,21 @@ bool WindowSystem::VisibleChain(const CWnd* w) const {
   return true;
 }
 
-CRgn WindowSystem::Shape(const CWnd* w) const {
+Region WindowSystem::Shape(const CWnd* w) const {
   RECT r = ScreenRect(w);
-  CRgn shape = CRgn::FromRect(r);
+  Region shape = Region::FromRect(r);
   if (w->state_.hasRegion) {
-    CRgn region = w->state_.region;
+    Region region = w->state_.region;
     region.OffsetRgn(r.left, r.top);
     shape.CombineRgn(&shape, &region, RGN_AND);
   }
   return shape;
 }
 
-CRgn WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
-  if (!w || !VisibleChain(w)) return CRgn();
-  CRgn visible = CRgn::FromRect(clientOnly ? ClientScreenRect(w) : ScreenRect(w));
-  CRgn shape = Shape(w);
+Region WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
+  if (!w || !VisibleChain(w)) return Region();
+  Region visible = Region::FromRect(clientOnly ? ClientScreenRect(w) : ScreenRect(w));
+  Region shape = Shape(w);
   visible.CombineRgn(&visible, &shape, RGN_AND);
   for (const CWnd* x = w; x; x = x->state_.parent) {
     const CWnd* parent = x->state_.parent;
@@ -160,25 +160,25 @@ CRgn WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
       for (const CWnd* s : siblings) {
         if (s == x) break;
         if (!(s->state_.style & WS_VISIBLE)) continue;
-        CRgn above = Shape(s);
+        Region above = Shape(s);
         visible.CombineRgn(&visible, &above, RGN_DIFF);
       }
     }
     if (parent) {
-      CRgn parentClient = CRgn::FromRect(ClientScreenRect(parent));
+      Region parentClient = Region::FromRect(ClientScreenRect(parent));
       visible.CombineRgn(&visible, &parentClient, RGN_AND);
       if (parent->state_.hasRegion) {
-        CRgn parentShape = Shape(parent);
+        Region parentShape = Shape(parent);
         visible.CombineRgn(&visible, &parentShape, RGN_AND);
       }
     }
   }
-  CRgn screenArea = CRgn::FromRect(screen.bounds());
+  Region screenArea = Region::FromRect(screen.bounds());
   visible.CombineRgn(&visible, &screenArea, RGN_AND);
   if (clientOnly && (w->state_.style & WS_CLIPCHILDREN)) {
     for (const CWnd* c : w->state_.children) {
       if (!(c->state_.style & WS_VISIBLE)) continue;
-      CRgn child = Shape(c);
+      Region child = Shape(c);
       visible.CombineRgn(&visible, &child, RGN_DIFF);
     }
   }
@@ -187,13 +187,13 @@ CRgn WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
 
 // ---- exposure and invalidation ----------------------------------------------
 
-void WindowSystem::Invalidate(CWnd* w, const CRgn& clientArea, bool erase) {
+void WindowSystem::Invalidate(CWnd* w, const Region& clientArea, bool erase) {
   if (!w->m_hWnd || w->state_.destroying) return;
   POINT o = ClientOrigin(w);
-  CRgn area = clientArea;
+  Region area = clientArea;
   area.OffsetRgn(o.x, o.y);
-  CRgn visible = VisibleRegion(w, true);
-  CRgn added;
+  Region visible = VisibleRegion(w, true);
+  Region added;
   added.CombineRgn(&area, &visible, RGN_AND);
   if (!added.IsEmpty()) {
     added.OffsetRgn(-o.x, -o.y);
@@ -205,20 +205,20 @@ void WindowSystem::Invalidate(CWnd* w, const CRgn& clientArea, bool erase) {
   for (CWnd* c : w->state_.children) {
     if (!(c->state_.style & WS_VISIBLE)) continue;
     POINT co = ClientOrigin(c);
-    CRgn childArea = area;
+    Region childArea = area;
     childArea.OffsetRgn(-co.x, -co.y);
     Invalidate(c, childArea, erase);
   }
 }
 
-void WindowSystem::ExposeWindow(CWnd* w, const CRgn& screenArea) {
+void WindowSystem::ExposeWindow(CWnd* w, const Region& screenArea) {
   if (!(w->state_.style & WS_VISIBLE)) return;
-  CRgn visible = VisibleRegion(w, false);
-  CRgn hit;
+  Region visible = VisibleRegion(w, false);
+  Region hit;
   hit.CombineRgn(&visible, &screenArea, RGN_AND);
   if (!hit.IsEmpty()) {
-    CRgn client = CRgn::FromRect(ClientScreenRect(w));
-    CRgn frame;
+    Region client = Region::FromRect(ClientScreenRect(w));
+    Region frame;
     frame.CombineRgn(&hit, &client, RGN_DIFF);
     if (!frame.IsEmpty()) {
       w->state_.ncPending = true;
@@ -231,16 +231,16 @@ void WindowSystem::ExposeWindow(CWnd* w, const CRgn& screenArea) {
   for (CWnd* c : w->state_.children) ExposeWindow(c, screenArea);
 }
 
-void WindowSystem::Expose(const CRgn& screenArea) {
+void WindowSystem::Expose(const Region& screenArea) {
   std::lock_guard<std::recursive_mutex> screenGuard(screenLock);
   std::lock_guard<std::recursive_mutex> treeGuard(treeLock);
-  CRgn uncovered = screenArea;
-  CRgn bounds = CRgn::FromRect(screen.bounds());
+  Region uncovered = screenArea;
+  Region bounds = Region::FromRect(screen.bounds());
   uncovered.CombineRgn(&uncovered, &bounds, RGN_AND);
   for (CWnd* w : topLevels) {
     ExposeWindow(w, screenArea);
     if (w->state_.style & WS_VISIBLE) {
-      CRgn shape = Shape(w);
+      Region shape = Shape(w);
       uncovered.CombineRgn(&uncovered, &shape, RGN_DIFF);
     }
   }
@@ -363,10 +363,10 @@ namespace platform {
 
 // ---- window DCs ----------------------------------------------------------------
 
-CDC* WindowSystem::OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWindow) {
+DeviceContext* WindowSystem::OpenDC(CWnd* w, DeviceContext* dc, const Region* clientClip, bool wholeWindow) {
   screenLock.lock();
   std::lock_guard<std::recursive_mutex> tree(treeLock);
-  CRgn visible;
+  Region visible;
   POINT origin{0, 0};
   if (w && w->m_hWnd && !w->state_.destroying) {
     visible = VisibleRegion(w, !wholeWindow);
@@ -377,14 +377,14 @@ CDC* WindowSystem::OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWi
       origin = ClientOrigin(w);
     }
     if (clientClip) {
-      CRgn clip = *clientClip;
+      Region clip = *clientClip;
       clip.OffsetRgn(origin.x, origin.y);
       visible.CombineRgn(&visible, &clip, RGN_AND);
     }
   }
   bool owned = dc == nullptr;
   if (owned) {
-    dc = new CDC(&screen, origin, visible);
+    dc = new DeviceContext(&screen, origin, visible);
   } else {
     dc->AttachSurface(&screen, origin, visible);
   }
@@ -392,7 +392,7 @@ CDC* WindowSystem::OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWi
   return dc;
 }
 
-bool WindowSystem::CloseDC(CDC* dc) {
+bool WindowSystem::CloseDC(DeviceContext* dc) {
   bool owned = false;
   {
     std::lock_guard<std::recursive_mutex> tree(treeLock);

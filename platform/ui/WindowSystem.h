@@ -21,10 +21,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gdi/CRgn.h"
-#include "platform/gdi/Surface.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/headless/gdi/Region.h"
+#include "platform/image/Surface.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/WinUser.h"
 
 namespace platform {
 
@@ -47,7 +48,7 @@ struct MessageBoxRecord {
   int result;
 };
 
-class WindowSystem {
+class PLATFORM_API WindowSystem {
  public:
   static WindowSystem& Instance();
 
@@ -76,22 +77,22 @@ class WindowSystem {
   POINT ClientOrigin(const CWnd* w) const;
   bool VisibleChain(const CWnd* w) const;  // WS_VISIBLE on it and every ancestor
   // The window rectangle cut by its window region, screen coordinates.
-  CRgn Shape(const CWnd* w) const;
+  Region Shape(const CWnd* w) const;
   // What the window may paint, screen coordinates: its client area (or whole
   // window) cut by its region, its ancestors' client areas and regions, the
   // siblings above it where clipping applies, the screen, and with
   // WS_CLIPCHILDREN its visible children.
-  CRgn VisibleRegion(const CWnd* w, bool clientOnly) const;
+  Region VisibleRegion(const CWnd* w, bool clientOnly) const;
 
   // ---- exposure and invalidation (treeLock held) ----------------------------
   // Adds client-coordinate `area` to the update region of w, cut to what w can
   // show; spreads to children when w does not clip them, as Windows does
   // without an explicit choice.
-  void Invalidate(CWnd* w, const CRgn& clientArea, bool erase);
+  void Invalidate(CWnd* w, const Region& clientArea, bool erase);
   // Something changed over `screenArea`: every window showing part of it has
   // that part invalidated and the uncovered desktop is repainted. Takes
   // screenLock itself (before treeLock).
-  void Expose(const CRgn& screenArea);
+  void Expose(const Region& screenArea);
   // The first window of `queue` that waits for WM_PAINT, parents before
   // children, or null.
   CWnd* FindWindowToPaint(const MessageQueue* queue);
@@ -147,19 +148,19 @@ class WindowSystem {
   // `owned`: made by the window system and deleted on release; otherwise a
   // caller's context (CPaintDC, CClientDC) that is only detached.
   struct WindowDC {
-    CDC* dc;
+    DeviceContext* dc;
     bool owned;
   };
   std::vector<WindowDC> windowDCs;
   // Opens a context on the screen for w (screenLock stays held until
   // CloseDC): clipped to the visible region, and to `clientClip` (client
   // coordinates) when given. `dc` null: a new context is made.
-  CDC* OpenDC(CWnd* w, CDC* dc, const CRgn* clientClip, bool wholeWindow);
-  bool CloseDC(CDC* dc);
+  DeviceContext* OpenDC(CWnd* w, DeviceContext* dc, const Region* clientClip, bool wholeWindow);
+  bool CloseDC(DeviceContext* dc);
 
  private:
   WindowSystem();
-  void ExposeWindow(CWnd* w, const CRgn& screenArea);
+  void ExposeWindow(CWnd* w, const Region& screenArea);
   CWnd* ChildFromPoint(CWnd* parent, POINT screenPoint) const;
 
   std::unordered_map<HWND, CWnd*> handles_;

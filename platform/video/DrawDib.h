@@ -14,9 +14,9 @@
 // a source rectangle not inside the frame, a biSizeImage smaller than the
 // rows need) draws nothing and fails; the frame is never read outside its
 // rows.
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
-#include "platform/gdi/CDC.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/headless/gdi/DeviceContext.h"
 
 namespace platform {
 

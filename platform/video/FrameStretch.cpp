@@ -9,7 +9,7 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/gdi/RectOps.h"
+#include "platform/api/RectOps.h"
 #include "platform/video/DrawDib.h"
 
 namespace platform {
@@ -529,7 +529,7 @@ bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, co
 // ---------------------------------------------------------------- entry points
 
 bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface,
-                          const RECT& dst, const CRgn& clip) {
+                          const RECT& dst, const Region& clip) {
   if (!ValidRects(layout, bits, src, dst)) return false;
   if (surface.empty()) return true;
   RECT box;

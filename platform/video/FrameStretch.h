@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
-#include "platform/gdi/CRgn.h"
-#include "platform/gdi/Surface.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/headless/gdi/Region.h"
+#include "platform/image/Surface.h"
 
 namespace platform {
 
@@ -42,6 +42,6 @@ PLATFORM_API bool StretchFrameToSurface(const FrameLayout& layout, const void* b
                                         Surface& surface, const RECT& dst, const RECT& clip);
 // The same through a clip region (surface coordinates).
 PLATFORM_API bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const RECT& src,
-                                       Surface& surface, const RECT& dst, const CRgn& clip);
+                                       Surface& surface, const RECT& dst, const Region& clip);
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/base/PlatformApi.h"
+#include "platform/api/PlatformApi.h"
 #include "platform/xml/XmlElement.h"
 #include "platform/xml/XmlParseError.h"
 

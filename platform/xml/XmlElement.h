@@ -4,7 +4,7 @@
 // lives and is not loaded again.
 #include <string>
 
-#include "platform/base/PlatformApi.h"
+#include "platform/api/PlatformApi.h"
 
 namespace platform {
 

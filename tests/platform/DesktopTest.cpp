@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"

@@ -1,4 +1,5 @@
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CRgn.h"
 
 #include <gtest/gtest.h>
 

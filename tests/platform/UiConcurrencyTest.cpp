@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/Cursor.h"

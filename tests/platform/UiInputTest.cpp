@@ -2,7 +2,7 @@
 // double-click timing, capture, leave notifications, cursor, wheel.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WinApi.h"

@@ -2,7 +2,7 @@
 // otherwise empty, erasing, and drawing clipped to what a window can show.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/CWnd.h"

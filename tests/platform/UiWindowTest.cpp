@@ -2,7 +2,7 @@
 // handles, geometry, re-parenting and hit testing.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"

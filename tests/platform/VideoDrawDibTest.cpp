@@ -1,4 +1,6 @@
 #include "platform/video/DrawDib.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CRgn.h"
 
 #include <gtest/gtest.h>
 

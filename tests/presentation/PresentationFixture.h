@@ -11,9 +11,9 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "platform/base/Library.h"
-#include "platform/gdi/Surface.h"
+#include "platform/image/Surface.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/WinUser.h"
 #include "view/PresentationLibrary.h"
 #include "view/QelDDrawApi.h"
 

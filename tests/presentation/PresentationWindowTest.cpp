@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/video/DrawDib.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 
 namespace rztest {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/ui/CPaintDC.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/WinUser.h"
 
 using namespace platform;
 

@@ -13,7 +13,7 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
 #include "tests/support/DataFolder.h"
 #include "tests/support/Frames.h"

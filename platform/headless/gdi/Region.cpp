@@ -1,4 +1,4 @@
-#include "platform/gdi/CRgn.h"
+#include "platform/headless/gdi/Region.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,19 +121,19 @@ std::vector<RECT> Combine(const std::vector<RECT>& ra, const std::vector<RECT>& 
 
 // ---------------------------------------------------------------- building
 
-CRgn CRgn::FromRect(const RECT& r) {
-  CRgn rgn;
+Region Region::FromRect(const RECT& r) {
+  Region rgn;
   rgn.CreateRectRgnIndirect(&r);
   return rgn;
 }
 
-CRgn CRgn::FromRect(int left, int top, int right, int bottom) {
-  CRgn rgn;
+Region Region::FromRect(int left, int top, int right, int bottom) {
+  Region rgn;
   rgn.CreateRectRgn(left, top, right, bottom);
   return rgn;
 }
 
-BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
+BOOL Region::CreateRectRgn(int left, int top, int right, int bottom) {
   rects_.clear();
   // Windows orders the corners itself.
   if (left > right) std::swap(left, right);
@@ -142,12 +142,12 @@ BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL CRgn::CreateRectRgnIndirect(const RECT* r) {
+BOOL Region::CreateRectRgnIndirect(const RECT* r) {
   if (!r) return FALSE;
   return CreateRectRgn(r->left, r->top, r->right, r->bottom);
 }
 
-BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom) {
+BOOL Region::CreateEllipticRgn(int left, int top, int right, int bottom) {
   rects_.clear();
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
@@ -174,14 +174,14 @@ BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL CRgn::CreateEllipticRgnIndirect(const RECT* r) {
+BOOL Region::CreateEllipticRgnIndirect(const RECT* r) {
   if (!r) return FALSE;
   return CreateEllipticRgn(r->left, r->top, r->right, r->bottom);
 }
 
 // ---------------------------------------------------------------- combining
 
-int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
+int Region::CombineRgn(const Region* a, const Region* b, int mode) {
   if (!a) return RGN_ERROR;
   if (mode == RGN_COPY) {
     if (a != this) rects_ = a->rects_;
@@ -192,14 +192,14 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
   return Complexity();
 }
 
-int CRgn::OffsetRgn(int dx, int dy) {
+int Region::OffsetRgn(int dx, int dy) {
   for (RECT& r : rects_) OffsetRect(&r, dx, dy);
   return Complexity();
 }
 
 // ---------------------------------------------------------------- queries
 
-BOOL CRgn::PtInRegion(int x, int y) const {
+BOOL Region::PtInRegion(int x, int y) const {
   for (const RECT& r : rects_) {
     if (r.top > y) break;
     if (y < r.bottom && x >= r.left && x < r.right) return TRUE;
@@ -207,7 +207,7 @@ BOOL CRgn::PtInRegion(int x, int y) const {
   return FALSE;
 }
 
-BOOL CRgn::RectInRegion(const RECT* r) const {
+BOOL Region::RectInRegion(const RECT* r) const {
   if (!r) return FALSE;
   RECT probe = *r;
   if (probe.left > probe.right) std::swap(probe.left, probe.right);
@@ -220,7 +220,7 @@ BOOL CRgn::RectInRegion(const RECT* r) const {
   return FALSE;
 }
 
-int CRgn::GetRgnBox(RECT* box) const {
+int Region::GetRgnBox(RECT* box) const {
   if (!box) return RGN_ERROR;
   if (rects_.empty()) {
     *box = RECT{0, 0, 0, 0};
@@ -236,7 +236,7 @@ int CRgn::GetRgnBox(RECT* box) const {
   return Complexity();
 }
 
-int CRgn::Complexity() const {
+int Region::Complexity() const {
   if (rects_.empty()) return NULLREGION;
   return rects_.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

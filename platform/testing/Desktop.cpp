@@ -1,4 +1,4 @@
-#include "platform/desktop/Desktop.h"
+#include "platform/testing/Desktop.h"
 
 #include <algorithm>
 

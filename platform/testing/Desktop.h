@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/PlatformApi.h"
-#include "platform/base/Types.h"
-#include "platform/gdi/Surface.h"
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/image/Surface.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinUser.h"
+#include "platform/api/WinUser.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gdi/Surface.h"
+#include "platform/image/Surface.h"
 
 #include <algorithm>
 #include <new>

@@ -4,7 +4,7 @@
 // flags. Pure declarations.
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // The rectangle helpers of the Windows user interface, with their rules:
 // a rectangle covers left <= x < right, top <= y < bottom, and one whose
 // right <= left or bottom <= top is empty.
-#include "platform/base/Types.h"
+#include "platform/api/WinDef.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gdi/CDC.h"
+#include "platform/headless/gdi/DeviceContext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,21 +53,21 @@ RECT Offset(const RECT& r, POINT d) {
 
 // ---------------------------------------------------------------- setting up
 
-CDC::CDC() { ResetObjects(); }
+DeviceContext::DeviceContext() { ResetObjects(); }
 
-CDC::CDC(Surface* target, POINT origin, const CRgn& visible) {
+DeviceContext::DeviceContext(Surface* target, POINT origin, const Region& visible) {
   ResetObjects();
   AttachSurface(target, origin, visible);
 }
 
-CDC::~CDC() {
+DeviceContext::~DeviceContext() {
   // The default bitmap is a member: take whatever is selected out before
   // members go, so no bitmap keeps pointing at this context.
   if (bitmap_) bitmap_->selectedInto_ = nullptr;
   bitmap_ = nullptr;
 }
 
-void CDC::ResetObjects() {
+void DeviceContext::ResetObjects() {
   pen_ = &Stock().pens[BLACK_PEN - WHITE_PEN];
   brush_ = &Stock().brushes[WHITE_BRUSH];
   penStyle_ = PS_SOLID;
@@ -76,30 +76,30 @@ void CDC::ResetObjects() {
   brushColor_ = 0xFFFFFF;
 }
 
-BOOL CDC::AttachSurface(Surface* target, POINT origin, const CRgn& visible) {
+BOOL DeviceContext::AttachSurface(Surface* target, POINT origin, const Region& visible) {
   if (!target || memory_) return FALSE;
   target_ = target;
   origin_ = origin;
   viewportOrg_ = POINT{0, 0};
   position_ = POINT{0, 0};
   visible_ = visible;
-  appClip_ = CRgn();
+  appClip_ = Region();
   hasAppClip_ = false;
   UpdateClip();
   return TRUE;
 }
 
-void CDC::DetachSurface() {
+void DeviceContext::DetachSurface() {
   target_ = nullptr;
   UpdateClip();
 }
 
-void CDC::SetVisibleRegion(const CRgn& visible) {
+void DeviceContext::SetVisibleRegion(const Region& visible) {
   visible_ = visible;
   UpdateClip();
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* /*dc*/) {
+BOOL DeviceContext::CreateCompatibleDC(DeviceContext* /*dc*/) {
   if (memory_ || target_) return FALSE;
   memory_ = true;
   if (!defaultBitmap_.created()) defaultBitmap_.CreateCompatibleBitmap(nullptr, 1, 1);
@@ -110,7 +110,7 @@ BOOL CDC::CreateCompatibleDC(CDC* /*dc*/) {
   return TRUE;
 }
 
-BOOL CDC::DeleteDC() {
+BOOL DeviceContext::DeleteDC() {
   if (!memory_ && !target_) return FALSE;
   if (bitmap_) bitmap_->selectedInto_ = nullptr;
   bitmap_ = nullptr;
@@ -122,7 +122,7 @@ BOOL CDC::DeleteDC() {
   return TRUE;
 }
 
-void CDC::BitmapGone(CBitmap* bitmap) {
+void DeviceContext::BitmapGone(CBitmap* bitmap) {
   if (bitmap_ != bitmap) return;
   bitmap_ = nullptr;
   if (bitmap != &defaultBitmap_ && memory_ && defaultBitmap_.created()) {
@@ -132,14 +132,14 @@ void CDC::BitmapGone(CBitmap* bitmap) {
   UpdateClip();
 }
 
-Surface* CDC::GetSurface() const {
+Surface* DeviceContext::GetSurface() const {
   if (memory_) return bitmap_ ? &bitmap_->surface() : nullptr;
   return target_;
 }
 
 // ---------------------------------------------------------------- objects
 
-CPen* CDC::SelectObject(CPen* pen) {
+CPen* DeviceContext::SelectObject(CPen* pen) {
   if (!pen || !pen->created()) return nullptr;
   CPen* previous = pen_;
   pen_ = pen;
@@ -148,7 +148,7 @@ CPen* CDC::SelectObject(CPen* pen) {
   return previous;
 }
 
-CBrush* CDC::SelectObject(CBrush* brush) {
+CBrush* DeviceContext::SelectObject(CBrush* brush) {
   if (!brush || !brush->created()) return nullptr;
   CBrush* previous = brush_;
   brush_ = brush;
@@ -157,7 +157,7 @@ CBrush* CDC::SelectObject(CBrush* brush) {
   return previous;
 }
 
-CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+CBitmap* DeviceContext::SelectObject(CBitmap* bitmap) {
   if (!memory_ || !bitmap || !bitmap->created()) return nullptr;
   if (bitmap->selectedInto_ && bitmap->selectedInto_ != this) return nullptr;
   CBitmap* previous = bitmap_;
@@ -168,14 +168,14 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   return previous;
 }
 
-CFont* CDC::SelectObject(CFont* font) {
+CFont* DeviceContext::SelectObject(CFont* font) {
   if (!font) return nullptr;
   CFont* previous = font_;
   font_ = font;
   return previous;
 }
 
-CGdiObject* CDC::SelectObject(CGdiObject* object) {
+CGdiObject* DeviceContext::SelectObject(CGdiObject* object) {
   if (!object) return nullptr;
   switch (object->kind()) {
     case GdiObjectKind::Pen: return SelectObject(static_cast<CPen*>(object));
@@ -185,25 +185,25 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
   }
 }
 
-CGdiObject* CDC::SelectStockObject(int stock) {
+CGdiObject* DeviceContext::SelectStockObject(int stock) {
   if (stock >= WHITE_BRUSH && stock <= NULL_BRUSH) return SelectObject(&Stock().brushes[stock - WHITE_BRUSH]);
   if (stock >= WHITE_PEN && stock <= NULL_PEN) return SelectObject(&Stock().pens[stock - WHITE_PEN]);
   return nullptr;
 }
 
-COLORREF CDC::SetTextColor(COLORREF color) {
+COLORREF DeviceContext::SetTextColor(COLORREF color) {
   const COLORREF previous = textColor_;
   textColor_ = color & 0x00FFFFFFu;
   return previous;
 }
 
-COLORREF CDC::SetBkColor(COLORREF color) {
+COLORREF DeviceContext::SetBkColor(COLORREF color) {
   const COLORREF previous = bkColor_;
   bkColor_ = color & 0x00FFFFFFu;
   return previous;
 }
 
-int CDC::SetBkMode(int mode) {
+int DeviceContext::SetBkMode(int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
   const int previous = bkMode_;
   bkMode_ = mode;
@@ -212,61 +212,61 @@ int CDC::SetBkMode(int mode) {
 
 // ---------------------------------------------------------------- coordinates and clipping
 
-POINT CDC::SetViewportOrg(int x, int y) {
+POINT DeviceContext::SetViewportOrg(int x, int y) {
   const POINT previous = viewportOrg_;
   viewportOrg_ = POINT{x, y};
   return previous;
 }
 
-POINT CDC::OffsetViewportOrg(int dx, int dy) {
+POINT DeviceContext::OffsetViewportOrg(int dx, int dy) {
   const POINT previous = viewportOrg_;
   viewportOrg_ = POINT{Clamp32(static_cast<long long>(previous.x) + dx),
                        Clamp32(static_cast<long long>(previous.y) + dy)};
   return previous;
 }
 
-RECT CDC::ToSurface(const RECT& logical) const { return Offset(logical, LogicalToSurfaceOffset()); }
+RECT DeviceContext::ToSurface(const RECT& logical) const { return Offset(logical, LogicalToSurfaceOffset()); }
 
-void CDC::UpdateClip() {
+void DeviceContext::UpdateClip() {
   const Surface* surface = GetSurface();
   if (!surface || surface->empty()) {
-    clip_ = CRgn();
+    clip_ = Region();
     return;
   }
-  const CRgn bounds = CRgn::FromRect(surface->bounds());
+  const Region bounds = Region::FromRect(surface->bounds());
   if (memory_) {
     clip_ = bounds;
   } else {
     clip_.CombineRgn(&visible_, &bounds, RGN_AND);
   }
   if (hasAppClip_) {
-    CRgn app = appClip_;
+    Region app = appClip_;
     app.OffsetRgn(origin_);
     clip_.CombineRgn(&clip_, &app, RGN_AND);
   }
 }
 
-int CDC::SelectClipRgn(const CRgn* region) {
+int DeviceContext::SelectClipRgn(const Region* region) {
   if (region) {
     appClip_ = *region;
     hasAppClip_ = true;
   } else {
-    appClip_ = CRgn();
+    appClip_ = Region();
     hasAppClip_ = false;
   }
   UpdateClip();
   return clip_.Complexity();
 }
 
-int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+int DeviceContext::IntersectClipRect(int left, int top, int right, int bottom) {
   // The application clip is kept in device units; without one, it starts as
   // the whole current clip.
   const POINT d = LogicalToSurfaceOffset();
-  CRgn piece = CRgn::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
+  Region piece = Region::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
   if (!hasAppClip_) {
     // No application clip yet means no limit of its own; the visible region
     // stays a separate layer, so a later move of the window keeps working.
-    appClip_ = CRgn::FromRect(-kUnlimited, -kUnlimited, kUnlimited, kUnlimited);
+    appClip_ = Region::FromRect(-kUnlimited, -kUnlimited, kUnlimited, kUnlimited);
     hasAppClip_ = true;
   }
   appClip_.CombineRgn(&appClip_, &piece, RGN_AND);
@@ -274,18 +274,18 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
   return clip_.Complexity();
 }
 
-int CDC::IntersectClipRect(const RECT* r) {
+int DeviceContext::IntersectClipRect(const RECT* r) {
   if (!r) return RGN_ERROR;
   return IntersectClipRect(r->left, r->top, r->right, r->bottom);
 }
 
-int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
+int DeviceContext::ExcludeClipRect(int left, int top, int right, int bottom) {
   const POINT d = LogicalToSurfaceOffset();
-  CRgn piece = CRgn::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
+  Region piece = Region::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
   if (!hasAppClip_) {
     // No application clip yet means no limit of its own; the visible region
     // stays a separate layer, so a later move of the window keeps working.
-    appClip_ = CRgn::FromRect(-kUnlimited, -kUnlimited, kUnlimited, kUnlimited);
+    appClip_ = Region::FromRect(-kUnlimited, -kUnlimited, kUnlimited, kUnlimited);
     hasAppClip_ = true;
   }
   appClip_.CombineRgn(&appClip_, &piece, RGN_DIFF);
@@ -293,12 +293,12 @@ int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
   return clip_.Complexity();
 }
 
-int CDC::ExcludeClipRect(const RECT* r) {
+int DeviceContext::ExcludeClipRect(const RECT* r) {
   if (!r) return RGN_ERROR;
   return ExcludeClipRect(r->left, r->top, r->right, r->bottom);
 }
 
-int CDC::GetClipBox(RECT* box) const {
+int DeviceContext::GetClipBox(RECT* box) const {
   if (!box) return RGN_ERROR;
   RECT b;
   const int complexity = clip_.GetRgnBox(&b);
@@ -311,12 +311,12 @@ int CDC::GetClipBox(RECT* box) const {
   return complexity;
 }
 
-BOOL CDC::PtVisible(int x, int y) const {
+BOOL DeviceContext::PtVisible(int x, int y) const {
   const POINT d = LogicalToSurfaceOffset();
   return clip_.PtInRegion(Clamp32(static_cast<long long>(x) + d.x), Clamp32(static_cast<long long>(y) + d.y));
 }
 
-BOOL CDC::RectVisible(const RECT* r) const {
+BOOL DeviceContext::RectVisible(const RECT* r) const {
   if (!r) return FALSE;
   const RECT s = ToSurface(*r);
   return clip_.RectInRegion(&s);
@@ -324,7 +324,7 @@ BOOL CDC::RectVisible(const RECT* r) const {
 
 // ---------------------------------------------------------------- fills, frames, rectangles
 
-void CDC::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb) {
+void DeviceContext::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb) {
   Surface* surface = GetSurface();
   if (!surface) return;
   ForEachClipRect(surfaceRect, [&](const RECT& piece) {
@@ -333,25 +333,25 @@ void CDC::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb) {
   });
 }
 
-int CDC::FillRect(const RECT* r, CBrush* brush) {
+int DeviceContext::FillRect(const RECT* r, CBrush* brush) {
   if (!r || !brush || !brush->created()) return 0;
   if (brush->hollow()) return 1;
   FillSurfaceRect(ToSurface(*r), XrgbFromColorref(brush->color()));
   return 1;
 }
 
-void CDC::FillSolidRect(const RECT* r, COLORREF color) {
+void DeviceContext::FillSolidRect(const RECT* r, COLORREF color) {
   if (!r) return;
   SetBkColor(color);
   FillSurfaceRect(ToSurface(*r), XrgbFromColorref(color));
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+void DeviceContext::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   const RECT r{x, y, Clamp32(static_cast<long long>(x) + cx), Clamp32(static_cast<long long>(y) + cy)};
   FillSolidRect(&r, color);
 }
 
-int CDC::FrameRect(const RECT* r, CBrush* brush) {
+int DeviceContext::FrameRect(const RECT* r, CBrush* brush) {
   if (!r || !brush || !brush->created()) return 0;
   if (IsRectEmpty(r)) return 0;
   if (brush->hollow()) return 1;
@@ -364,7 +364,7 @@ int CDC::FrameRect(const RECT* r, CBrush* brush) {
   return 1;
 }
 
-BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+BOOL DeviceContext::Rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   const RECT s = ToSurface(RECT{left, top, right, bottom});
@@ -384,20 +384,20 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL CDC::Rectangle(const RECT* r) {
+BOOL DeviceContext::Rectangle(const RECT* r) {
   if (!r) return FALSE;
   return Rectangle(r->left, r->top, r->right, r->bottom);
 }
 
 // ---------------------------------------------------------------- lines and pixels
 
-POINT CDC::MoveTo(int x, int y) {
+POINT DeviceContext::MoveTo(int x, int y) {
   const POINT previous = position_;
   position_ = POINT{x, y};
   return previous;
 }
 
-BOOL CDC::LineTo(int x, int y) {
+BOOL DeviceContext::LineTo(int x, int y) {
   const POINT from = position_;
   position_ = POINT{x, y};
   if (penStyle_ == PS_NULL) return TRUE;
@@ -409,7 +409,7 @@ BOOL CDC::LineTo(int x, int y) {
 
 // Surface coordinates; the end point is left out, as on Windows, so that
 // polylines do not paint their joints twice.
-void CDC::LineWithPen(int x0, int y0, int x1, int y1) {
+void DeviceContext::LineWithPen(int x0, int y0, int x1, int y1) {
   if (x0 == x1 && y0 == y1) return;
   const std::uint32_t c = XrgbFromColorref(penColor_);
   if (y0 == y1) {
@@ -451,7 +451,7 @@ void CDC::LineWithPen(int x0, int y0, int x1, int y1) {
   }
 }
 
-COLORREF CDC::GetPixel(int x, int y) const {
+COLORREF DeviceContext::GetPixel(int x, int y) const {
   const Surface* surface = GetSurface();
   const POINT d = LogicalToSurfaceOffset();
   const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
@@ -459,7 +459,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
   return ColorrefFromXrgb(surface->Pixel(static_cast<int>(sx), static_cast<int>(sy)));
 }
 
-COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+COLORREF DeviceContext::SetPixel(int x, int y, COLORREF color) {
   Surface* surface = GetSurface();
   const POINT d = LogicalToSurfaceOffset();
   const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
@@ -470,19 +470,19 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
 
 // ---------------------------------------------------------------- block transfers
 
-BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) {
+BOOL DeviceContext::BitBlt(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, DWORD rop) {
   if (!src || rop != SRCCOPY) return FALSE;
   if (w <= 0 || h <= 0) return TRUE;
   return Transfer(x, y, w, h, src, xSrc, ySrc, w, h, false, 0);
 }
 
-BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+BOOL DeviceContext::StretchBlt(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
   if (!src || rop != SRCCOPY || w < 0 || h < 0 || wSrc < 0 || hSrc < 0) return FALSE;
   if (w == 0 || h == 0 || wSrc == 0 || hSrc == 0) return TRUE;
   return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, false, 0);
 }
 
-BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc,
+BOOL DeviceContext::TransparentBlt(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc,
                          UINT transparent) {
   if (!src || w <= 0 || h <= 0 || wSrc <= 0 || hSrc <= 0) return FALSE;
   const Surface* source = src->GetSurface();
@@ -497,7 +497,7 @@ BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySr
 // source column under its centre, left + (2i + 1) * wSrc / (2w), the same
 // rule as the video stretch; columns and rows whose source lies off the
 // source surface are skipped.
-BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, bool keyed,
+BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc, bool keyed,
                    std::uint32_t key) {
   Surface* dest = GetSurface();
   const Surface* source = src->GetSurface();
