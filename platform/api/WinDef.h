@@ -2,7 +2,56 @@
 // Basic handle and record types of the platform, with their Windows names and
 // layouts. Pure declarations: usable from any translation unit, including the
 // public host header compiled for a 32-bit target.
+#include <cstddef>
 #include <cstdint>
+
+#if defined(_WIN32)
+// A build for Windows takes the types from the system's own headers.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace platform {
+using ::BYTE;
+using ::WORD;
+using ::DWORD;
+using ::LONG;
+using ::UINT;
+using ::BOOL;
+using ::COLORREF;
+using ::WPARAM;
+using ::LPARAM;
+using ::LRESULT;
+using ::HWND;
+using ::HMODULE;
+using ::HANDLE;
+using ::HINSTANCE;
+using ::UINT_PTR;
+using ::LONG_PTR;
+using ::INT_PTR;
+using ::HDC;
+using ::HRGN;
+using ::HMENU;
+using ::HCURSOR;
+using ::HICON;
+using ::HBRUSH;
+using ::LPCSTR;
+using ::LPSTR;
+using ::RECT;
+using ::POINT;
+using ::SIZE;
+using ::BITMAPINFOHEADER;
+constexpr DWORD MakeFourCC(char a, char b, char c, char d) {
+  return static_cast<DWORD>(static_cast<BYTE>(a)) | (static_cast<DWORD>(static_cast<BYTE>(b)) << 8) |
+         (static_cast<DWORD>(static_cast<BYTE>(c)) << 16) | (static_cast<DWORD>(static_cast<BYTE>(d)) << 24);
+}
+}  // namespace platform
+
+#else
 
 namespace platform {
 
@@ -26,6 +75,29 @@ using HWND = HWND__*;
 struct HMODULE__;
 using HMODULE = HMODULE__*;
 using HANDLE = void*;
+using HINSTANCE = HMODULE;
+using UINT_PTR = std::uintptr_t;
+using LONG_PTR = std::intptr_t;
+using INT_PTR = std::intptr_t;
+
+// Handles of the window system and the graphics engine: opaque, resolved
+// by the system that made them.
+struct HDC__;
+using HDC = HDC__*;
+struct HRGN__;
+using HRGN = HRGN__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+struct HCURSOR__;
+using HCURSOR = HCURSOR__*;
+using HICON = HCURSOR;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+using LPCSTR = const char*;
+using LPSTR = char*;
+
+// Resource ids travel as integers in a pointer.
+inline LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id)); }
 
 struct RECT {
   LONG left;
@@ -77,3 +149,5 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 constexpr std::size_t MAX_PATH = 260;
 
 }  // namespace platform
+
+#endif  // _WIN32

@@ -4,15 +4,125 @@
 // flags. Pure declarations.
 #include <cstdint>
 
+#if defined(_WIN32)
+#include "platform/api/WinDef.h"
+
+namespace platform {
+using ::MSG;
+using ::WNDPROC;
+using ::DLGPROC;
+using ::TIMERPROC;
+using ::ATOM;
+using ::WNDCLASSA;
+using ::CREATESTRUCTA;
+using ::PAINTSTRUCT;
+using ::DLGTEMPLATE;
+using ::TRACKMOUSEEVENT;
+using ::HHOOK;
+using ::HOOKPROC;
+using ::CBT_CREATEWNDA;
+using ::SetWindowsHookExA;
+using ::UnhookWindowsHookEx;
+using ::CallNextHookEx;
+using ::RegisterClassA;
+using ::GetClassInfoA;
+using ::CreateWindowExA;
+using ::DestroyWindow;
+using ::DefWindowProcA;
+using ::CallWindowProcA;
+using ::GetWindowLongPtrA;
+using ::SetWindowLongPtrA;
+using ::IsWindow;
+using ::GetParent;
+using ::SetParent;
+using ::GetAncestor;
+using ::GetWindow;
+using ::GetDlgItem;
+using ::GetDlgCtrlID;
+using ::IsChild;
+using ::SetWindowTextA;
+using ::GetWindowTextA;
+using ::GetWindowTextLengthA;
+using ::GetClassNameA;
+using ::GetWindowRect;
+using ::GetClientRect;
+using ::ClientToScreen;
+using ::ScreenToClient;
+using ::MoveWindow;
+using ::SetWindowPos;
+using ::ShowWindow;
+using ::IsWindowVisible;
+using ::EnableWindow;
+using ::IsWindowEnabled;
+using ::SetWindowRgn;
+using ::GetWindowRgn;
+using ::InvalidateRect;
+using ::InvalidateRgn;
+using ::ValidateRect;
+using ::UpdateWindow;
+using ::GetUpdateRect;
+using ::GetDC;
+using ::GetWindowDC;
+using ::ReleaseDC;
+using ::BeginPaint;
+using ::EndPaint;
+using ::SendMessageA;
+using ::PostMessageA;
+using ::GetMessageA;
+using ::PeekMessageA;
+using ::TranslateMessage;
+using ::DispatchMessageA;
+using ::PostQuitMessage;
+using ::WaitMessage;
+using ::SetTimer;
+using ::KillTimer;
+using ::TrackMouseEvent;
+using ::SetCapture;
+using ::ReleaseCapture;
+using ::GetCapture;
+using ::SetFocus;
+using ::GetFocus;
+using ::WindowFromPoint;
+using ::GetDoubleClickTime;
+using ::SetDoubleClickTime;
+using ::LoadCursorA;
+using ::SetCursor;
+using ::GetCursor;
+using ::GetCursorPos;
+using ::SetCursorPos;
+using ::ClipCursor;
+using ::GetClipCursor;
+using ::CreateDialogIndirectParamA;
+using ::DialogBoxIndirectParamA;
+using ::EndDialog;
+using ::DefDlgProcA;
+using ::MapDialogRect;
+using ::GetDialogBaseUnits;
+using ::GetSystemMetrics;
+using ::GetSysColor;
+using ::MessageBoxA;
+using ::SetRect;
+using ::SetRectEmpty;
+using ::IsRectEmpty;
+using ::EqualRect;
+using ::PtInRect;
+using ::OffsetRect;
+using ::InflateRect;
+using ::IntersectRect;
+using ::UnionRect;
+inline HWND HwndTop() { return HWND_TOP; }
+inline HWND HwndBottom() { return HWND_BOTTOM; }
+}  // namespace platform
+
+#else
+
+#include "platform/api/PlatformApi.h"
+#include "platform/api/RectOps.h"
 #include "platform/api/WinDef.h"
 
 namespace platform {
 
-using UINT_PTR = std::uintptr_t;
-using LONG_PTR = std::intptr_t;
 
-struct HCURSOR__;
-using HCURSOR = HCURSOR__*;
 
 struct MSG {
   HWND hwnd;
@@ -152,9 +262,6 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
-// Special insert-after handles of SetWindowPos.
-inline HWND HwndTop() { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(0)); }
-inline HWND HwndBottom() { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(1)); }
 
 // PeekMessage.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -231,7 +338,248 @@ constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_
 constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM wp) { return static_cast<short>(HIWORD(wp)); }
 constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wp) { return LOWORD(wp); }
 
-// Resource ids travel as integers in a pointer, as MAKEINTRESOURCE makes them.
+
+
+// ---- window classes, creation, window data ----------------------------------
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+using ATOM = WORD;
+
+struct WNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;  // a brush, or a system colour index + 1
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+};
+
+struct CREATESTRUCTA {
+  void* lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+  DWORD dwExStyle;
+};
+
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+
+#pragma pack(push, 2)
+// The head of a classic dialog template; the extended form starts with the
+// version 1 and the signature 0xFFFF instead.
+struct DLGTEMPLATE {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x;
+  short y;
+  short cx;
+  short cy;
+};
+#pragma pack(pop)
+
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWLP_HINSTANCE = -6;
+constexpr int GWLP_ID = -12;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr int GWLP_USERDATA = -21;
+constexpr int DWLP_MSGRESULT = 0;
+constexpr int DWLP_DLGPROC = static_cast<int>(sizeof(LRESULT));
+constexpr int DWLP_USER = static_cast<int>(2 * sizeof(LRESULT));
+
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
+constexpr UINT GA_PARENT = 1;
+constexpr UINT GA_ROOT = 2;
+
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
+
+// The CBT hook of the calling thread, which a class library uses to meet a
+// window at its creation, before its first message.
+struct HHOOK__;
+using HHOOK = HHOOK__*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+constexpr int WH_CBT = 5;
+constexpr int HCBT_CREATEWND = 3;
+struct CBT_CREATEWNDA {
+  CREATESTRUCTA* lpcs;
+  HWND hwndInsertAfter;
+};
+PLATFORM_API HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE instance, DWORD threadId);
+PLATFORM_API BOOL UnhookWindowsHookEx(HHOOK hook);
+PLATFORM_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
+PLATFORM_API ATOM RegisterClassA(const WNDCLASSA* wndClass);
+PLATFORM_API BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA* out);
+// x, y in the parent's client coordinates (screen coordinates without a
+// parent). Sends WM_NCCREATE, WM_CREATE (a -1 result destroys the window and
+// fails), WM_SIZE and WM_MOVE. The calling thread owns the window.
+PLATFORM_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                                  int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+// WM_DESTROY goes to the window and then down to its children; WM_NCDESTROY
+// to the children first, the window last. Only the owning thread may
+// destroy a window.
+PLATFORM_API BOOL DestroyWindow(HWND hwnd);
+PLATFORM_API LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_API LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_API LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);
+PLATFORM_API LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+PLATFORM_API BOOL IsWindow(HWND hwnd);
+
+// ---- tree, styles, text -------------------------------------------------------
+PLATFORM_API HWND GetParent(HWND hwnd);
+// Moves the window under a new parent (null: top level), on top of its new
+// siblings, keeping its position in the parent's client coordinates.
+PLATFORM_API HWND SetParent(HWND hwnd, HWND newParent);
+PLATFORM_API HWND GetAncestor(HWND hwnd, UINT flags);
+// Children and siblings in z-order, top first.
+PLATFORM_API HWND GetWindow(HWND hwnd, UINT command);
+PLATFORM_API HWND GetDlgItem(HWND dialog, int id);
+PLATFORM_API int GetDlgCtrlID(HWND hwnd);
+PLATFORM_API BOOL IsChild(HWND parent, HWND hwnd);
+PLATFORM_API BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
+PLATFORM_API int GetWindowTextA(HWND hwnd, LPSTR out, int size);
+PLATFORM_API int GetWindowTextLengthA(HWND hwnd);
+PLATFORM_API int GetClassNameA(HWND hwnd, LPSTR out, int size);
+
+// ---- geometry --------------------------------------------------------------------
+PLATFORM_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
+PLATFORM_API BOOL GetClientRect(HWND hwnd, RECT* rect);
+PLATFORM_API BOOL ClientToScreen(HWND hwnd, POINT* point);
+PLATFORM_API BOOL ScreenToClient(HWND hwnd, POINT* point);
+PLATFORM_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+// insertAfter: a sibling to place the window below, HWND_TOP or HWND_BOTTOM;
+// ignored with SWP_NOZORDER.
+PLATFORM_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+// ---- showing, enabling, regions ------------------------------------------------
+// Sends WM_SHOWWINDOW when the visibility changes; returns the previous one.
+PLATFORM_API BOOL ShowWindow(HWND hwnd, int command);
+PLATFORM_API BOOL IsWindowVisible(HWND hwnd);
+PLATFORM_API BOOL EnableWindow(HWND hwnd, BOOL enable);
+PLATFORM_API BOOL IsWindowEnabled(HWND hwnd);
+// The system owns the region afterwards (window coordinates); null removes it.
+PLATFORM_API int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
+// Copies the window's region into `region`; ERROR when it has none.
+PLATFORM_API int GetWindowRgn(HWND hwnd, HRGN region);
+
+// ---- painting -----------------------------------------------------------------------
+// Safe from any thread: the owner's queue makes WM_PAINT once it has
+// nothing else.
+PLATFORM_API BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+PLATFORM_API BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
+PLATFORM_API BOOL ValidateRect(HWND hwnd, const RECT* rect);
+PLATFORM_API BOOL UpdateWindow(HWND hwnd);
+PLATFORM_API BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+// A context for the client area clipped to the visible region, from any
+// thread; release it on the thread that got it.
+PLATFORM_API HDC GetDC(HWND hwnd);
+// The whole window, frame included.
+PLATFORM_API HDC GetWindowDC(HWND hwnd);
+PLATFORM_API int ReleaseDC(HWND hwnd, HDC dc);
+// Clipped further to the update region, which it validates; sends
+// WM_NCPAINT for a pending frame and WM_ERASEBKGND when erasing was asked for.
+PLATFORM_API HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+PLATFORM_API BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+
+// ---- messages, the message loop, timers -------------------------------------------
+// Runs the window procedure at once on the owner thread; from another
+// thread it waits until the owner has run it from its message loop.
+PLATFORM_API LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Safe from any thread. A null window posts to the calling thread.
+PLATFORM_API BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// hwnd null: any window of the thread. Message ranges are not filtered.
+PLATFORM_API BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+PLATFORM_API BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+PLATFORM_API BOOL TranslateMessage(const MSG* msg);
+PLATFORM_API LRESULT DispatchMessageA(const MSG* msg);
+PLATFORM_API void PostQuitMessage(int exitCode);
+// Blocks until something arrives for the calling thread.
+PLATFORM_API BOOL WaitMessage();
+// WM_TIMER every `elapse` ms of the system clock; re-setting an id restarts
+// it. Returns the id, 0 on failure.
+PLATFORM_API UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+PLATFORM_API BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+// ---- input ------------------------------------------------------------------------------
+// TME_LEAVE: WM_MOUSELEAVE is posted once when the pointer leaves the window
+// (at once when it is not over it now). TME_CANCEL ends a request.
+PLATFORM_API BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+PLATFORM_API HWND SetCapture(HWND hwnd);
+PLATFORM_API BOOL ReleaseCapture();
+PLATFORM_API HWND GetCapture();
+PLATFORM_API HWND SetFocus(HWND hwnd);
+PLATFORM_API HWND GetFocus();
+PLATFORM_API HWND WindowFromPoint(POINT screenPoint);
+PLATFORM_API UINT GetDoubleClickTime();
+PLATFORM_API BOOL SetDoubleClickTime(UINT ms);
+
+// ---- cursors ------------------------------------------------------------------------------
+// A cursor resource of `instance`, or with a null instance one of the
+// standard cursors (IDC_ARROW ...). Null when there is no such cursor.
+// Loading the same cursor twice gives the same handle.
+PLATFORM_API HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+PLATFORM_API HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor
+PLATFORM_API HCURSOR GetCursor();
+PLATFORM_API BOOL GetCursorPos(POINT* point);
+// Moves the pointer; the window under it hears of it as of a person's move.
+PLATFORM_API BOOL SetCursorPos(int x, int y);
+// Confines the pointer to a screen rectangle; null frees it.
+PLATFORM_API BOOL ClipCursor(const RECT* rect);
+PLATFORM_API BOOL GetClipCursor(RECT* rect);
+
+// ---- dialogs ---------------------------------------------------------------------------------
+// From a classic or extended dialog template in memory: the dialog window,
+// its controls, WM_INITDIALOG (lParam = param) to `proc`, then shown when the
+// template has WS_VISIBLE. Null on failure.
+PLATFORM_API HWND CreateDialogIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND parent,
+                                             DLGPROC proc, LPARAM param);
+// Modal: disables the owner, runs a nested message loop until EndDialog and
+// returns its result; -1 when the dialog cannot be made.
+PLATFORM_API INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner,
+                                             DLGPROC proc, LPARAM param);
+// A modal dialog's loop ends with `result`; a modeless dialog is hidden.
+PLATFORM_API BOOL EndDialog(HWND dialog, INT_PTR result);
+PLATFORM_API LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Dialog units of the dialog's font to pixels.
+PLATFORM_API BOOL MapDialogRect(HWND dialog, RECT* rect);
+PLATFORM_API LONG GetDialogBaseUnits();
+
+// ---- system values and message boxes ----------------------------------------------------------
+PLATFORM_API int GetSystemMetrics(int index);
+PLATFORM_API COLORREF GetSysColor(int index);
+// A modal message box owned by `owner`; returns the button chosen.
+PLATFORM_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// Special insert-after handles of SetWindowPos.
+inline HWND HwndTop() { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(0)); }
+inline HWND HwndBottom() { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(1)); }
 constexpr bool IS_INTRESOURCE(std::uintptr_t v) { return (v >> 16) == 0; }
 
 }  // namespace platform
+
+#endif  // _WIN32

@@ -4,7 +4,13 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace platform {
+
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+
 namespace {
 
 std::atomic<bool> manual{false};

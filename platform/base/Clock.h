@@ -3,15 +3,12 @@
 // milliseconds that wraps after about 49.7 days; compare ticks by unsigned
 // difference. Tests replace the clock with a manual one and advance it.
 #include "platform/api/PlatformApi.h"
+#include "platform/api/WinBase.h"
 #include "platform/api/WinDef.h"
 
 namespace platform {
 
-PLATFORM_API DWORD GetTickCount();
 
-// Sleeps for ms milliseconds. Under the manual clock it advances the clock by
-// ms instead of waiting, so code that sleeps stays fast and deterministic.
-PLATFORM_API void Sleep(DWORD ms);
 
 // Manual clock for tests and drivers.
 PLATFORM_API void UseManualClock(DWORD startTick);

@@ -6,9 +6,9 @@
 #include "platform/image/Png.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/MessageQueue.h"
+#include "platform/headless/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/headless/ui/WindowSystem.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/ui/CDialog.h"
 
-#include "platform/ui/MessageQueue.h"
+#include "platform/headless/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/headless/ui/WindowSystem.h"
 
 namespace platform {
 

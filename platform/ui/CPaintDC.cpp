@@ -1,7 +1,7 @@
 #include "platform/ui/CPaintDC.h"
 
 #include "platform/ui/CClientDC.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/headless/ui/WindowSystem.h"
 
 namespace platform {
 

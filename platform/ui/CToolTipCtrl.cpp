@@ -6,7 +6,7 @@
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WinApi.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/headless/ui/WindowSystem.h"
 
 namespace platform {
 namespace {

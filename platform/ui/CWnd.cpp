@@ -1,59 +1,31 @@
 #include "platform/ui/CWnd.h"
 
-#include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
-#include "platform/base/Clock.h"
-#include "platform/headless/gdi/DeviceContext.h"
-#include "platform/api/RectOps.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/WinApi.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/api/WinBase.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CRgn.h"
 
 namespace platform {
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
-// Structural changes repaint the screen, so they take both locks in order.
-struct StructureLock {
-  explicit StructureLock(WindowSystem& ws) : screen(ws.screenLock), tree(ws.treeLock) {}
-  Lock screen;
-  Lock tree;
+// The handle map: which object stands for which window. Host threads look
+// windows up too (FromHandle), so it has a lock of its own.
+struct HandleMap {
+  std::mutex mutex;
+  std::unordered_map<HWND, CWnd*> objects;
 };
 
+HandleMap& Map() {
+  static HandleMap* map = new HandleMap();  // outlives every static window
+  return *map;
+}
+
+// The object whose window is being created on this thread.
+thread_local CWnd* creating = nullptr;
+
 POINT PointFromLParam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
-
-std::vector<CWnd*>& SiblingList(WindowSystem& ws, CWnd* parent) {
-  return parent ? parent->state_.children : ws.topLevels;
-}
-
-void Unlink(WindowSystem& ws, CWnd* w) {
-  std::vector<CWnd*>& list = SiblingList(ws, w->state_.parent);
-  list.erase(std::remove(list.begin(), list.end(), w), list.end());
-}
-
-// New windows go on top of their siblings; topmost top-level windows stay
-// above the others.
-void LinkOnTop(WindowSystem& ws, CWnd* w) {
-  std::vector<CWnd*>& list = SiblingList(ws, w->state_.parent);
-  auto at = list.begin();
-  if (!w->state_.parent && !(w->state_.exStyle & WS_EX_TOPMOST)) {
-    while (at != list.end() && ((*at)->state_.exStyle & WS_EX_TOPMOST)) ++at;
-  }
-  list.insert(at, w);
-}
-
-bool InSubtree(const CWnd* root, const CWnd* w) {
-  for (; w; w = w->state_.parent) {
-    if (w == root) return true;
-  }
-  return false;
-}
-
-Region VisibleShape(WindowSystem& ws, const CWnd* w) {
-  return ws.VisibleChain(w) ? ws.Shape(w) : Region();
-}
 
 }  // namespace
 
@@ -61,302 +33,198 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
   if (m_hWnd) DestroyWindow();
-  if (!m_hWnd) return;
-  // Deleted on a thread that may not destroy it (or while it is being
-  // destroyed): the window cannot outlive its object, so it is taken out of
-  // the tree without messages rather than left dangling.
-  WindowSystem& ws = WindowSystem::Instance();
-  Region uncovered;
-  {
-    StructureLock lock(ws);
-    uncovered = VisibleShape(ws, this);
-    Unlink(ws, this);
-    for (CWnd* c : state_.children) c->state_.parent = nullptr;
-    if (ws.capture == this) ws.capture = nullptr;
-    if (ws.focus == this) ws.focus = nullptr;
-    if (state_.queue) state_.queue->KillTimers(m_hWnd);
-    ws.RemoveWindow(m_hWnd);
-    m_hWnd = nullptr;
+  // Deleted on a thread that may not destroy it: the window stays, but no
+  // message reaches the object any more.
+  if (m_hWnd) {
+    if (superProc_) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
+    Detach();
   }
-  ws.Expose(uncovered);
 }
 
-CWnd* CWnd::FromHandle(HWND hwnd) { return WindowSystem::Instance().Lookup(hwnd); }
+CWnd* CWnd::FromHandle(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  HandleMap& map = Map();
+  std::lock_guard<std::mutex> lock(map.mutex);
+  auto it = map.objects.find(hwnd);
+  return it == map.objects.end() ? nullptr : it->second;
+}
+
+void CWnd::Attach(HWND hwnd) {
+  m_hWnd = hwnd;
+  HandleMap& map = Map();
+  std::lock_guard<std::mutex> lock(map.mutex);
+  map.objects[hwnd] = this;
+}
+
+void CWnd::Detach() {
+  HandleMap& map = Map();
+  {
+    std::lock_guard<std::mutex> lock(map.mutex);
+    auto it = map.objects.find(m_hWnd);
+    if (it != map.objects.end() && it->second == this) map.objects.erase(it);
+  }
+  m_hWnd = nullptr;
+  superProc_ = nullptr;
+}
+
+// ---- attaching at creation -------------------------------------------------------
+
+CWnd::CreationScope::CreationScope(CWnd* wnd) : previous_(creating) {
+  creating = wnd;
+  hook_ = SetWindowsHookExA(WH_CBT, &CWnd::CreationHook, nullptr, GetCurrentThreadId());
+}
+
+CWnd::CreationScope::~CreationScope() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  creating = previous_;
+}
+
+LRESULT CWnd::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+  // Only the first window made while the scope is open is the object's;
+  // controls a dialog makes afterwards keep their own procedures.
+  if (code == HCBT_CREATEWND && creating) {
+    CWnd* wnd = creating;
+    creating = nullptr;
+    HWND hwnd = reinterpret_cast<HWND>(wParam);
+    wnd->Attach(hwnd);
+    wnd->superProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StandardWindowProc)));
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CWnd::StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* wnd = FromHandle(hwnd);
+  if (!wnd) return DefWindowProcA(hwnd, message, wParam, lParam);
+  LRESULT result = wnd->WindowProc(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    // The handle is gone with this message; the object may delete itself.
+    wnd->Detach();
+    wnd->PostNcDestroy();
+  }
+  return result;
+}
 
 // ---- creation and destruction ------------------------------------------------
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
-  WindowSystem& ws = WindowSystem::Instance();
-  const WindowClassInfo* cls = ws.FindClass(className ? className : "Window");
-  if (!cls) return FALSE;
-  if ((style & WS_CHILD) && (!parent || !parent->m_hWnd)) return FALSE;
+  HWND parentHandle = parent ? parent->m_hWnd : nullptr;
+  if ((style & WS_CHILD) && !parentHandle) return FALSE;
+  HWND hwnd;
   {
-    StructureLock lock(ws);
-    state_ = State{};
-    state_.parent = (style & WS_CHILD) ? parent : nullptr;
-    state_.className = className ? className : "Window";
-    state_.text = windowName ? windowName : "";
-    state_.classStyle = cls->style;
-    state_.hasBackground = cls->hasBackground;
-    state_.background = cls->background;
-    state_.classCursor = cls->cursor;
-    // The window becomes visible only once it is fully created.
-    state_.style = style & ~WS_VISIBLE;
-    state_.exStyle = exStyle;
-    state_.id = id;
-    state_.rect = RECT{rect.left, rect.top, std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
-    state_.queue = MessageQueue::ForCurrentThread();
-    m_hWnd = ws.AddWindow(this);
-    LinkOnTop(ws, this);
+    CreationScope scope(this);
+    hwnd = CreateWindowExA(exStyle, className ? className : "Window", windowName, style, rect.left, rect.top,
+                           rect.right - rect.left, rect.bottom - rect.top, parentHandle,
+                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
   }
-  if (!SendMessage(WM_NCCREATE)) {
-    DestroyWindow();
-    return FALSE;
-  }
-  if (SendMessage(WM_CREATE) == -1) {
-    DestroyWindow();
-    return FALSE;
-  }
-  if (!m_hWnd) return FALSE;  // destroyed while being created
-  RECT client;
-  GetClientRect(&client);
-  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  POINT origin{0, 0};
-  ClientToScreen(&origin);
-  if (CWnd* p = GetParent()) p->ScreenToClient(&origin);
-  SendMessage(WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
-  if (m_hWnd && (style & WS_VISIBLE)) {
-    Region area;
-    {
-      StructureLock lock(ws);
-      state_.style |= WS_VISIBLE;
-      area = VisibleShape(ws, this);
-    }
-    ws.Expose(area);
-  }
-  return m_hWnd != nullptr;
+  return hwnd && m_hWnd == hwnd ? TRUE : FALSE;
 }
 
-namespace {
-
-void SendDestroy(WindowSystem& ws, HWND hwnd) {
-  CWnd* w = ws.Lookup(hwnd);
-  if (!w) return;
-  w->SendMessage(WM_DESTROY);
-  std::vector<HWND> children;
-  {
-    Lock lock(ws.treeLock);
-    for (CWnd* c : w->state_.children) children.push_back(c->m_hWnd);
-  }
-  for (HWND c : children) SendDestroy(ws, c);
-}
-
-}  // namespace
-
-void CWnd::FinishDestroy() {
-  WindowSystem& ws = WindowSystem::Instance();
-  std::vector<CWnd*> children;
-  {
-    Lock lock(ws.treeLock);
-    children = state_.children;
-  }
-  for (CWnd* c : children) {
-    if (ws.Lookup(c->m_hWnd) == c) c->FinishDestroy();
-  }
-  HWND hwnd = m_hWnd;
-  SendMessage(WM_NCDESTROY);
-  if (state_.queue) state_.queue->KillTimers(hwnd);
-  {
-    StructureLock lock(ws);
-    Unlink(ws, this);
-    for (CWnd* c : state_.children) c->state_.parent = nullptr;  // destroyed already; defensive
-    state_.children.clear();
-    state_.update = Region();
-    ws.RemoveWindow(hwnd);
-    m_hWnd = nullptr;
-  }
-  PostNcDestroy();
-}
-
-BOOL CWnd::DestroyWindow() {
-  if (!m_hWnd) return FALSE;
-  WindowSystem& ws = WindowSystem::Instance();
-  if (state_.queue && !state_.queue->IsOwnerThread()) return FALSE;
-  if (state_.destroying) return FALSE;
-  Region uncovered;
-  bool releaseCapture = false;
-  {
-    StructureLock lock(ws);
-    state_.destroying = true;
-    uncovered = VisibleShape(ws, this);
-    state_.style &= ~WS_VISIBLE;
-    releaseCapture = ws.capture && InSubtree(this, ws.capture);
-    if (ws.focus && InSubtree(this, ws.focus)) ws.focus = nullptr;
-  }
-  if (releaseCapture) ReleaseCapture();
-  ws.Expose(uncovered);
-  SendDestroy(ws, m_hWnd);
-  FinishDestroy();
-  return TRUE;
-}
+BOOL CWnd::DestroyWindow() { return m_hWnd ? platform::DestroyWindow(m_hWnd) : FALSE; }
 
 void CWnd::PostNcDestroy() {}
 
 // ---- tree and styles ----------------------------------------------------------
 
-CWnd* CWnd::GetParent() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return state_.parent;
-}
+CWnd* CWnd::GetParent() const { return FromHandle(platform::GetParent(m_hWnd)); }
 
 CWnd* CWnd::SetParent(CWnd* newParent) {
-  if (!m_hWnd || newParent == this || (newParent && !newParent->m_hWnd)) return nullptr;
-  WindowSystem& ws = WindowSystem::Instance();
-  Region area;
-  CWnd* old;
-  {
-    StructureLock lock(ws);
-    if (newParent && InSubtree(this, newParent)) return nullptr;  // a window cannot go under itself
-    old = state_.parent;
-    area = VisibleShape(ws, this);
-    Unlink(ws, this);
-    state_.parent = newParent;
-    LinkOnTop(ws, this);
-    Region now = VisibleShape(ws, this);
-    area.CombineRgn(&area, &now, RGN_OR);
-  }
-  ws.Expose(area);
-  return old;
+  if (!m_hWnd) return nullptr;
+  return FromHandle(platform::SetParent(m_hWnd, newParent ? newParent->m_hWnd : nullptr));
 }
 
-CWnd* CWnd::GetTopLevelParent() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  const CWnd* w = this;
-  while (w->state_.parent) w = w->state_.parent;
-  return const_cast<CWnd*>(w);
-}
+CWnd* CWnd::GetTopLevelParent() const { return FromHandle(GetAncestor(m_hWnd, GA_ROOT)); }
 
 std::vector<CWnd*> CWnd::GetChildren() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return state_.children;
-}
-
-CWnd* CWnd::GetDlgItem(int id) const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  for (CWnd* c : state_.children) {
-    if (static_cast<int>(c->state_.id) == id) return c;
+  std::vector<CWnd*> children;
+  for (HWND c = GetWindow(m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (CWnd* w = FromHandle(c)) children.push_back(w);
   }
-  return nullptr;
+  return children;
 }
 
-int CWnd::GetDlgCtrlID() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return static_cast<int>(state_.id);
-}
+CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(platform::GetDlgItem(m_hWnd, id)); }
+
+int CWnd::GetDlgCtrlID() const { return platform::GetDlgCtrlID(m_hWnd); }
 
 BOOL CWnd::IsChild(const CWnd* other) const {
-  if (!other || other == this) return FALSE;
-  Lock lock(WindowSystem::Instance().treeLock);
-  return InSubtree(this, other) ? TRUE : FALSE;
+  return other && m_hWnd ? platform::IsChild(m_hWnd, other->m_hWnd) : FALSE;
 }
 
-DWORD CWnd::GetStyle() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return state_.style;
-}
+DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
 
-DWORD CWnd::GetExStyle() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return state_.exStyle;
-}
+DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE)); }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
   if (!m_hWnd) return FALSE;
-  const DWORD fixed = WS_VISIBLE | WS_DISABLED;
-  Lock lock(WindowSystem::Instance().treeLock);
-  DWORD next = (state_.style & ~(remove & ~fixed)) | (add & ~fixed);
-  if (next == state_.style) return FALSE;
-  state_.style = next;
-  return TRUE;
+  DWORD style = GetStyle();
+  DWORD next = (style & ~remove) | add;
+  if (next == style) return FALSE;
+  SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(static_cast<LONG>(next)));
+  return GetStyle() != style ? TRUE : FALSE;
 }
 
-BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   if (!m_hWnd) return FALSE;
-  Lock lock(WindowSystem::Instance().treeLock);
-  DWORD next = (state_.exStyle & ~remove) | add;
-  if (next == state_.exStyle) return FALSE;
-  state_.exStyle = next;
+  DWORD style = GetExStyle();
+  DWORD next = (style & ~remove) | add;
+  if (next == style) return FALSE;
+  SetWindowLongPtrA(m_hWnd, GWL_EXSTYLE, static_cast<LONG_PTR>(static_cast<LONG>(next)));
   return TRUE;
 }
 
 std::string CWnd::GetClassName() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return state_.className;
+  char name[256];
+  int n = GetClassNameA(m_hWnd, name, sizeof name);
+  return std::string(name, static_cast<std::size_t>(n > 0 ? n : 0));
 }
 
-void CWnd::SetWindowText(const char* text) {
-  Lock lock(WindowSystem::Instance().treeLock);
-  state_.text = text ? text : "";
-}
+void CWnd::SetWindowText(const char* text) { SetWindowTextA(m_hWnd, text); }
 
 std::string CWnd::GetWindowText() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return state_.text;
+  int length = GetWindowTextLengthA(m_hWnd);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  int n = GetWindowTextA(m_hWnd, &text[0], length + 1);
+  text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return text;
 }
 
 // ---- geometry ------------------------------------------------------------------
 
 void CWnd::GetWindowRect(RECT* rect) const {
-  if (!rect) return;
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  *rect = ws.ScreenRect(this);
+  if (rect) platform::GetWindowRect(m_hWnd, rect);
 }
 
 void CWnd::GetClientRect(RECT* rect) const {
-  if (!rect) return;
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  RECT c = ws.ClientScreenRect(this);
-  *rect = RECT{0, 0, c.right - c.left, c.bottom - c.top};
+  if (rect) platform::GetClientRect(m_hWnd, rect);
 }
 
 void CWnd::ClientToScreen(POINT* p) const {
-  if (!p) return;
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  POINT o = ws.ClientOrigin(this);
-  p->x += o.x;
-  p->y += o.y;
+  if (p) platform::ClientToScreen(m_hWnd, p);
 }
 
 void CWnd::ClientToScreen(RECT* r) const {
   if (!r) return;
   POINT o{0, 0};
-  ClientToScreen(&o);
+  platform::ClientToScreen(m_hWnd, &o);
   OffsetRect(r, o.x, o.y);
 }
 
 void CWnd::ScreenToClient(POINT* p) const {
-  if (!p) return;
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  POINT o = ws.ClientOrigin(this);
-  p->x -= o.x;
-  p->y -= o.y;
+  if (p) platform::ScreenToClient(m_hWnd, p);
 }
 
 void CWnd::ScreenToClient(RECT* r) const {
   if (!r) return;
   POINT o{0, 0};
-  ClientToScreen(&o);
+  platform::ClientToScreen(m_hWnd, &o);
   OffsetRect(r, -o.x, -o.y);
 }
 
 BOOL CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
-  return SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+  return m_hWnd ? platform::MoveWindow(m_hWnd, x, y, width, height, repaint) : FALSE;
 }
 
 BOOL CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
@@ -365,331 +233,85 @@ BOOL CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
 }
 
 BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  if (!m_hWnd) return FALSE;
-  WindowSystem& ws = WindowSystem::Instance();
-  Region area;
-  bool moved = false;
-  bool sized = false;
-  {
-    StructureLock lock(ws);
-    area = VisibleShape(ws, this);
-    RECT old = state_.rect;
-    RECT next = old;
-    if (!(flags & SWP_NOMOVE)) {
-      OffsetRect(&next, x - old.left, y - old.top);
-    }
-    if (!(flags & SWP_NOSIZE)) {
-      next.right = next.left + std::max(0, cx);
-      next.bottom = next.top + std::max(0, cy);
-    }
-    moved = next.left != old.left || next.top != old.top;
-    sized = (next.right - next.left) != (old.right - old.left) || (next.bottom - next.top) != (old.bottom - old.top);
-    state_.rect = next;
-    if (!(flags & SWP_NOZORDER)) {
-      std::vector<CWnd*>& list = SiblingList(ws, state_.parent);
-      CWnd* after = FromHandle(insertAfter);
-      Unlink(ws, this);
-      if (insertAfter == HwndBottom()) {
-        list.push_back(this);
-      } else if (after && after != this && std::find(list.begin(), list.end(), after) != list.end()) {
-        list.insert(std::find(list.begin(), list.end(), after) + 1, this);
-      } else {
-        LinkOnTop(ws, this);
-      }
-    }
-    if (flags & SWP_SHOWWINDOW) state_.style |= WS_VISIBLE;
-    if (flags & SWP_HIDEWINDOW) state_.style &= ~WS_VISIBLE;
-    Region now = VisibleShape(ws, this);
-    area.CombineRgn(&area, &now, RGN_OR);
-  }
-  if (!(flags & SWP_NOREDRAW)) ws.Expose(area);
-  if (moved) {
-    POINT origin{0, 0};
-    ClientToScreen(&origin);
-    if (CWnd* p = GetParent()) p->ScreenToClient(&origin);
-    SendMessage(WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
-  }
-  if (sized && m_hWnd) {
-    RECT client;
-    GetClientRect(&client);
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  }
-  return TRUE;
+  return m_hWnd ? platform::SetWindowPos(m_hWnd, insertAfter, x, y, cx, cy, flags) : FALSE;
 }
 
 // ---- showing, enabling, regions --------------------------------------------------
 
-BOOL CWnd::ShowWindow(int cmdShow) {
-  if (!m_hWnd) return FALSE;
-  WindowSystem& ws = WindowSystem::Instance();
-  bool show = cmdShow != SW_HIDE;
-  bool was = (GetStyle() & WS_VISIBLE) != 0;
-  if (show == was) return was ? TRUE : FALSE;
-  SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-  if (!m_hWnd) return was ? TRUE : FALSE;
-  Region area;
-  {
-    StructureLock lock(ws);
-    if (!show) area = VisibleShape(ws, this);
-    if (show) {
-      state_.style |= WS_VISIBLE;
-    } else {
-      state_.style &= ~WS_VISIBLE;
-    }
-    if (show) area = VisibleShape(ws, this);
-  }
-  ws.Expose(area);
-  return was ? TRUE : FALSE;
-}
+BOOL CWnd::ShowWindow(int cmdShow) { return m_hWnd ? platform::ShowWindow(m_hWnd, cmdShow) : FALSE; }
 
-BOOL CWnd::IsWindowVisible() const {
-  if (!m_hWnd) return FALSE;
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  return ws.VisibleChain(this) ? TRUE : FALSE;
-}
+BOOL CWnd::IsWindowVisible() const { return platform::IsWindowVisible(m_hWnd); }
 
-BOOL CWnd::EnableWindow(BOOL enable) {
-  if (!m_hWnd) return FALSE;
-  WindowSystem& ws = WindowSystem::Instance();
-  bool wasDisabled;
-  bool releaseCapture = false;
-  {
-    Lock lock(ws.treeLock);
-    wasDisabled = (state_.style & WS_DISABLED) != 0;
-    if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
-    if (enable) {
-      state_.style &= ~WS_DISABLED;
-    } else {
-      state_.style |= WS_DISABLED;
-      releaseCapture = ws.capture && InSubtree(this, ws.capture);
-    }
-  }
-  // A disabled window gives up the pointer it held.
-  if (releaseCapture) ReleaseCapture();
-  SendMessage(WM_ENABLE, enable ? TRUE : FALSE);
-  return wasDisabled ? TRUE : FALSE;
-}
+BOOL CWnd::EnableWindow(BOOL enable) { return m_hWnd ? platform::EnableWindow(m_hWnd, enable) : FALSE; }
 
-BOOL CWnd::IsWindowEnabled() const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  return m_hWnd && !(state_.style & WS_DISABLED) ? TRUE : FALSE;
-}
+BOOL CWnd::IsWindowEnabled() const { return platform::IsWindowEnabled(m_hWnd); }
 
-int CWnd::SetWindowRgn(const Region* region, BOOL redraw) {
+int CWnd::SetWindowRgn(const CRgn* region, BOOL redraw) {
   if (!m_hWnd) return 0;
-  WindowSystem& ws = WindowSystem::Instance();
-  Region area;
-  {
-    StructureLock lock(ws);
-    area = VisibleShape(ws, this);
-    state_.hasRegion = region != nullptr;
-    state_.region = region ? *region : Region();
-    Region now = VisibleShape(ws, this);
-    area.CombineRgn(&area, &now, RGN_OR);
+  HRGN copy = nullptr;
+  if (region) {
+    // The system takes the region it is given; the caller keeps its own.
+    copy = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(copy, static_cast<HRGN>(region->GetSafeHandle()), nullptr, RGN_COPY);
   }
-  if (redraw) ws.Expose(area);
-  return 1;
+  return platform::SetWindowRgn(m_hWnd, copy, redraw);
 }
 
-int CWnd::GetWindowRgn(Region* out) const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  if (!m_hWnd || !state_.hasRegion) return RGN_ERROR;
-  if (out) out->CopyRgn(&state_.region);
-  return state_.region.Complexity();
+int CWnd::GetWindowRgn(CRgn* out) const {
+  if (!out || !out->GetSafeHandle()) return RGN_ERROR;
+  return platform::GetWindowRgn(m_hWnd, static_cast<HRGN>(out->GetSafeHandle()));
 }
 
-// ---- painting ------------------------------------------------------------------------
+// ---- painting ----------------------------------------------------------------------
 
-BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);  // before the handle: another thread may be destroying the window
-  if (!m_hWnd) return FALSE;
-  RECT c = ws.ClientScreenRect(this);
-  RECT client{0, 0, c.right - c.left, c.bottom - c.top};
-  RECT area = client;
-  if (rect && !IntersectRect(&area, rect, &client)) return TRUE;
-  ws.Invalidate(this, Region::FromRect(area), erase != FALSE);
-  return TRUE;
-}
+BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) { return platform::InvalidateRect(m_hWnd, rect, erase); }
 
-BOOL CWnd::InvalidateRgn(const Region* region, BOOL erase) {
-  if (!region) return InvalidateRect(nullptr, erase);
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  if (!m_hWnd) return FALSE;
-  ws.Invalidate(this, *region, erase != FALSE);
-  return TRUE;
-}
+BOOL CWnd::ValidateRect(const RECT* rect) { return platform::ValidateRect(m_hWnd, rect); }
 
-BOOL CWnd::ValidateRect(const RECT* rect) {
-  if (!m_hWnd) return FALSE;
-  Lock lock(WindowSystem::Instance().treeLock);
-  if (!rect) {
-    state_.update = Region();
-  } else {
-    Region valid = Region::FromRect(*rect);
-    state_.update.CombineRgn(&state_.update, &valid, RGN_DIFF);
-  }
-  if (state_.update.IsEmpty()) state_.erasePending = false;
-  return TRUE;
-}
+void CWnd::UpdateWindow() { platform::UpdateWindow(m_hWnd); }
 
-void CWnd::UpdateWindow() {
-  if (!m_hWnd) return;
-  bool pending;
-  {
-    Lock lock(WindowSystem::Instance().treeLock);
-    pending = !state_.update.IsEmpty() || state_.ncPending;
-  }
-  if (pending) SendMessage(WM_PAINT);
-}
+BOOL CWnd::GetUpdateRect(RECT* rect, BOOL erase) const { return platform::GetUpdateRect(m_hWnd, rect, erase); }
 
-BOOL CWnd::GetUpdateRect(RECT* rect, BOOL erase) const {
-  Lock lock(WindowSystem::Instance().treeLock);
-  RECT box{0, 0, 0, 0};
-  state_.update.GetRgnBox(&box);
-  if (rect) *rect = box;
-  return state_.update.IsEmpty() ? FALSE : TRUE;
-}
-
-DeviceContext* CWnd::GetDC() { return WindowSystem::Instance().OpenDC(this, nullptr, nullptr, false); }
-
-int CWnd::ReleaseDC(DeviceContext* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
-
-DeviceContext* CWnd::BeginPaintOn(DeviceContext* into, PAINTSTRUCT* ps) {
-  WindowSystem& ws = WindowSystem::Instance();
-  bool frame = false;
-  {
-    Lock lock(ws.treeLock);
-    frame = state_.ncPending;
-    state_.ncPending = false;
-  }
-  if (frame) SendMessage(WM_NCPAINT, 1, 0);
-  Region update;
-  bool erase;
-  {
-    Lock lock(ws.treeLock);
-    update = state_.update;
-    erase = state_.erasePending;
-    state_.update = Region();
-    state_.erasePending = false;
-  }
-  DeviceContext* dc = ws.OpenDC(this, into, &update, false);
-  PAINTSTRUCT local{};
-  if (!ps) ps = &local;
-  ps->hdc = dc;
-  ps->fErase = FALSE;
-  update.GetRgnBox(&ps->rcPaint);
-  if (erase) ps->fErase = SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc)) == 0 ? TRUE : FALSE;
+CDC* CWnd::GetDC() {
+  HDC handle = platform::GetDC(m_hWnd);
+  if (!handle) return nullptr;
+  CDC* dc = new CDC();
+  dc->Attach(handle);
   return dc;
 }
 
-DeviceContext* CWnd::BeginPaint(PAINTSTRUCT* ps) { return BeginPaintOn(nullptr, ps); }
-
-BOOL CWnd::EndPaint(PAINTSTRUCT* ps) {
-  if (!ps || !ps->hdc) return FALSE;
-  bool closed = WindowSystem::Instance().CloseDC(ps->hdc);
-  ps->hdc = nullptr;
-  return closed ? TRUE : FALSE;
+int CWnd::ReleaseDC(CDC* dc) {
+  if (!dc) return 0;
+  int released = platform::ReleaseDC(m_hWnd, dc->Detach());
+  delete dc;
+  return released;
 }
 
-// ---- messages and timers ---------------------------------------------------------
+// ---- messages and timers -----------------------------------------------------------
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<MessageQueue> queue;
-  HWND hwnd;
-  {
-    Lock lock(WindowSystem::Instance().treeLock);
-    if (!m_hWnd) return 0;
-    hwnd = m_hWnd;
-    queue = state_.queue;
-  }
-  if (!queue || queue->IsOwnerThread()) return WindowProc(message, wParam, lParam);
-  return queue->SendFromOtherThread(MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
+  return m_hWnd ? SendMessageA(m_hWnd, message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<MessageQueue> queue;
-  HWND hwnd;
-  {
-    Lock lock(WindowSystem::Instance().treeLock);
-    hwnd = m_hWnd;
-    queue = state_.queue;
-  }
-  if (!hwnd || !queue) return FALSE;
-  queue->Post(MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
-  return TRUE;
+  return m_hWnd ? PostMessageA(m_hWnd, message, wParam, lParam) : FALSE;
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void* timerProc) {
-  std::shared_ptr<MessageQueue> queue;
-  HWND hwnd;
-  {
-    Lock lock(WindowSystem::Instance().treeLock);
-    hwnd = m_hWnd;
-    queue = state_.queue;
-  }
-  if (!hwnd || !queue) return 0;
-  // Shorter periods are raised to the system minimum, as on Windows.
-  constexpr UINT kMinimum = 10;
-  queue->SetTimer(hwnd, id, std::max(elapse, kMinimum), GetTickCount());
-  return id ? id : 1;
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*) {
+  return m_hWnd ? platform::SetTimer(m_hWnd, id, elapse, nullptr) : 0;
 }
 
-BOOL CWnd::KillTimer(UINT_PTR id) {
-  std::shared_ptr<MessageQueue> queue;
-  HWND hwnd;
-  {
-    Lock lock(WindowSystem::Instance().treeLock);
-    hwnd = m_hWnd;
-    queue = state_.queue;
-  }
-  if (!hwnd || !queue) return FALSE;
-  return queue->KillTimer(hwnd, id) ? TRUE : FALSE;
-}
+BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd ? platform::KillTimer(m_hWnd, id) : FALSE; }
 
 // ---- input --------------------------------------------------------------------------
 
-CWnd* CWnd::SetCapture() {
-  if (!m_hWnd) return nullptr;
-  WindowSystem& ws = WindowSystem::Instance();
-  CWnd* old;
-  {
-    Lock lock(ws.treeLock);
-    old = ws.capture;
-    ws.capture = this;
-  }
-  if (old && old != this) old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
-  return old;
-}
+CWnd* CWnd::SetCapture() { return m_hWnd ? FromHandle(platform::SetCapture(m_hWnd)) : nullptr; }
 
-CWnd* CWnd::GetCapture() {
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  return ws.capture;
-}
+CWnd* CWnd::GetCapture() { return FromHandle(platform::GetCapture()); }
 
-CWnd* CWnd::SetFocus() {
-  if (!m_hWnd) return nullptr;
-  WindowSystem& ws = WindowSystem::Instance();
-  CWnd* old;
-  {
-    Lock lock(ws.treeLock);
-    old = ws.focus;
-    if (old == this) return old;
-    ws.focus = this;
-  }
-  if (old) old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(m_hWnd));
-  SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->m_hWnd : nullptr));
-  return old;
-}
+CWnd* CWnd::SetFocus() { return m_hWnd ? FromHandle(platform::SetFocus(m_hWnd)) : nullptr; }
 
-CWnd* CWnd::GetFocus() {
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  return ws.focus;
-}
+CWnd* CWnd::GetFocus() { return FromHandle(platform::GetFocus()); }
 
 // ---- dispatch ----------------------------------------------------------------------
 
@@ -726,8 +348,13 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       OnPaint();
       return 0;
-    case WM_ERASEBKGND:
-      return OnEraseBkgnd(reinterpret_cast<DeviceContext*>(wParam));
+    case WM_ERASEBKGND: {
+      CDC dc;
+      dc.Attach(reinterpret_cast<HDC>(wParam));
+      BOOL erased = OnEraseBkgnd(&dc);
+      dc.Detach();
+      return erased;
+    }
     case WM_TIMER:
       OnTimer(wParam);
       return 0;
@@ -789,93 +416,9 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CWnd::Default() { return DefWindowProc(current_.message, current_.wParam, current_.lParam); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowSystem& ws = WindowSystem::Instance();
-  switch (message) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(&ps);
-      EndPaint(&ps);
-      return 0;
-    }
-    case WM_NCPAINT:
-      PaintFrame();
-      return 0;
-    case WM_ERASEBKGND: {
-      DeviceContext* dc = reinterpret_cast<DeviceContext*>(wParam);
-      bool has;
-      COLORREF color;
-      {
-        Lock lock(ws.treeLock);
-        has = state_.hasBackground;
-        color = state_.background;
-      }
-      if (!dc || !has) return 0;
-      RECT client;
-      GetClientRect(&client);
-      dc->FillSolidRect(&client, color);
-      return 1;
-    }
-    case WM_SETCURSOR: {
-      // The parent chain may claim the cursor first; otherwise the window
-      // under the pointer shows its class cursor.
-      CWnd* parent = GetParent();
-      if (parent && parent->SendMessage(WM_SETCURSOR, wParam, lParam)) return TRUE;
-      if (reinterpret_cast<HWND>(wParam) == m_hWnd && LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
-        HCURSOR cursor;
-        {
-          Lock lock(ws.treeLock);
-          cursor = state_.classCursor;
-        }
-        if (cursor) {
-          platform::SetCursor(cursor);
-          return TRUE;
-        }
-      }
-      return FALSE;
-    }
-    case WM_MOUSEWHEEL: {
-      // Unhandled wheel turns go up to the parent.
-      CWnd* parent = (GetStyle() & WS_CHILD) ? GetParent() : nullptr;
-      return parent ? parent->SendMessage(message, wParam, lParam) : 0;
-    }
-    case WM_CLOSE:
-      DestroyWindow();
-      return 0;
-    case WM_NCHITTEST:
-      return HTCLIENT;
-    default:
-      return 0;
-  }
-}
-
-void CWnd::PaintFrame() {
-  WindowSystem& ws = WindowSystem::Instance();
-  RECT in;
-  RECT outer;
-  DWORD style;
-  {
-    Lock lock(ws.treeLock);
-    style = state_.style;
-    in = WindowSystem::NonClientInsets(state_.style, state_.exStyle);
-    RECT r = ws.ScreenRect(this);
-    outer = RECT{0, 0, r.right - r.left, r.bottom - r.top};
-  }
-  if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
-  Region frame = Region::FromRect(outer);
-  Region client = Region::FromRect(in.left, in.top, outer.right - in.right, outer.bottom - in.bottom);
-  frame.CombineRgn(&frame, &client, RGN_DIFF);
-  DeviceContext* dc = ws.OpenDC(this, nullptr, nullptr, true);
-  dc->SelectClipRgn(&frame);
-  dc->FillSolidRect(&outer, RGB(240, 240, 240));
-  if ((style & WS_CAPTION) == WS_CAPTION) {
-    RECT caption{in.left, in.left, outer.right - in.right, in.top};
-    dc->FillSolidRect(&caption, RGB(0, 84, 153));
-  }
-  CBrush border(RGB(100, 100, 100));
-  dc->FrameRect(&outer, &border);
-  ws.CloseDC(dc);
+  if (!m_hWnd) return 0;
+  if (superProc_) return CallWindowProcA(superProc_, m_hWnd, message, wParam, lParam);
+  return DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
@@ -889,7 +432,7 @@ void CWnd::OnMove(int, int) { Default(); }
 void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(DeviceContext*) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 void CWnd::OnMouseMove(UINT, POINT) { Default(); }
 void CWnd::OnLButtonDown(UINT, POINT) { Default(); }

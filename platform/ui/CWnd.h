@@ -9,27 +9,31 @@
 // Index: creation and destruction - tree and styles - geometry - showing,
 // enabling, regions - painting - messages and timers - input - handlers.
 //
-// The tree is guarded by the window system's lock; handlers run without it,
-// on the owning thread. Other threads may post, invalidate and take a DC.
-#include <memory>
+// A thin wrapper over a window handle, as the class library has it: the
+// object is attached to its window through a window procedure and a handle
+// map, from the window's creation (a CBT hook meets it before its first
+// message) to WM_NCDESTROY. Every member is a window function on m_hWnd.
+// Handlers run on the owning thread; other threads may post, invalidate and
+// take a DC.
 #include <string>
 #include <vector>
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
-#include "platform/headless/gdi/Region.h"
 #include "platform/api/WinUser.h"
+
+#if defined(_WIN32)
+#define CALLBACK_WND CALLBACK
+#define CALLBACK_CBT CALLBACK
+#else
+#define CALLBACK_WND
+#define CALLBACK_CBT
+#endif
 
 namespace platform {
 
-class DeviceContext;
-class MessageQueue;
-
-struct PAINTSTRUCT {
-  DeviceContext* hdc;
-  BOOL fErase;
-  RECT rcPaint;
-};
+class CDC;
+class CRgn;
 
 class PLATFORM_API CWnd {
  public:
@@ -59,7 +63,9 @@ class PLATFORM_API CWnd {
   // thread may destroy a window.
   virtual BOOL DestroyWindow();
 
-  static CWnd* FromHandle(HWND hwnd);  // null for a handle that is not a window
+  // The object attached to the window, or null (a window made without an
+  // object, or no window at all).
+  static CWnd* FromHandle(HWND hwnd);
   HWND GetSafeHwnd() const { return m_hWnd; }
   operator HWND() const { return GetSafeHwnd(); }
 
@@ -113,32 +119,24 @@ class PLATFORM_API CWnd {
   BOOL IsWindowEnabled() const;
   // Window coordinates (relative to the window's top-left corner). The
   // region is copied; null removes it. Returns nonzero on success.
-  int SetWindowRgn(const Region* region, BOOL redraw);
+  int SetWindowRgn(const CRgn* region, BOOL redraw);
   // The region's complexity, RGN_ERROR when the window has none.
-  int GetWindowRgn(Region* out) const;
+  int GetWindowRgn(CRgn* out) const;
 
   // ---- painting ------------------------------------------------------------
   // Client coordinates; null means the whole client area. Safe from any
   // thread: the owner's queue generates WM_PAINT once it has nothing else.
   BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
-  BOOL InvalidateRgn(const Region* region, BOOL erase = TRUE);
   BOOL ValidateRect(const RECT* rect);
   // Sends WM_PAINT at once when the update region is not empty.
   void UpdateWindow();
   // FALSE when nothing is to be painted.
   BOOL GetUpdateRect(RECT* rect, BOOL erase = FALSE) const;
-  // A context on the screen for the client area, clipped to the window's
-  // visible region. Usable from any thread; the screen stays locked until
-  // ReleaseDC, so hold it briefly.
-  DeviceContext* GetDC();
-  int ReleaseDC(DeviceContext* dc);
-  // Clipped further to the update region, which it validates; sends
-  // WM_ERASEBKGND first when erasing was asked for.
-  DeviceContext* BeginPaint(PAINTSTRUCT* ps);
-  BOOL EndPaint(PAINTSTRUCT* ps);
-  // Paints into a caller's context (CPaintDC) instead of a new one.
-  DeviceContext* BeginPaintOn(DeviceContext* into, PAINTSTRUCT* ps);
+  // A context for the client area, clipped to the window's visible region,
+  // from any thread; ReleaseDC gives it back and deletes the object.
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
 
   // ---- messages and timers -------------------------------------------------
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -157,7 +155,8 @@ class PLATFORM_API CWnd {
   // ---- dispatch ------------------------------------------------------------
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // The default processing of the message being handled.
+  // The default processing of the message being handled: the window
+  // procedure the object took over (the class's, or the dialog manager's).
   LRESULT Default();
   // The command handler: TRUE when the command was handled.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -174,7 +173,7 @@ class PLATFORM_API CWnd {
   virtual void OnSize(UINT type, int cx, int cy);
   virtual void OnShowWindow(BOOL show, UINT status);
   virtual void OnPaint();
-  virtual BOOL OnEraseBkgnd(DeviceContext* dc);
+  virtual BOOL OnEraseBkgnd(CDC* dc);
   virtual void OnTimer(UINT_PTR id);
   virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnLButtonDown(UINT flags, POINT point);
@@ -195,11 +194,25 @@ class PLATFORM_API CWnd {
   virtual void OnClose();
 
 
- private:
-  friend class WindowSystem;
+ protected:
+  friend class CDialog;
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
-  void FinishDestroy();
-  void PaintFrame();
+  // Attaches the object being created on this thread to `hwnd` and takes
+  // over its window procedure.
+  static LRESULT CALLBACK_CBT CreationHook(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK_WND StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void Attach(HWND hwnd);
+  void Detach();
+  // Installs the creation hook for `wnd` around one creation call.
+  class CreationScope {
+   public:
+    explicit CreationScope(CWnd* wnd);
+    ~CreationScope();
+
+   private:
+    CWnd* previous_;
+    HHOOK hook_;
+  };
 
   struct CurrentMessage {
     UINT message;
@@ -207,32 +220,7 @@ class PLATFORM_API CWnd {
     LPARAM lParam;
   };
   CurrentMessage current_{WM_NULL, 0, 0};
-
- public:
-  // ---- window state, kept by the window system under its lock -------------
-  // Plain data: the window system, the desktop driver and the DCs read it.
-  struct State {
-    CWnd* parent = nullptr;
-    std::vector<CWnd*> children;  // top of the z-order first
-    std::string className;
-    std::string text;
-    UINT classStyle = 0;
-    COLORREF background = 0;
-    bool hasBackground = false;
-    HCURSOR classCursor = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    UINT id = 0;
-    RECT rect{0, 0, 0, 0};  // window rectangle in the parent's client coordinates
-    bool hasRegion = false;
-    Region region;     // window coordinates
-    Region update;     // client coordinates
-    bool erasePending = false;
-    bool ncPending = false;  // the frame needs WM_NCPAINT
-    bool destroying = false;
-    std::shared_ptr<MessageQueue> queue;
-  };
-  State state_;
+  WNDPROC superProc_ = nullptr;
 };
 
 }  // namespace platform

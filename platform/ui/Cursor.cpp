@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/ui/ResourceTable.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/headless/ui/WindowSystem.h"
 
 namespace platform {
 namespace {

@@ -4,11 +4,14 @@
 // classes. Internal to the platform; the desktop driver works on it directly.
 //
 // Two recursive locks, always taken in this order:
-//   screenLock: held for the life of every window DC and while the screen is
-//               read or the desktop background is painted, so drawing from
-//               two threads never overlaps;
-//   treeLock:   guards the tree and every window's State; held briefly, never
-//               while a handler runs.
+//   screenLock: held while the tree changes shape, the desktop background is
+//               painted or the screen is read or resized; scoped, never held
+//               while a window procedure runs or a program draws;
+//   treeLock:   guards the tree and every window record; held briefly, never
+//               while a window procedure runs.
+// Window DCs hold neither: a program draws through them (a host's frame
+// callbacks may run meanwhile) without any window-system lock held, each
+// window into the pixels of its own visible region.
 // Posting and invalidating take only treeLock, so they never wait for a paint.
 //
 // Index: handles - geometry - visible regions - exposure and invalidation -
@@ -24,15 +27,16 @@
 #include "platform/api/PlatformApi.h"
 #include "platform/headless/gdi/Region.h"
 #include "platform/image/Surface.h"
-#include "platform/ui/CWnd.h"
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/ui/Window.h"
 #include "platform/api/WinUser.h"
 
 namespace platform {
 
-class CDialog;
 class MessageQueue;
 
 struct WindowClassInfo {
+  WNDPROC proc = nullptr;
   UINT style = 0;
   bool hasBackground = false;
   COLORREF background = 0;
@@ -56,11 +60,14 @@ class PLATFORM_API WindowSystem {
   std::recursive_mutex treeLock;
 
   // ---- handles -------------------------------------------------------------
-  HWND AddWindow(CWnd* wnd);
+  // A new record with a handle that was never used before.
+  std::shared_ptr<Window> AddWindow();
   void RemoveWindow(HWND hwnd);
-  CWnd* Lookup(HWND hwnd);  // treeLock held by the caller or taken here
+  Window* Lookup(HWND hwnd);  // treeLock held by the caller or taken here
+  // Keeps the record alive while a window procedure runs without the lock.
+  std::shared_ptr<Window> Hold(HWND hwnd);
 
-  std::vector<CWnd*> topLevels;  // top of the z-order first
+  std::vector<Window*> topLevels;  // top of the z-order first
   std::map<std::string, WindowClassInfo> classes;
   const WindowClassInfo* FindClass(const std::string& name);
 
@@ -72,40 +79,40 @@ class PLATFORM_API WindowSystem {
 
   // ---- geometry (treeLock held) ---------------------------------------------
   static RECT NonClientInsets(DWORD style, DWORD exStyle);
-  RECT ScreenRect(const CWnd* w) const;        // window rectangle
-  RECT ClientScreenRect(const CWnd* w) const;  // client rectangle
-  POINT ClientOrigin(const CWnd* w) const;
-  bool VisibleChain(const CWnd* w) const;  // WS_VISIBLE on it and every ancestor
+  RECT ScreenRect(const Window* w) const;        // window rectangle
+  RECT ClientScreenRect(const Window* w) const;  // client rectangle
+  POINT ClientOrigin(const Window* w) const;
+  bool VisibleChain(const Window* w) const;  // WS_VISIBLE on it and every ancestor
   // The window rectangle cut by its window region, screen coordinates.
-  Region Shape(const CWnd* w) const;
+  Region Shape(const Window* w) const;
   // What the window may paint, screen coordinates: its client area (or whole
   // window) cut by its region, its ancestors' client areas and regions, the
   // siblings above it where clipping applies, the screen, and with
   // WS_CLIPCHILDREN its visible children.
-  Region VisibleRegion(const CWnd* w, bool clientOnly) const;
+  Region VisibleRegion(const Window* w, bool clientOnly) const;
 
   // ---- exposure and invalidation (treeLock held) ----------------------------
   // Adds client-coordinate `area` to the update region of w, cut to what w can
   // show; spreads to children when w does not clip them, as Windows does
   // without an explicit choice.
-  void Invalidate(CWnd* w, const Region& clientArea, bool erase);
+  void Invalidate(Window* w, const Region& clientArea, bool erase);
   // Something changed over `screenArea`: every window showing part of it has
   // that part invalidated and the uncovered desktop is repainted. Takes
   // screenLock itself (before treeLock).
   void Expose(const Region& screenArea);
   // The first window of `queue` that waits for WM_PAINT, parents before
   // children, or null.
-  CWnd* FindWindowToPaint(const MessageQueue* queue);
+  HWND FindWindowToPaint(const MessageQueue* queue);
 
   // ---- hit testing (treeLock held) ------------------------------------------
   // The deepest visible, enabled window under a screen point, honouring
   // window regions; transparent windows (tooltips) are passed through. A
   // disabled child gives its parent; a disabled top-level window gives null.
-  CWnd* WindowFromPoint(POINT screenPoint) const;
+  Window* WindowFromPoint(POINT screenPoint) const;
 
   // ---- pointer input --------------------------------------------------------
-  CWnd* capture = nullptr;
-  CWnd* focus = nullptr;
+  Window* capture = nullptr;
+  Window* focus = nullptr;
   HCURSOR cursor = nullptr;
   POINT pointer{0, 0};
   bool clipActive = false;
@@ -131,7 +138,7 @@ class PLATFORM_API WindowSystem {
   // to tracked windows the pointer left, and posts the message.
   // `message` is a WM_ mouse message (down messages, never DBLCLK).
   void DeliverPointer(UINT message, short wheelDelta);
-  void PostLeaveNotifications(CWnd* under);
+  void PostLeaveNotifications(Window* under);
   // Windows appeared, went or moved under a resting pointer: the window now
   // under it hears of the pointer with a move, as if it had moved, and a
   // tracking window that is no longer under it gets its leave notice.
@@ -142,28 +149,27 @@ class PLATFORM_API WindowSystem {
   std::function<int(const MessageBoxRecord&)> messageBoxResponder;
   // Runs when a modal loop has nothing to do; returns true when it acted.
   // Unset: the loop waits for messages, as on a real screen.
-  std::function<bool(CDialog&)> modalIdleResponder;
+  std::function<bool(HWND dialog)> modalIdleResponder;
 
-  // Screen DCs handed out by GetDC and BeginPaint, to check ReleaseDC.
-  // `owned`: made by the window system and deleted on release; otherwise a
-  // caller's context (CPaintDC, CClientDC) that is only detached.
+  // Window DCs handed out by GetDC, GetWindowDC and BeginPaint, to check
+  // ReleaseDC. Each draws on the screen, clipped to the window's visible
+  // region as it was when the context was made.
   struct WindowDC {
+    HDC handle;
     DeviceContext* dc;
-    bool owned;
   };
   std::vector<WindowDC> windowDCs;
-  // Opens a context on the screen for w (screenLock stays held until
-  // CloseDC): clipped to the visible region, and to `clientClip` (client
-  // coordinates) when given. `dc` null: a new context is made.
-  DeviceContext* OpenDC(CWnd* w, DeviceContext* dc, const Region* clientClip, bool wholeWindow);
-  bool CloseDC(DeviceContext* dc);
+  // A context on the screen for w (treeLock held): clipped to the visible
+  // region, and to `clientClip` (client coordinates) when given.
+  HDC OpenDC(Window* w, const Region* clientClip, bool wholeWindow);
+  bool CloseDC(HDC dc);
 
  private:
   WindowSystem();
-  void ExposeWindow(CWnd* w, const Region& screenArea);
-  CWnd* ChildFromPoint(CWnd* parent, POINT screenPoint) const;
+  void ExposeWindow(Window* w, const Region& screenArea);
+  Window* ChildFromPoint(Window* parent, POINT screenPoint) const;
 
-  std::unordered_map<HWND, CWnd*> handles_;
+  std::unordered_map<HWND, std::shared_ptr<Window>> handles_;
   std::uintptr_t nextHandle_ = 0x10010;
 };
 

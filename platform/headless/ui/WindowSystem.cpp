@@ -1,13 +1,14 @@
-#include "platform/ui/WindowSystem.h"
+#include "platform/headless/ui/WindowSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/Clock.h"
+#include "platform/headless/gdi/DcHandle.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/api/RectOps.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/MessageQueue.h"
+#include "platform/headless/ui/MessageQueue.h"
 
 namespace platform {
 namespace {
@@ -30,28 +31,36 @@ WindowSystem& WindowSystem::Instance() {
 WindowSystem::WindowSystem() {
   screen.Resize(1920, 1080);
   screen.Fill(XrgbFromColorref(desktopColor));
-  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  HCURSOR arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW));
   cursor = arrow;
   // The dialog class takes double clicks, as the system's dialog class does.
-  classes["#32770"] = WindowClassInfo{CS_DBLCLKS | CS_SAVEBITS, true, RGB(240, 240, 240), arrow};
-  classes["Window"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["Static"] = WindowClassInfo{0, true, RGB(240, 240, 240), arrow};
-  classes["Button"] = WindowClassInfo{CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
-  classes["ComboBox"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["ListBox"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["Edit"] = WindowClassInfo{CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["tooltips_class32"] = WindowClassInfo{CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 225), arrow};
+  classes["#32770"] = WindowClassInfo{DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, true, RGB(240, 240, 240), arrow};
+  classes["Window"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["Static"] = WindowClassInfo{DefWindowProcA, 0, true, RGB(240, 240, 240), arrow};
+  classes["Button"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
+  classes["ComboBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["ListBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["Edit"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["tooltips_class32"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 225), arrow};
 }
 
 // ---- handles ---------------------------------------------------------------
 
-HWND WindowSystem::AddWindow(CWnd* wnd) {
+std::shared_ptr<Window> WindowSystem::AddWindow() {
   std::lock_guard<std::recursive_mutex> lock(treeLock);
   // Handles are never reused, so a stale handle never names a new window.
-  HWND hwnd = reinterpret_cast<HWND>(nextHandle_);
+  auto w = std::make_shared<Window>();
+  w->hwnd = reinterpret_cast<HWND>(nextHandle_);
   nextHandle_ += 4;
-  handles_[hwnd] = wnd;
-  return hwnd;
+  handles_[w->hwnd] = w;
+  return w;
+}
+
+std::shared_ptr<Window> WindowSystem::Hold(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(treeLock);
+  auto it = handles_.find(hwnd);
+  return it == handles_.end() ? nullptr : it->second;
 }
 
 void WindowSystem::RemoveWindow(HWND hwnd) {
@@ -61,11 +70,11 @@ void WindowSystem::RemoveWindow(HWND hwnd) {
   if (lastClick.hwnd == hwnd) lastClick.valid = false;
 }
 
-CWnd* WindowSystem::Lookup(HWND hwnd) {
+Window* WindowSystem::Lookup(HWND hwnd) {
   if (!hwnd) return nullptr;
   std::lock_guard<std::recursive_mutex> lock(treeLock);
   auto it = handles_.find(hwnd);
-  return it == handles_.end() ? nullptr : it->second;
+  return it == handles_.end() ? nullptr : it->second.get();
 }
 
 const WindowClassInfo* WindowSystem::FindClass(const std::string& name) {
@@ -106,60 +115,60 @@ RECT WindowSystem::NonClientInsets(DWORD style, DWORD exStyle) {
   return in;
 }
 
-POINT WindowSystem::ClientOrigin(const CWnd* w) const {
+POINT WindowSystem::ClientOrigin(const Window* w) const {
   RECT r = ScreenRect(w);
-  RECT in = NonClientInsets(w->state_.style, w->state_.exStyle);
+  RECT in = NonClientInsets(w->style, w->exStyle);
   return POINT{r.left + in.left, r.top + in.top};
 }
 
-RECT WindowSystem::ScreenRect(const CWnd* w) const {
-  RECT r = w->state_.rect;
-  if (!w->state_.parent) return r;
-  POINT o = ClientOrigin(w->state_.parent);
+RECT WindowSystem::ScreenRect(const Window* w) const {
+  RECT r = w->rect;
+  if (!w->parent) return r;
+  POINT o = ClientOrigin(w->parent);
   return Offset(r, o.x, o.y);
 }
 
-RECT WindowSystem::ClientScreenRect(const CWnd* w) const {
+RECT WindowSystem::ClientScreenRect(const Window* w) const {
   RECT r = ScreenRect(w);
-  RECT in = NonClientInsets(w->state_.style, w->state_.exStyle);
+  RECT in = NonClientInsets(w->style, w->exStyle);
   RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
   if (c.right < c.left) c.right = c.left;
   if (c.bottom < c.top) c.bottom = c.top;
   return c;
 }
 
-bool WindowSystem::VisibleChain(const CWnd* w) const {
-  for (; w; w = w->state_.parent) {
-    if (!(w->state_.style & WS_VISIBLE)) return false;
+bool WindowSystem::VisibleChain(const Window* w) const {
+  for (; w; w = w->parent) {
+    if (!(w->style & WS_VISIBLE)) return false;
   }
   return true;
 }
 
-Region WindowSystem::Shape(const CWnd* w) const {
+Region WindowSystem::Shape(const Window* w) const {
   RECT r = ScreenRect(w);
   Region shape = Region::FromRect(r);
-  if (w->state_.hasRegion) {
-    Region region = w->state_.region;
+  if (w->hasRegion) {
+    Region region = w->region;
     region.OffsetRgn(r.left, r.top);
     shape.CombineRgn(&shape, &region, RGN_AND);
   }
   return shape;
 }
 
-Region WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
+Region WindowSystem::VisibleRegion(const Window* w, bool clientOnly) const {
   if (!w || !VisibleChain(w)) return Region();
   Region visible = Region::FromRect(clientOnly ? ClientScreenRect(w) : ScreenRect(w));
   Region shape = Shape(w);
   visible.CombineRgn(&visible, &shape, RGN_AND);
-  for (const CWnd* x = w; x; x = x->state_.parent) {
-    const CWnd* parent = x->state_.parent;
-    const std::vector<CWnd*>& siblings = parent ? parent->state_.children : topLevels;
+  for (const Window* x = w; x; x = x->parent) {
+    const Window* parent = x->parent;
+    const std::vector<Window*>& siblings = parent ? parent->children : topLevels;
     // Top-level windows always clip each other; children only on request.
-    bool clipSiblings = !parent || (x->state_.style & WS_CLIPSIBLINGS);
+    bool clipSiblings = !parent || (x->style & WS_CLIPSIBLINGS);
     if (clipSiblings) {
-      for (const CWnd* s : siblings) {
+      for (const Window* s : siblings) {
         if (s == x) break;
-        if (!(s->state_.style & WS_VISIBLE)) continue;
+        if (!(s->style & WS_VISIBLE)) continue;
         Region above = Shape(s);
         visible.CombineRgn(&visible, &above, RGN_DIFF);
       }
@@ -167,7 +176,7 @@ Region WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
     if (parent) {
       Region parentClient = Region::FromRect(ClientScreenRect(parent));
       visible.CombineRgn(&visible, &parentClient, RGN_AND);
-      if (parent->state_.hasRegion) {
+      if (parent->hasRegion) {
         Region parentShape = Shape(parent);
         visible.CombineRgn(&visible, &parentShape, RGN_AND);
       }
@@ -175,9 +184,9 @@ Region WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
   }
   Region screenArea = Region::FromRect(screen.bounds());
   visible.CombineRgn(&visible, &screenArea, RGN_AND);
-  if (clientOnly && (w->state_.style & WS_CLIPCHILDREN)) {
-    for (const CWnd* c : w->state_.children) {
-      if (!(c->state_.style & WS_VISIBLE)) continue;
+  if (clientOnly && (w->style & WS_CLIPCHILDREN)) {
+    for (const Window* c : w->children) {
+      if (!(c->style & WS_VISIBLE)) continue;
       Region child = Shape(c);
       visible.CombineRgn(&visible, &child, RGN_DIFF);
     }
@@ -187,8 +196,8 @@ Region WindowSystem::VisibleRegion(const CWnd* w, bool clientOnly) const {
 
 // ---- exposure and invalidation ----------------------------------------------
 
-void WindowSystem::Invalidate(CWnd* w, const Region& clientArea, bool erase) {
-  if (!w->m_hWnd || w->state_.destroying) return;
+void WindowSystem::Invalidate(Window* w, const Region& clientArea, bool erase) {
+  if (!w->hwnd || w->destroying) return;
   POINT o = ClientOrigin(w);
   Region area = clientArea;
   area.OffsetRgn(o.x, o.y);
@@ -197,13 +206,13 @@ void WindowSystem::Invalidate(CWnd* w, const Region& clientArea, bool erase) {
   added.CombineRgn(&area, &visible, RGN_AND);
   if (!added.IsEmpty()) {
     added.OffsetRgn(-o.x, -o.y);
-    w->state_.update.CombineRgn(&w->state_.update, &added, RGN_OR);
-    if (erase) w->state_.erasePending = true;
-    if (w->state_.queue) w->state_.queue->Wake();
+    w->update.CombineRgn(&w->update, &added, RGN_OR);
+    if (erase) w->erasePending = true;
+    if (w->queue) w->queue->Wake();
   }
-  if (w->state_.style & WS_CLIPCHILDREN) return;
-  for (CWnd* c : w->state_.children) {
-    if (!(c->state_.style & WS_VISIBLE)) continue;
+  if (w->style & WS_CLIPCHILDREN) return;
+  for (Window* c : w->children) {
+    if (!(c->style & WS_VISIBLE)) continue;
     POINT co = ClientOrigin(c);
     Region childArea = area;
     childArea.OffsetRgn(-co.x, -co.y);
@@ -211,8 +220,8 @@ void WindowSystem::Invalidate(CWnd* w, const Region& clientArea, bool erase) {
   }
 }
 
-void WindowSystem::ExposeWindow(CWnd* w, const Region& screenArea) {
-  if (!(w->state_.style & WS_VISIBLE)) return;
+void WindowSystem::ExposeWindow(Window* w, const Region& screenArea) {
+  if (!(w->style & WS_VISIBLE)) return;
   Region visible = VisibleRegion(w, false);
   Region hit;
   hit.CombineRgn(&visible, &screenArea, RGN_AND);
@@ -221,14 +230,14 @@ void WindowSystem::ExposeWindow(CWnd* w, const Region& screenArea) {
     Region frame;
     frame.CombineRgn(&hit, &client, RGN_DIFF);
     if (!frame.IsEmpty()) {
-      w->state_.ncPending = true;
-      if (w->state_.queue) w->state_.queue->Wake();
+      w->ncPending = true;
+      if (w->queue) w->queue->Wake();
     }
     POINT o = ClientOrigin(w);
     hit.OffsetRgn(-o.x, -o.y);
     Invalidate(w, hit, true);
   }
-  for (CWnd* c : w->state_.children) ExposeWindow(c, screenArea);
+  for (Window* c : w->children) ExposeWindow(c, screenArea);
 }
 
 void WindowSystem::Expose(const Region& screenArea) {
@@ -237,9 +246,9 @@ void WindowSystem::Expose(const Region& screenArea) {
   Region uncovered = screenArea;
   Region bounds = Region::FromRect(screen.bounds());
   uncovered.CombineRgn(&uncovered, &bounds, RGN_AND);
-  for (CWnd* w : topLevels) {
+  for (Window* w : topLevels) {
     ExposeWindow(w, screenArea);
-    if (w->state_.style & WS_VISIBLE) {
+    if (w->style & WS_VISIBLE) {
       Region shape = Shape(w);
       uncovered.CombineRgn(&uncovered, &shape, RGN_DIFF);
     }
@@ -254,52 +263,52 @@ void WindowSystem::Expose(const Region& screenArea) {
 
 void WindowSystem::PointerMayHaveChanged() {
   std::lock_guard<std::recursive_mutex> lock(treeLock);
-  CWnd* under = WindowFromPoint(pointer);
-  if ((under ? under->m_hWnd : nullptr) == lastUnder) return;
+  Window* under = WindowFromPoint(pointer);
+  if ((under ? under->hwnd : nullptr) == lastUnder) return;
   DeliverPointer(WM_MOUSEMOVE, 0);
 }
 
 namespace {
 
-CWnd* FindPaintable(CWnd* w, const MessageQueue* queue) {
-  if (!(w->state_.style & WS_VISIBLE)) return nullptr;
-  if (w->state_.queue.get() == queue && (!w->state_.update.IsEmpty() || w->state_.ncPending)) return w;
-  for (CWnd* c : w->state_.children) {
-    if (CWnd* found = FindPaintable(c, queue)) return found;
+Window* FindPaintable(Window* w, const MessageQueue* queue) {
+  if (!(w->style & WS_VISIBLE)) return nullptr;
+  if (w->queue.get() == queue && (!w->update.IsEmpty() || w->ncPending)) return w;
+  for (Window* c : w->children) {
+    if (Window* found = FindPaintable(c, queue)) return found;
   }
   return nullptr;
 }
 
 }  // namespace
 
-CWnd* WindowSystem::FindWindowToPaint(const MessageQueue* queue) {
+HWND WindowSystem::FindWindowToPaint(const MessageQueue* queue) {
   std::lock_guard<std::recursive_mutex> lock(treeLock);
-  for (CWnd* w : topLevels) {
-    if (CWnd* found = FindPaintable(w, queue)) return found;
+  for (Window* w : topLevels) {
+    if (Window* found = FindPaintable(w, queue)) return found->hwnd;
   }
   return nullptr;
 }
 
 // ---- hit testing -------------------------------------------------------------
 
-CWnd* WindowSystem::ChildFromPoint(CWnd* parent, POINT p) const {
+Window* WindowSystem::ChildFromPoint(Window* parent, POINT p) const {
   RECT client = ClientScreenRect(parent);
   if (!PtInRect(&client, p)) return parent;
-  for (CWnd* c : parent->state_.children) {
-    if (!(c->state_.style & WS_VISIBLE) || (c->state_.exStyle & WS_EX_TRANSPARENT)) continue;
+  for (Window* c : parent->children) {
+    if (!(c->style & WS_VISIBLE) || (c->exStyle & WS_EX_TRANSPARENT)) continue;
     if (!Shape(c).PtInRegion(p)) continue;
     // A disabled child does not take the pointer; its parent gets it.
-    if (c->state_.style & WS_DISABLED) return parent;
+    if (c->style & WS_DISABLED) return parent;
     return ChildFromPoint(c, p);
   }
   return parent;
 }
 
-CWnd* WindowSystem::WindowFromPoint(POINT p) const {
-  for (CWnd* w : topLevels) {
-    if (!(w->state_.style & WS_VISIBLE) || (w->state_.exStyle & WS_EX_TRANSPARENT)) continue;
+Window* WindowSystem::WindowFromPoint(POINT p) const {
+  for (Window* w : topLevels) {
+    if (!(w->style & WS_VISIBLE) || (w->exStyle & WS_EX_TRANSPARENT)) continue;
     if (!Shape(w).PtInRegion(p)) continue;
-    if (w->state_.style & WS_DISABLED) return nullptr;
+    if (w->style & WS_DISABLED) return nullptr;
     return ChildFromPoint(w, p);
   }
   return nullptr;
@@ -307,46 +316,46 @@ CWnd* WindowSystem::WindowFromPoint(POINT p) const {
 
 // ---- pointer input --------------------------------------------------------------
 
-void WindowSystem::PostLeaveNotifications(CWnd* under) {
-  HWND underHandle = under ? under->m_hWnd : nullptr;
+void WindowSystem::PostLeaveNotifications(Window* under) {
+  HWND underHandle = under ? under->hwnd : nullptr;
   std::vector<HWND> keep;
   for (HWND tracked : leaveTracking) {
     if (tracked == underHandle) {
       keep.push_back(tracked);
       continue;
     }
-    CWnd* w = Lookup(tracked);
-    if (!w || !w->state_.queue) continue;
+    Window* w = Lookup(tracked);
+    if (!w || !w->queue) continue;
     // Tracking ends with the notification; the window asks again on its next move.
-    w->state_.queue->Post(MSG{tracked, WM_MOUSELEAVE, 0, 0, GetTickCount(), pointer});
+    w->queue->Post(MSG{tracked, WM_MOUSELEAVE, 0, 0, GetTickCount(), pointer});
   }
   leaveTracking.swap(keep);
 }
 
 void WindowSystem::DeliverPointer(UINT message, short wheelDelta) {
   std::lock_guard<std::recursive_mutex> lock(treeLock);
-  CWnd* under = WindowFromPoint(pointer);
-  lastUnder = under ? under->m_hWnd : nullptr;
+  Window* under = WindowFromPoint(pointer);
+  lastUnder = under ? under->hwnd : nullptr;
   PostLeaveNotifications(under);
-  CWnd* target = capture ? capture : under;
-  if (!target || !target->state_.queue) return;
+  Window* target = capture ? capture : under;
+  if (!target || !target->queue) return;
 
   DWORD now = GetTickCount();
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
-    bool takesDouble = (target->state_.classStyle & CS_DBLCLKS) != 0;
+    bool takesDouble = (target->classStyle & CS_DBLCLKS) != 0;
     bool isDouble = takesDouble && lastClick.valid && lastClick.message == message &&
-                    lastClick.hwnd == target->m_hWnd && now - lastClick.time <= doubleClickTime &&
+                    lastClick.hwnd == target->hwnd && now - lastClick.time <= doubleClickTime &&
                     std::abs(pointer.x - lastClick.pt.x) <= doubleClickCx / 2 &&
                     std::abs(pointer.y - lastClick.pt.y) <= doubleClickCy / 2;
     if (isDouble) {
       lastClick.valid = false;  // a third click starts over
       message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
     } else {
-      lastClick = LastClick{message, target->m_hWnd, now, pointer, true};
+      lastClick = LastClick{message, target->hwnd, now, pointer, true};
     }
   }
 
-  MSG msg{target->m_hWnd, message, buttons, 0, now, pointer};
+  MSG msg{target->hwnd, message, buttons, 0, now, pointer};
   if (message == WM_MOUSEWHEEL) {
     msg.wParam = MAKEWPARAM(static_cast<int>(buttons), wheelDelta);
     msg.lParam = MAKELPARAM(pointer.x, pointer.y);
@@ -354,7 +363,7 @@ void WindowSystem::DeliverPointer(UINT message, short wheelDelta) {
     POINT o = ClientOrigin(target);
     msg.lParam = MAKELPARAM(pointer.x - o.x, pointer.y - o.y);
   }
-  target->state_.queue->Post(msg, true);
+  target->queue->Post(msg, true);
 }
 
 }  // namespace platform
@@ -363,12 +372,11 @@ namespace platform {
 
 // ---- window DCs ----------------------------------------------------------------
 
-DeviceContext* WindowSystem::OpenDC(CWnd* w, DeviceContext* dc, const Region* clientClip, bool wholeWindow) {
-  screenLock.lock();
+HDC WindowSystem::OpenDC(Window* w, const Region* clientClip, bool wholeWindow) {
   std::lock_guard<std::recursive_mutex> tree(treeLock);
   Region visible;
   POINT origin{0, 0};
-  if (w && w->m_hWnd && !w->state_.destroying) {
+  if (w && w->hwnd && !w->destroying) {
     visible = VisibleRegion(w, !wholeWindow);
     if (wholeWindow) {
       RECT r = ScreenRect(w);
@@ -382,31 +390,23 @@ DeviceContext* WindowSystem::OpenDC(CWnd* w, DeviceContext* dc, const Region* cl
       visible.CombineRgn(&visible, &clip, RGN_AND);
     }
   }
-  bool owned = dc == nullptr;
-  if (owned) {
-    dc = new DeviceContext(&screen, origin, visible);
-  } else {
-    dc->AttachSurface(&screen, origin, visible);
-  }
-  windowDCs.push_back(WindowDC{dc, owned});
-  return dc;
+  auto* dc = new DeviceContext(&screen, origin, visible);
+  HDC handle = RegisterDC(dc);
+  windowDCs.push_back(WindowDC{handle, dc});
+  return handle;
 }
 
-bool WindowSystem::CloseDC(DeviceContext* dc) {
-  bool owned = false;
+bool WindowSystem::CloseDC(HDC handle) {
+  DeviceContext* dc = nullptr;
   {
     std::lock_guard<std::recursive_mutex> tree(treeLock);
-    auto it = std::find_if(windowDCs.begin(), windowDCs.end(), [&](const WindowDC& d) { return d.dc == dc; });
+    auto it = std::find_if(windowDCs.begin(), windowDCs.end(), [&](const WindowDC& d) { return d.handle == handle; });
     if (it == windowDCs.end()) return false;
-    owned = it->owned;
+    dc = it->dc;
     windowDCs.erase(it);
   }
-  if (owned) {
-    delete dc;
-  } else {
-    dc->DetachSurface();
-  }
-  screenLock.unlock();
+  UnregisterDC(handle);
+  delete dc;
   return true;
 }
 

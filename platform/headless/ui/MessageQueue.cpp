@@ -1,11 +1,12 @@
-#include "platform/ui/MessageQueue.h"
+#include "platform/headless/ui/MessageQueue.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "platform/base/Clock.h"
-#include "platform/ui/CWnd.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/headless/ui/Window.h"
+#include "platform/headless/ui/WindowInternals.h"
+#include "platform/headless/ui/WindowSystem.h"
 
 namespace platform {
 namespace {
@@ -66,9 +67,7 @@ void MessageQueue::RunSentMessages() {
       sent_.pop_front();
     }
     LRESULT result = 0;
-    if (CWnd* w = WindowSystem::Instance().Lookup(next->msg.hwnd)) {
-      result = w->WindowProc(next->msg.message, next->msg.wParam, next->msg.lParam);
-    }
+    result = CallWindowProcedure(next->msg.hwnd, next->msg.message, next->msg.wParam, next->msg.lParam);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       next->result = result;
@@ -163,22 +162,21 @@ bool MessageQueue::Peek(MSG* out, HWND filter, bool remove) {
       // The cursor shape is settled before the pointer message is seen, and
       // not while a window holds the capture.
       WindowSystem& ws = WindowSystem::Instance();
-      CWnd* target = ws.Lookup(out->hwnd);
       bool captured;
       {
         std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
         captured = ws.capture != nullptr;
       }
-      if (target && !captured && out->message != WM_MOUSEWHEEL) {
-        target->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(out->hwnd),
+      if (IsWindow(out->hwnd) && !captured && out->message != WM_MOUSEWHEEL) {
+        CallWindowProcedure(out->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(out->hwnd),
                             MAKELPARAM(HTCLIENT, static_cast<int>(out->message)));
       }
     }
     return true;
   }
-  if (CWnd* w = WindowSystem::Instance().FindWindowToPaint(this)) {
-    if (filter && w->m_hWnd != filter) return false;
-    *out = MSG{w->m_hWnd, WM_PAINT, 0, 0, GetTickCount(), WindowSystem::Instance().pointer};
+  if (HWND paint = WindowSystem::Instance().FindWindowToPaint(this)) {
+    if (filter && paint != filter) return false;
+    *out = MSG{paint, WM_PAINT, 0, 0, GetTickCount(), WindowSystem::Instance().pointer};
     return true;  // WM_PAINT stays until the window is validated
   }
   return TakeTimer(out, filter, remove, GetTickCount());

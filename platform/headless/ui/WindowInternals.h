@@ -1,0 +1,40 @@
+#pragma once
+// What the parts of the headless window system share beyond the window
+// functions themselves: calling a window procedure on the owner thread,
+// creating a window record with extra set-up (dialogs), and the saturating
+// arithmetic of window rectangles.
+#include <climits>
+#include <cstdint>
+#include <functional>
+
+#include "platform/api/WinUser.h"
+
+namespace platform {
+
+struct Window;
+
+// Runs the window's procedure on the calling thread (its owner); 0 for a
+// handle that is no window.
+LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// CreateWindowExA with `prepare` run on the new record, under the tree lock,
+// before any message is sent.
+HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                          int height, HWND parent, HMENU menu, HINSTANCE instance, void* param,
+                          const std::function<void(Window&)>& prepare);
+
+// Hosts pass rectangles near the ends of the integer range; positions and
+// sizes saturate instead of overflowing.
+inline LONG SaturatedAdd(LONG a, LONG b) {
+  std::int64_t s = static_cast<std::int64_t>(a) + b;
+  if (s > INT_MAX) return INT_MAX;
+  if (s < INT_MIN) return INT_MIN;
+  return static_cast<LONG>(s);
+}
+
+// A rectangle at (x, y) of the given size; negative sizes count as 0.
+inline RECT RectFromSize(int x, int y, int width, int height) {
+  return RECT{x, y, SaturatedAdd(x, width < 0 ? 0 : width), SaturatedAdd(y, height < 0 ? 0 : height)};
+}
+
+}  // namespace platform
