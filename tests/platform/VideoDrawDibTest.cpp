@@ -7,10 +7,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <random>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "platform/testing/CpuFeatures.h"
 #include "platform/video/FrameStretch.h"
+
+namespace platform {
+void PrintTo(const VideoRowSet& set, std::ostream* os) { *os << set.name << " rows"; }
+}  // namespace platform
 
 using namespace platform;
 
@@ -108,9 +119,67 @@ class DrawDibTest : public testing::Test {
   HDRAWDIB hdd_ = nullptr;
 };
 
+std::string FeatureNames(unsigned mask) {
+  const struct {
+    unsigned bit;
+    const char* name;
+  } names[] = {{kCpuSsse3, "SSSE3"}, {kCpuAvx2, "AVX2"}};
+  std::string text;
+  for (const auto& n : names)
+    if (mask & n.bit) text += (text.empty() ? "" : " and ") + std::string(n.name);
+  return text;
+}
+
+// Runs a test once with every row set the build has. A set whose features
+// this CPU lacks is skipped, saying so, rather than passed on other rows.
+class VideoRowsTest : public DrawDibTest, public testing::WithParamInterface<VideoRowSet> {
+ protected:
+  void SetUp() override {
+    DrawDibTest::SetUp();
+    const unsigned missing = GetParam().needs & ~DetectedCpuFeatures();
+    if (missing != 0)
+      GTEST_SKIP() << GetParam().name << " rows need " << FeatureNames(missing) << ", which this CPU lacks";
+    ASSERT_STREQ(LimitCpuFeatures(GetParam().needs), GetParam().name);
+  }
+  void TearDown() override {
+    LimitCpuFeatures(kAllCpuFeatures);
+    DrawDibTest::TearDown();
+  }
+  bool Plain() const { return GetParam().needs == 0; }
+};
+
 }  // namespace
 
-TEST_F(DrawDibTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbour) {
+INSTANTIATE_TEST_SUITE_P(RowSets, VideoRowsTest, testing::ValuesIn(VideoRowSets()),
+                         [](const testing::TestParamInfo<VideoRowSet>& info) { return std::string(info.param.name); });
+
+// A detection that missed a feature would leave its rows untested and
+// unused, with every test of them skipped; the kernel's flags say what the
+// CPU has.
+TEST(VideoRowSetsTest, TheProcessRunsTheBestSetItsCpuOffers) {
+  const std::vector<VideoRowSet> sets = VideoRowSets();
+  ASSERT_FALSE(sets.empty());
+  EXPECT_STREQ(sets.back().name, "C");
+  EXPECT_EQ(sets.back().needs, 0u);
+#if defined(__x86_64__)
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {
+  }
+  if (line.empty()) GTEST_SKIP() << "no CPU flags in /proc/cpuinfo to compare with";
+  std::istringstream words(line.substr(line.find(':') + 1));
+  const std::set<std::string> flags{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+  EXPECT_EQ((DetectedCpuFeatures() & kCpuSsse3) != 0, flags.count("ssse3") != 0);
+  EXPECT_EQ((DetectedCpuFeatures() & kCpuAvx2) != 0, flags.count("avx2") != 0);
+#endif
+  const char* best = nullptr;
+  for (const VideoRowSet& set : sets)
+    if (!best && (set.needs & ~DetectedCpuFeatures()) == 0) best = set.name;
+  EXPECT_STREQ(LimitCpuFeatures(0), "C");
+  EXPECT_STREQ(LimitCpuFeatures(kAllCpuFeatures), best);
+}
+
+TEST_P(VideoRowsTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbour) {
   struct Case {
     int width, height;  // odd widths pad their rows
     RECT src;           // picture coordinates
@@ -149,7 +218,7 @@ TEST_F(DrawDibTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbour
   }
 }
 
-TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
+TEST_P(VideoRowsTest, ALargeFrameShrunkToAViewMatchesTheReference) {
   // Wide enough for the vector path and its remainder, with a width that
   // leaves padding in each row.
   for (bool yuy2 : {false, true}) {
@@ -178,13 +247,15 @@ TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
 }
 
 // Rows wide enough for the vector paths go through shuffles, permutes and
-// gathers; a one-pixel draw goes through the plain per-pixel code. Both must
-// give the same bits, at integer steps (one to one up to four to one, the
-// steps with shuffle rows of their own), at uneven steps, at odd starting
-// columns and widths, clipped, and on the row that ends the frame's memory
-// (the top row of a 24-bit frame, the bottom row of a YUY2 one; widths of
-// 64 and 96 leave no padding there, so a load past the end is an overread).
-TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
+// gathers; a one-pixel draw goes through each set's per-pixel code. Every
+// set must give the plain C rows' bits and those of its own one-pixel
+// draws, at integer steps (one to one up to four to one, the steps with
+// shuffle rows of their own, and enlargements), at uneven steps, at odd
+// starting columns and rows, clipped, and on the row that ends the frame's
+// memory (the top row of a 24-bit frame, the bottom row of a YUY2 one;
+// widths of 64 and 96 leave no padding there, so a load past the end is an
+// overread).
+TEST_P(VideoRowsTest, RowsGiveTheBitsOfThePlainRowsAndOfOnePixelDraws) {
   struct Case {
     int width, height;
     RECT src;   // picture coordinates
@@ -196,13 +267,16 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       {96, 3, {0, 0, 96, 3}, {48, 3}},     // two to one
       {96, 3, {0, 0, 96, 3}, {32, 3}},     // three to one, the usual view
       {96, 2, {0, 0, 96, 2}, {24, 2}},     // four to one
+      {32, 3, {0, 0, 32, 3}, {64, 3}},     // enlarged twice
       {97, 3, {1, 0, 97, 3}, {32, 3}},     // three to one from an odd column
+      {98, 4, {3, 1, 98, 4}, {95, 3}},     // one to one from an odd column and row
       {99, 7, {0, 0, 99, 7}, {33, 7}},     // odd width, padded rows
       {96, 6, {0, 0, 96, 6}, {64, 6}},     // three to two
       {100, 5, {0, 0, 100, 5}, {20, 5}},   // five to one: gathers
       {96, 4, {10, 0, 96, 4}, {43, 4}},    // a zoom window reaching the last column
       {96, 9, {0, 0, 96, 9}, {32, 3}},     // three to one both ways
       {61, 5, {3, 1, 61, 5}, {87, 9}},     // enlarged, uneven
+      {721, 3, {0, 0, 721, 3}, {331, 3}},  // a wide row shrunk unevenly
   };
   for (bool yuy2 : {false, true}) {
     for (const Case& c : cases) for (bool holes : {false, true}) {
@@ -221,11 +295,26 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
           visible.CombineRgn(&visible, &hole, RGN_DIFF);
         }
       }
+      auto draw = [&](Target& target) {
+        return DrawDibDraw(hdd_, &target.dc, -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
+                           c.src.top, sw, sh, 0);
+      };
       Target t(surfaceW, c.view.cy, POINT{0, 0}, visible);
-      ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
-                              c.src.top, sw, sh, 0));
+      ASSERT_TRUE(draw(t));
       ExpectStretched(t, POINT{0, 0}, f, c.src, RECT{-2, 0, c.view.cx - 2, c.view.cy});
       int bad = 0;
+      if (!Plain()) {
+        Target plain(surfaceW, c.view.cy, POINT{0, 0}, visible);
+        ASSERT_STREQ(LimitCpuFeatures(0), "C");
+        const bool drawn = draw(plain);
+        ASSERT_STREQ(LimitCpuFeatures(GetParam().needs), GetParam().name);
+        ASSERT_TRUE(drawn);
+        for (int y = 0; y < c.view.cy; ++y)
+          for (int x = 0; x < surfaceW; ++x)
+            if (t.surface.Pixel(x, y) != plain.surface.Pixel(x, y) && bad++ < 5)
+              ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << t.surface.Pixel(x, y)
+                            << ", the plain rows give " << plain.surface.Pixel(x, y);
+      }
       for (int y = 0; y < c.view.cy; ++y)
         for (int x = 0; x < surfaceW; ++x) {
           if (!t.dc.SurfaceClip().PtInRegion(x, y)) continue;
@@ -243,8 +332,9 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
 }
 
 // The vector rows split the 16.16 coefficients to fit 16-bit multipliers;
-// every (Y, U, V) must still come out as the plain fixed-point formula says.
-TEST_F(DrawDibTest, Yuy2VectorColoursEqualTheFixedPointFormulaForEveryTriple) {
+// with every row set, every (Y, U, V) must come out as the plain fixed-point
+// formula says.
+TEST_P(VideoRowsTest, Yuy2ColoursEqualTheFixedPointFormulaForEveryTriple) {
   // Macropixel k holds lumas 2k and 2k + 1 (mod 256), U = k / 128 and
   // V = k / 32768 (mod 256): all 2^24 triples in a 512 x 32768 frame.
   constexpr int kWidth = 512, kHeight = 32768, kStrip = 2048;
