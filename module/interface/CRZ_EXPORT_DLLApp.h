@@ -11,8 +11,10 @@
 //   4. namesLock (each view)           preset and auto-run names
 //   5. the catalogue's lock            each text lookup
 //   6. the window system's own locks   inside platform calls only
-// Host callbacks (onCommand, LockFrame, GetFrame, ...) are never made while
-// the window system holds a lock of its own.
+// Host callbacks (onCommand, LockFrame, GetFrame, ...) must not run while
+// the window system holds a lock of its own. Today's headless window DCs
+// still keep the screen locked while they are open, so a pull-mode paint
+// fetches its frame under that lock.
 #include <atomic>
 #include <cstdint>
 #include <string>
