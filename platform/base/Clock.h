@@ -13,10 +13,5 @@ PLATFORM_API DWORD GetTickCount();
 // ms instead of waiting, so code that sleeps stays fast and deterministic.
 PLATFORM_API void Sleep(DWORD ms);
 
-// Manual clock for tests and drivers.
-PLATFORM_API void UseManualClock(DWORD startTick);
-PLATFORM_API void AdvanceManualClock(DWORD ms);
-PLATFORM_API void UseSystemClock();
-PLATFORM_API bool IsManualClock();
 
 }  // namespace platform

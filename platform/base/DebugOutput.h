@@ -10,9 +10,5 @@ namespace platform {
 
 PLATFORM_API void OutputDebugStringA(const char* text);
 
-// Test side: start collecting (clears what was collected), read, stop.
-PLATFORM_API void BeginDebugCapture();
-PLATFORM_API std::vector<std::string> DebugCaptured();
-PLATFORM_API void EndDebugCapture();
 
 }  // namespace platform

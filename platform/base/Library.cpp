@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/base/SystemInfo.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {

@@ -27,7 +27,7 @@ namespace platform {
 using FARPROC = void (*)();
 
 // Null when the library cannot be found or loaded, or when loading it was
-// made to fail (SetLibraryLoadBlocked).
+// made to fail by the test switch.
 PLATFORM_API HMODULE LoadLibraryA(const char* fileName);
 // As LoadLibraryA, searching `folder` first for a bare name; a null or empty
 // folder adds nothing to the search.
@@ -39,12 +39,5 @@ PLATFORM_API FARPROC GetProcAddress(HMODULE module, const char* procName);
 // LoadLibraryA, or that has been freed as often as it was loaded. Once the
 // count reaches zero the library may be unmapped: pointers into it are dead.
 PLATFORM_API BOOL FreeLibrary(HMODULE module);
-
-// Test driver: makes every later load of `fileName` (compared by file name,
-// without folder, case-insensitive, after the ".dll" mapping) fail as if the
-// library were missing; `blocked` false lifts it again. A null name stands
-// for every library, and lifting it lifts every block. Modules already loaded
-// stay loaded.
-PLATFORM_API void SetLibraryLoadBlocked(const char* fileName, bool blocked);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/WindowSystem.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {

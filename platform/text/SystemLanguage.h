@@ -23,7 +23,5 @@ PLATFORM_API LANGID GetSystemDefaultLangID();
 // The language id of one locale name ("de_AT.UTF-8@euro").
 PLATFORM_API LANGID LangIdOfLocale(const std::string& locale);
 
-// Test driver: pretend the system language is id; 0 returns to the locale's.
-PLATFORM_API void SetSystemLanguageOverride(LANGID id);
 
 }  // namespace platform

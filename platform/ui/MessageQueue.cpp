@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WindowSystem.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {

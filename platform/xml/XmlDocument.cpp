@@ -11,6 +11,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/SystemInfo.h"
 #include "platform/text/CodePage.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {

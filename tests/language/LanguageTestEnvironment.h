@@ -14,6 +14,7 @@
 #include "platform/text/SystemLanguage.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/TempFolder.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace rztest {
 

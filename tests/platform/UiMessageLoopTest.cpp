@@ -8,6 +8,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"
 #include "tests/support/RecordingWnd.h"
+#include "platform/testing/TestSwitches.h"
 
 using namespace platform;
 using rztest::MessageLog;

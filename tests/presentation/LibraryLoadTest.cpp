@@ -12,6 +12,7 @@
 #include "tests/support/TempFolder.h"
 #include "view/PresentationLibrary.h"
 #include "view/QelDDrawApi.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Library.h"
 #include "tests/support/ViewHost.h"
+#include "platform/testing/TestSwitches.h"
 
 using platform::COLORREF;
 using platform::RECT;
