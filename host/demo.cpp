@@ -23,7 +23,7 @@
 
 #include "host/Commands.h"
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"

@@ -25,7 +25,7 @@
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "language/CLanguage.h"
 #include "language/LanguageKeys.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/SystemLanguage.h"
 

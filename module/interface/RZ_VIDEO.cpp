@@ -10,7 +10,7 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/sync/MutexLock.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"

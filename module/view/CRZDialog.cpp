@@ -15,8 +15,7 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "language/CLanguage.h"
-#include "platform/base/Clock.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/sync/MutexLock.h"

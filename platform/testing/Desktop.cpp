@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/image/Png.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Cursor.h"

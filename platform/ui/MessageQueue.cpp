@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/testing/TestSwitches.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowSystem.h"

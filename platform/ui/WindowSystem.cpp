@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/api/RectOps.h"
 #include "platform/ui/Cursor.h"

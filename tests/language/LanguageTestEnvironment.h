@@ -8,7 +8,7 @@
 #include <string>
 
 #include "language/CLanguage.h"
-#include "platform/base/DebugOutput.h"
+#include "platform/api/WinBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/SystemLanguage.h"

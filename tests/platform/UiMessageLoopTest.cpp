@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"
 #include "tests/support/RecordingWnd.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/base/Library.h"
 #include "tests/support/ViewHost.h"
 #include "platform/testing/TestSwitches.h"
