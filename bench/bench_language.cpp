@@ -9,8 +9,9 @@
 
 #include "language/CLanguage.h"
 #include "language/LanguageKeys.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "platform/text/SystemLanguage.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "language/LanguageKeys.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/SystemLanguage.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace {
 

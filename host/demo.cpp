@@ -9,6 +9,9 @@
 // SendVideo from a host thread, or, with --pull, handed out through the
 // callback object when the view asks. Outputs 0 and 2 of IO module 0 are
 // reported active, so the sets bound to them show red markers.
+//
+// Only the module's public header is used, as by any host: the overlay is
+// switched on with the command the view's menu sends.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +23,10 @@
 
 #include "host/Commands.h"
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
 #include "platform/api/WinUser.h"
-#include "view/CRZDialog.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ struct Options {
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 constexpr platform::DWORD kFramePeriodMs = 40;  // 25 frames a second
+// The host's step on the platform clock: shorter than the view's repaint
+// period, so each of its repaints runs near its time.
+constexpr platform::DWORD kStepMs = 10;
+// The view menu's Show all, sent as the menu would send it.
+constexpr platform::WPARAM kShowAllCommand = 19073;
 
 struct Rgb {
   int r, g, b;
@@ -266,7 +273,7 @@ int RunDemo(int argc, char** argv) {
   video.SetIOStatus(0, &module);
   // The overlay is the user's choice ("Show all" on the view's menu); the
   // demo makes it for them.
-  if (auto* view = dynamic_cast<CRZDialog*>(platform::CWnd::FromHandle(viewWindow))) view->showSets = true;
+  platform::SendMessageA(viewWindow, platform::WM_COMMAND, kShowAllCommand, 0);
 
   // The camera thread pushes a frame whenever the platform clock has moved
   // on by a frame period.
@@ -292,12 +299,13 @@ int RunDemo(int argc, char** argv) {
   }
 
   const platform::DWORD total = static_cast<platform::DWORD>(o.seconds) * 1000;
-  for (platform::DWORD t = 0; t < total; t += CRZDialog::kRepaintPeriodMs) {
-    desktop.Advance(CRZDialog::kRepaintPeriodMs);
+  for (platform::DWORD t = 0; t < total; t += kStepMs) {
+    desktop.Advance(kStepMs);
     // Give the camera thread its turn at each step, as real time would.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  desktop.Advance(CRZDialog::kRepaintPeriodMs);
+  // A little longer, so the last frame pushed gets its repaint.
+  desktop.AdvanceInSteps(40, kStepMs);
   stop = true;
   if (cameraThread.joinable()) cameraThread.join();
 

@@ -7,7 +7,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/api/RectOps.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "platform/video/DrawDib.h"
 #include "platform/video/FrameStretch.h"
 

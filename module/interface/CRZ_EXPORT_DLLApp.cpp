@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "resources/ModuleResources.h"
 #include "settings/SettingsFile.h"
 

@@ -1,6 +1,19 @@
 #pragma once
 // The module instance: everything the views of the process share. One object,
 // theApp, constructed at load after moduleLock and destroyed before it.
+//
+// Lock order, everywhere in the module: a thread that holds one of these
+// takes only those below it.
+//   1. moduleLock (this instance)      SendVideo, CreateDiag, CloseDialog
+//   2. frameLock (each view)           the frame store, the paint, the
+//                                      standalone camera switch, destruction
+//   3. settingsLock (this instance)    the module-wide store's records
+//   4. namesLock (each view)           preset and auto-run names
+//   5. the catalogue's lock            each text lookup
+//   6. the window system's own locks   inside platform calls only
+// Host callbacks (onCommand, LockFrame, GetFrame, ...) never run while the
+// window system holds a lock of its own: its locks are taken inside single
+// platform calls (one drawing call holds the screen only for itself).
 #include <atomic>
 #include <cstdint>
 #include <string>

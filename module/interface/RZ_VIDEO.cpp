@@ -10,10 +10,10 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/sync/MutexLock.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "settings/SettingStore.h"
 #include "view/CRZDialog.h"
 

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base/DebugOutput.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "platform/base/WindowsDirectory.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/CodePage.h"

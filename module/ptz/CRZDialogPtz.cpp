@@ -6,10 +6,10 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "platform/gdi/CDC.h"
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "ptz/PtzCodes.h"
 #include "view/CRZDialog.h"
 

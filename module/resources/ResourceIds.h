@@ -1,5 +1,6 @@
 #pragma once
-// Ids of the module's resources: dialog templates, bitmaps and cursors.
+// Ids of the module's resources: dialog templates, bitmaps, cursors, and
+// the commands of the view's menus.
 
 // Dialog templates.
 constexpr unsigned IDD_RZ_VIEW = 19000;        // the live view
@@ -15,3 +16,6 @@ constexpr unsigned IDC_RZ_HAND = 19029;        // over a set or an active panel 
 // Bitmaps of the PTZ panel occupy 19001 to 19028.
 constexpr unsigned IDB_RZ_PANEL_FIRST = 19001;
 constexpr unsigned IDB_RZ_PANEL_LAST = 19028;
+
+// Commands of the view (WM_COMMAND).
+constexpr unsigned ID_SHOW_ALL = 19073;        // live view menu: the set overlay on or off

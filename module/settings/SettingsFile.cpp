@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "platform/profile/ProfileFile.h"
 #include "settings/SettingStore.h"
 

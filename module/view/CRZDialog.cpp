@@ -15,14 +15,13 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "language/CLanguage.h"
-#include "platform/base/Clock.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/sync/MutexLock.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "settings/SettingStore.h"
@@ -221,7 +220,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
   toolTip.AddTool(this, "", nullptr, 0);
   toolTip.Activate(platform::TRUE);
   toolTip.SetMaxTipWidth(300);
-  handCursor = platform::LoadCursor(ModuleResources::Handle(), IDC_RZ_HAND);
+  handCursor = platform::LoadCursorA(ModuleResources::Handle(), platform::MAKEINTRESOURCEA(IDC_RZ_HAND));
   return platform::TRUE;
 }
 
@@ -404,7 +403,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     }
     d = DisplayRect(header->biWidth, header->biHeight, Width(clientRect), Height(clientRect));
     PaintBars(&memory, d);
-    platform::DrawDibDraw(drawDib, &memory, d.left, d.top, Width(d), Height(d), header, pixels, s.left, s.top,
+    platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), header, pixels, s.left, s.top,
                           Width(s), Height(s), 0);
   }
   if (!ptzCamera) {

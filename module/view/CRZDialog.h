@@ -114,11 +114,13 @@ class CRZDialog : public platform::CDialog {
   void DigitalPtzStep(int code);
   void WheelStopCheck();
 
-  // ---- Set presses ------------------------------------------------------------
+  // ---- Set presses and menu commands ----------------------------------------------
   // code 0 press, 1 release of a set's output.
   void SendSetCommand(int code, RZ_Set* set);
   // A press sent to the host is released before the view goes away.
   void ReleasePendingPress();
+  // ID_SHOW_ALL: switching the overlay off also returns the set style to normal.
+  void ToggleShowSets();
 
   // ---- Members ------------------------------------------------------------------
   std::atomic<RZEXPOTDLL_Callback*> callbackObject{nullptr};
@@ -190,6 +192,7 @@ class CRZDialog : public platform::CDialog {
   void OnTimer(platform::UINT_PTR id) override;
   void OnPaint() override;
   platform::BOOL OnEraseBkgnd(platform::CDC* dc) override;
+  platform::BOOL OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
   void OnSize(platform::UINT type, int cx, int cy) override;
   void OnDestroy() override;
 

@@ -1,5 +1,7 @@
-// Set presses sent to the host, and the release that a press always gets.
+// Set presses sent to the host, the release that a press always gets, and
+// the commands of the view's menus.
 #include "interface/CRZ_EXPORT_DLLApp.h"
+#include "resources/ResourceIds.h"
 #include "view/CRZDialog.h"
 
 void CRZDialog::SendSetCommand(int code, RZ_Set* set) {
@@ -20,4 +22,25 @@ void CRZDialog::ReleasePendingPress() {
   if (pressSent && selectedSet != nullptr) SendSetCommand(1, selectedSet);
   pressSent = false;
   selectedSet = nullptr;
+}
+
+// The overlay is read afresh by every timer repaint, so the change shows
+// within one period without an invalidation here.
+void CRZDialog::ToggleShowSets() {
+  if (showSets) {
+    clickStyleNormal = true;
+    showSets = false;
+    return;
+  }
+  showSets = true;
+}
+
+platform::BOOL CRZDialog::OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) {
+  switch (platform::LOWORD(wParam)) {
+    case ID_SHOW_ALL:
+      ToggleShowSets();
+      return platform::TRUE;
+    default:
+      return CDialog::OnCommand(wParam, lParam);
+  }
 }

@@ -1,4 +1,5 @@
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
+#include "platform/testing/TestSwitches.h"
 
 #include <atomic>
 #include <chrono>

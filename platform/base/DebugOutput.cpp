@@ -1,4 +1,5 @@
-#include "platform/base/DebugOutput.h"
+#include "platform/api/WinBase.h"
+#include "platform/testing/TestSwitches.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,7 +11,8 @@
 #include <set>
 #include <string>
 
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 
 #include <dlfcn.h>
 #include <limits.h>

@@ -4,4 +4,8 @@
 
 namespace platform {
 using CRgn = Region;
+// A handle to a copy of the region, owned by whoever it is given to, and a
+// handle through which the region itself is filled in.
+inline HRGN HandleCopyOfRgn(const CRgn* region) { return region ? reinterpret_cast<HRGN>(new Region(*region)) : nullptr; }
+inline HRGN HandleOfRgn(CRgn* region) { return reinterpret_cast<HRGN>(region); }
 }  // namespace platform

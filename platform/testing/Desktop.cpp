@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/image/Png.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Cursor.h"
 #include "platform/headless/ui/MessageQueue.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "platform/headless/ui/WindowSystem.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {
@@ -63,11 +64,14 @@ Desktop::Desktop(int width, int height, DWORD startTick) {
     ws.clipActive = false;
     ws.lastClick = WindowSystem::LastClick{};
     ws.leaveTracking.clear();
-    ws.cursor = LoadCursor(nullptr, IDC_ARROW);
+    ws.cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW));
     ws.messageBoxResponder = [this](const MessageBoxRecord& r) {
       return AnswerMessageBox(r.text, r.caption, r.owner, r.type, r.result);
     };
-    ws.modalIdleResponder = [this](CDialog& d) { return ModalIdle(d); };
+    ws.modalIdleResponder = [this](HWND d) {
+      auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandle(d));
+      return dialog ? ModalIdle(*dialog) : false;
+    };
   }
   ws.ResetScreen(width, height);
   MessageQueue::ForCurrentThread()->DiscardPosted();
@@ -115,7 +119,7 @@ int Desktop::PumpUntilIdle(int limit) {
       break;
     }
     if (record_) dispatched_.push_back(msg);
-    DispatchMessage(&msg);
+    DispatchMessageA(&msg);
     ++count;
   }
   return count;
@@ -237,7 +241,8 @@ Surface Desktop::CaptureClient(const CWnd* wnd) const {
   WindowSystem& ws = WindowSystem::Instance();
   Lock screen(ws.screenLock);
   Lock tree(ws.treeLock);
-  return Copy(ws.screen, ws.ClientScreenRect(wnd));
+  Window* w = ws.Lookup(wnd->m_hWnd);
+  return w ? Copy(ws.screen, ws.ClientScreenRect(w)) : Surface();
 }
 
 Surface Desktop::CaptureWindow(const CWnd* wnd) const {
@@ -245,7 +250,8 @@ Surface Desktop::CaptureWindow(const CWnd* wnd) const {
   WindowSystem& ws = WindowSystem::Instance();
   Lock screen(ws.screenLock);
   Lock tree(ws.treeLock);
-  return Copy(ws.screen, ws.ScreenRect(wnd));
+  Window* w = ws.Lookup(wnd->m_hWnd);
+  return w ? Copy(ws.screen, ws.ScreenRect(w)) : Surface();
 }
 
 bool Desktop::SaveWindowPng(const CWnd* wnd, const std::string& path) const {

@@ -51,8 +51,5 @@ PLATFORM_API std::string CodePageName(UINT codePage);
 // 0 when the name is unknown.
 PLATFORM_API UINT CodePageOfCharset(const std::string& charset);
 
-// Test driver: pretend the system runs with another ANSI code page (936,
-// 950, 1252, 1256, ...); 0 returns to the locale's.
-PLATFORM_API void SetAnsiCodePageOverride(UINT codePage);
 
 }  // namespace platform

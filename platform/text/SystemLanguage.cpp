@@ -1,4 +1,5 @@
 #include "platform/text/SystemLanguage.h"
+#include "platform/testing/TestSwitches.h"
 
 #include <atomic>
 #include <cctype>

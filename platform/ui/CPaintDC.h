@@ -1,14 +1,15 @@
 #pragma once
-// The context of one WM_PAINT: begins painting on construction (validating
-// the window and erasing when asked) and ends it on destruction. Clipped to
-// the update region within the window's visible region.
+// The context of one WM_PAINT: BeginPaint on construction (validating the
+// window and erasing when asked) and EndPaint on destruction. Clipped to the
+// update region within the window's visible region.
 #include "platform/api/PlatformApi.h"
-#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/api/WinUser.h"
+#include "platform/gdi/CDC.h"
 #include "platform/ui/CWnd.h"
 
 namespace platform {
 
-class PLATFORM_API CPaintDC : public DeviceContext {
+class PLATFORM_API CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* wnd);
   ~CPaintDC() override;
@@ -16,7 +17,7 @@ class PLATFORM_API CPaintDC : public DeviceContext {
   PAINTSTRUCT m_ps{};
 
  private:
-  CWnd* wnd_;
+  HWND hwnd_;
 };
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "platform/headless/ui/WindowSystem.h"
 
 namespace platform {

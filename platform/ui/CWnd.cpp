@@ -1,5 +1,6 @@
 #include "platform/ui/CWnd.h"
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -25,6 +26,32 @@ HandleMap& Map() {
 // The object whose window is being created on this thread.
 thread_local CWnd* creating = nullptr;
 
+// Windows made without an object (a dialog's controls) still get one when a
+// program asks for them: a temporary object of this thread that only wraps
+// the handle. Temporaries of windows that are gone are dropped as new ones
+// are made, so there are never more than live windows asked for.
+struct TemporaryObjects {
+  std::unordered_map<HWND, std::unique_ptr<CWnd>> objects;
+};
+thread_local TemporaryObjects temporaries;
+
+CWnd* Wrap(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  if (CWnd* permanent = CWnd::FromHandle(hwnd)) return permanent;
+  if (!IsWindow(hwnd)) return nullptr;
+  auto& objects = temporaries.objects;
+  auto it = objects.find(hwnd);
+  if (it != objects.end()) return it->second.get();
+  for (auto i = objects.begin(); i != objects.end();) {
+    i = IsWindow(i->first) ? std::next(i) : objects.erase(i);
+  }
+  auto wrapper = std::make_unique<CWnd>();
+  wrapper->m_hWnd = hwnd;
+  CWnd* result = wrapper.get();
+  objects.emplace(hwnd, std::move(wrapper));
+  return result;
+}
+
 POINT PointFromLParam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
 }  // namespace
@@ -32,6 +59,7 @@ POINT PointFromLParam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(l
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  if (m_hWnd && !FromHandle(m_hWnd)) return;  // a temporary wrapper owns nothing
   if (m_hWnd) DestroyWindow();
   // Deleted on a thread that may not destroy it: the window stays, but no
   // message reaches the object any more.
@@ -140,12 +168,12 @@ CWnd* CWnd::GetTopLevelParent() const { return FromHandle(GetAncestor(m_hWnd, GA
 std::vector<CWnd*> CWnd::GetChildren() const {
   std::vector<CWnd*> children;
   for (HWND c = GetWindow(m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (CWnd* w = FromHandle(c)) children.push_back(w);
+    if (CWnd* w = Wrap(c)) children.push_back(w);
   }
   return children;
 }
 
-CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(platform::GetDlgItem(m_hWnd, id)); }
+CWnd* CWnd::GetDlgItem(int id) const { return Wrap(platform::GetDlgItem(m_hWnd, id)); }
 
 int CWnd::GetDlgCtrlID() const { return platform::GetDlgCtrlID(m_hWnd); }
 
@@ -248,18 +276,13 @@ BOOL CWnd::IsWindowEnabled() const { return platform::IsWindowEnabled(m_hWnd); }
 
 int CWnd::SetWindowRgn(const CRgn* region, BOOL redraw) {
   if (!m_hWnd) return 0;
-  HRGN copy = nullptr;
-  if (region) {
-    // The system takes the region it is given; the caller keeps its own.
-    copy = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(copy, static_cast<HRGN>(region->GetSafeHandle()), nullptr, RGN_COPY);
-  }
-  return platform::SetWindowRgn(m_hWnd, copy, redraw);
+  // The system takes the region it is given; the caller keeps its own.
+  return platform::SetWindowRgn(m_hWnd, HandleCopyOfRgn(region), redraw);
 }
 
 int CWnd::GetWindowRgn(CRgn* out) const {
-  if (!out || !out->GetSafeHandle()) return RGN_ERROR;
-  return platform::GetWindowRgn(m_hWnd, static_cast<HRGN>(out->GetSafeHandle()));
+  if (!out) return RGN_ERROR;
+  return platform::GetWindowRgn(m_hWnd, HandleOfRgn(out));
 }
 
 // ---- painting ----------------------------------------------------------------------
@@ -272,20 +295,9 @@ void CWnd::UpdateWindow() { platform::UpdateWindow(m_hWnd); }
 
 BOOL CWnd::GetUpdateRect(RECT* rect, BOOL erase) const { return platform::GetUpdateRect(m_hWnd, rect, erase); }
 
-CDC* CWnd::GetDC() {
-  HDC handle = platform::GetDC(m_hWnd);
-  if (!handle) return nullptr;
-  CDC* dc = new CDC();
-  dc->Attach(handle);
-  return dc;
-}
+CDC* CWnd::GetDC() { return TemporaryDC(platform::GetDC(m_hWnd)); }
 
-int CWnd::ReleaseDC(CDC* dc) {
-  if (!dc) return 0;
-  int released = platform::ReleaseDC(m_hWnd, dc->Detach());
-  delete dc;
-  return released;
-}
+int CWnd::ReleaseDC(CDC* dc) { return dc ? platform::ReleaseDC(m_hWnd, HandleOfDC(dc)) : 0; }
 
 // ---- messages and timers -----------------------------------------------------------
 
@@ -348,13 +360,8 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       OnPaint();
       return 0;
-    case WM_ERASEBKGND: {
-      CDC dc;
-      dc.Attach(reinterpret_cast<HDC>(wParam));
-      BOOL erased = OnEraseBkgnd(&dc);
-      dc.Detach();
-      return erased;
-    }
+    case WM_ERASEBKGND:
+      return OnEraseBkgnd(TemporaryDC(reinterpret_cast<HDC>(wParam)));
     case WM_TIMER:
       OnTimer(wParam);
       return 0;

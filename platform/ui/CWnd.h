@@ -21,6 +21,8 @@
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
 #include "platform/api/WinUser.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CRgn.h"
 
 #if defined(_WIN32)
 #define CALLBACK_WND CALLBACK
@@ -31,9 +33,6 @@
 #endif
 
 namespace platform {
-
-class CDC;
-class CRgn;
 
 class PLATFORM_API CWnd {
  public:

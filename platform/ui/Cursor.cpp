@@ -52,7 +52,11 @@ std::unique_ptr<CursorInfo> FromRows(HMODULE module, UINT id, int width, int hei
 
 }  // namespace
 
-HCURSOR LoadCursor(HMODULE module, UINT id) {
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
+  // Only numbered cursors exist here, as MAKEINTRESOURCEA makes them.
+  std::uintptr_t number = reinterpret_cast<std::uintptr_t>(name);
+  if (!IS_INTRESOURCE(number)) return nullptr;
+  UINT id = static_cast<UINT>(number);
   CursorStore& store = Store();
   std::lock_guard<std::mutex> lock(store.mutex);
   auto key = std::make_pair(module, id);

@@ -24,23 +24,8 @@ struct CursorInfo {
   std::vector<std::uint32_t> pixels;
 };
 
-// A cursor resource of `module`, or with a null module one of the standard
-// cursors (IDC_ARROW ...). Null when there is no such cursor. Loading the
-// same cursor twice gives the same handle.
-PLATFORM_API HCURSOR LoadCursor(HMODULE module, UINT id);
-// Returns the previous cursor.
-PLATFORM_API HCURSOR SetCursor(HCURSOR cursor);
-PLATFORM_API HCURSOR GetCursor();
-// Null for a null or unknown handle.
+// What a cursor handle stands for (LoadCursorA); null for a null or unknown
+// handle. The test driver reads cursors back through it.
 PLATFORM_API const CursorInfo* GetCursorInfo(HCURSOR cursor);
-
-// The pointer position in screen coordinates.
-PLATFORM_API BOOL GetCursorPos(POINT* point);
-// Moves the pointer without a button change; the window under it gets the
-// move as a person's move would give it.
-PLATFORM_API BOOL SetCursorPos(int x, int y);
-// Confines the pointer to a screen rectangle; null frees it.
-PLATFORM_API BOOL ClipCursor(const RECT* rect);
-PLATFORM_API BOOL GetClipCursor(RECT* rect);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/video/FrameStretch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -10,15 +11,18 @@
 #endif
 
 #include "platform/api/RectOps.h"
+#include "platform/testing/CpuFeatures.h"
 #include "platform/video/DrawDib.h"
 
 namespace platform {
 
 // Index:
 //   - layout checks
-//   - YUY2 colour tables
-//   - the stretcher: column and row maps, row functions
+//   - YUY2 colours and the vector row kernels
+//   - row sets: one per CPU level, chosen once per process
+//   - the stretcher: column and row maps
 //   - entry points
+//   - the test switch
 //
 // This is the paint path of every live view, so it samples the stored rows
 // directly and converts only the pixels that are shown: per destination row
@@ -118,7 +122,6 @@ RZ_VECTORISE __attribute__((target("avx2"))) void Yuy2ConvertRowAvx2(const std::
                                                         std::uint32_t* out, std::size_t count) {
   Yuy2ConvertRow<1>(macro, offsets, out, count);
 }
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 RZ_VECTORISE void Yuy2ConvertPlain(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out,
@@ -331,23 +334,138 @@ __attribute__((target("ssse3"))) std::size_t Bgr24StepRowSsse3(const std::uint8_
   }
   return groups * 4;
 }
-const bool kHaveSsse3 = __builtin_cpu_supports("ssse3");
 #endif
-
-void Yuy2Convert(const std::uint32_t* macro, const std::uint32_t* offsets, std::uint32_t* out, std::size_t count) {
-#if defined(__x86_64__)
-  if (kHaveAvx2) {
-    Yuy2ConvertRowAvx2(macro, offsets, out, count);
-    return;
-  }
-#endif
-  Yuy2ConvertPlain(macro, offsets, out, count);
-}
 
 inline std::uint32_t Load4(const std::uint8_t* p) {
   std::uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
+}
+
+// ---------------------------------------------------------------- row sets
+
+// The box's columns and what one draw works out from them for every row.
+struct Columns {
+  // Per box column: the byte offset of a 24-bit pixel, or of a YUY2
+  // macropixel with the pixel's parity in the low bit.
+  std::vector<std::uint32_t> offsets;
+  // 24-bit columns before this one may load 4 bytes on the last row in memory.
+  std::size_t safeEnd = 0;
+  std::uint32_t byteStep = 0;  // 24-bit columns a constant step apart, else 0
+  mutable std::vector<std::uint32_t> scratch;  // one row of YUY2 macropixels
+#if defined(__x86_64__)
+  std::vector<Yuy2Group> groups;  // YUY2 columns in eights, from the box's left
+#endif
+};
+
+// Draws `count` pixels of one destination row from box column `first`.
+// `row` is the source row, `avail` the bytes from it to the end of the frame;
+// the first `wide` pixels may be loaded 4 bytes at a time (24-bit only).
+using RowFunction = void (*)(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
+                             std::size_t count, std::size_t wide, std::uint32_t* out);
+
+void Bgr24Pixels(const std::uint8_t* row, const std::uint32_t* offsets, std::size_t i, std::size_t count,
+                 std::size_t wide, std::uint32_t* out) {
+  for (; i < wide; ++i) out[i] = Load4(row + offsets[i]) & 0x00FFFFFFu;
+  for (; i < count; ++i) {
+    const std::uint8_t* p = row + offsets[i];
+    out[i] = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+             (static_cast<std::uint32_t>(p[2]) << 16);
+  }
+}
+
+void Bgr24RowC(const Columns& columns, const std::uint8_t* row, std::size_t /*avail*/, std::size_t first,
+               std::size_t count, std::size_t wide, std::uint32_t* out) {
+  Bgr24Pixels(row, columns.offsets.data() + first, 0, count, wide, out);
+}
+
+void Yuy2RowC(const Columns& columns, const std::uint8_t* row, std::size_t /*avail*/, std::size_t first,
+              std::size_t count, std::size_t /*wide*/, std::uint32_t* out) {
+  const std::uint32_t* offsets = columns.offsets.data() + first;
+  std::uint32_t* macro = columns.scratch.data();
+  for (std::size_t i = 0; i < count; ++i) macro[i] = Load4(row + (offsets[i] & ~3u));
+  Yuy2ConvertPlain(macro, offsets, out, count);
+}
+
+#if defined(__x86_64__)
+void Bgr24RowSsse3(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
+                   std::size_t count, std::size_t wide, std::uint32_t* out) {
+  const std::uint32_t* offsets = columns.offsets.data() + first;
+  std::size_t done = 0;
+  if (columns.byteStep != 0)
+    done = Bgr24StepRowSsse3(row + offsets[0], avail - offsets[0], columns.byteStep, out, count);
+  Bgr24Pixels(row, offsets, done, count, wide, out);
+}
+
+__attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const std::uint8_t* row, std::size_t avail,
+                                                   std::size_t first, std::size_t count, std::size_t /*wide*/,
+                                                   std::uint32_t* out) {
+  const std::uint32_t* offsets = columns.offsets.data() + first;
+  // Pieces of a clipped box that start off the groups' grid take the
+  // slower row below.
+  if (first % 8 == 0 && first / 8 < columns.groups.size()) {
+    const std::size_t done = std::min(count / 8, columns.groups.size() - first / 8) * 8;
+    Yuy2GroupsRowAvx2(row, avail, columns.groups.data() + first / 8, offsets, out, done);
+    offsets += done;
+    out += done;
+    count -= done;
+  }
+  const std::size_t done = Yuy2ToXrgbRowAvx2(row, avail, offsets, out, count);
+  offsets += done;
+  out += done;
+  count -= done;
+  std::uint32_t* macro = columns.scratch.data();
+  for (std::size_t i = 0; i < count; ++i) macro[i] = Load4(row + (offsets[i] & ~3u));
+  Yuy2ConvertRowAvx2(macro, offsets, out, count);
+}
+#endif
+
+struct RowSet {
+  const char* name;
+  unsigned needs;  // every CpuFeature bit its rows use
+  RowFunction bgr24;
+  RowFunction yuy2;
+  // The YUY2 row reads Columns::groups, and its offsets must fit a signed
+  // 32-bit index.
+  bool yuy2Groups;
+};
+
+// Best first. The plain C rows come last: they run anywhere, and every
+// other set must give their bits.
+constexpr RowSet kRowSets[] = {
+#if defined(__x86_64__)
+    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowSsse3, Yuy2RowAvx2, true},
+    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, false},
+#endif
+    {"C", 0, Bgr24RowC, Yuy2RowC, false},
+};
+constexpr const RowSet& kPlainRows = kRowSets[sizeof kRowSets / sizeof kRowSets[0] - 1];
+
+const RowSet& SelectRows(unsigned features) {
+  for (const RowSet& set : kRowSets)
+    if ((set.needs & ~features) == 0) return set;
+  return kPlainRows;
+}
+
+unsigned DetectFeatures() {
+  unsigned features = 0;
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("ssse3")) features |= kCpuSsse3;
+  if (__builtin_cpu_supports("avx2")) features |= kCpuAvx2;
+#endif
+  return features;
+}
+
+unsigned Detected() {
+  static const unsigned features = DetectFeatures();
+  return features;
+}
+
+// Read once per draw; written only by the test switch.
+std::atomic<const RowSet*>& ActiveRows() {
+  static std::atomic<const RowSet*> rows{&SelectRows(Detected())};
+  return rows;
 }
 
 // ---------------------------------------------------------------- the stretcher
@@ -378,38 +496,43 @@ void CentreMap(int first, int count, int n, int from, int to, Emit emit) {
 class Stretcher {
  public:
   Stretcher(const FrameLayout& layout, const std::uint8_t* bits, const RECT& src, const RECT& dst, const RECT& box)
-      : layout_(layout), bits_(bits), dst_(dst), box_(box) {
+      : layout_(layout), bits_(bits), box_(box) {
+    const RowSet& rows = *ActiveRows().load(std::memory_order_acquire);
     const int srcW = src.right - src.left;
     const int dstW = dst.right - dst.left;
-    offsets_.resize(static_cast<std::size_t>(box.right - box.left));
+    std::vector<std::uint32_t>& offsets = columns_.offsets;
+    offsets.resize(static_cast<std::size_t>(box.right - box.left));
     if (layout.format == FrameFormat::Bgr24) {
+      drawRow_ = rows.bgr24;
       CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
-        offsets_[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
+        offsets[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
       });
       // Integer shrinks (and one to one) step by a constant number of bytes,
       // which the shuffle rows turn into plain loads.
-      if (offsets_.size() >= 2 && offsets_[1] > offsets_[0]) {
-        const std::uint32_t step = offsets_[1] - offsets_[0];
+      if (offsets.size() >= 2 && offsets[1] > offsets[0]) {
+        const std::uint32_t step = offsets[1] - offsets[0];
         bool constant = step <= 12;
-        for (std::size_t i = 2; constant && i < offsets_.size(); ++i) constant = offsets_[i] - offsets_[i - 1] == step;
-        if (constant) byteStep_ = step;
+        for (std::size_t i = 2; constant && i < offsets.size(); ++i) constant = offsets[i] - offsets[i - 1] == step;
+        if (constant) columns_.byteStep = step;
       }
       // The last pixel of a row may end less than 4 bytes before the end
       // of the frame; those columns load 3 bytes on the final row in memory.
-      safeEnd_ = offsets_.size();
-      while (safeEnd_ > 0 && offsets_[safeEnd_ - 1] + 4 > layout.stride) --safeEnd_;
+      columns_.safeEnd = offsets.size();
+      while (columns_.safeEnd > 0 && offsets[columns_.safeEnd - 1] + 4 > layout.stride) --columns_.safeEnd;
     } else {
       CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
-        // Macropixel offset with the pixel's parity in the low bit.
-        offsets_[static_cast<std::size_t>(i - (box.left - dst.left))] =
+        offsets[static_cast<std::size_t>(i - (box.left - dst.left))] =
             (static_cast<std::uint32_t>(sx >> 1) << 2) | static_cast<std::uint32_t>(sx & 1);
       });
-      safeEnd_ = offsets_.size();
-      scratch_.resize(offsets_.size());
+      columns_.safeEnd = offsets.size();
+      columns_.scratch.resize(offsets.size());
+      const bool fitsIndex = layout.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+      drawRow_ = rows.yuy2Groups && !fitsIndex ? kPlainRows.yuy2 : rows.yuy2;
 #if defined(__x86_64__)
-      if (kHaveAvx2 && layout.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        groups_.resize(offsets_.size() / 8);
-        for (std::size_t g = 0; g < groups_.size(); ++g) groups_[g] = MakeYuy2Group(offsets_.data() + 8 * g);
+      if (rows.yuy2Groups && fitsIndex) {
+        columns_.groups.resize(offsets.size() / 8);
+        for (std::size_t g = 0; g < columns_.groups.size(); ++g)
+          columns_.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
       }
 #endif
     }
@@ -427,8 +550,9 @@ class Stretcher {
     const std::size_t count = static_cast<std::size_t>(piece.right - piece.left);
     if (count == 0) return;
     // The span of source bytes one destination row reads.
-    const std::size_t spanBegin = offsets_[first] & ~3u;
-    const std::size_t spanEnd = std::min<std::size_t>(layout_.stride, (offsets_[first + count - 1] & ~3u) + 4);
+    const std::vector<std::uint32_t>& offsets = columns_.offsets;
+    const std::size_t spanBegin = offsets[first] & ~3u;
+    const std::size_t spanEnd = std::min<std::size_t>(layout_.stride, (offsets[first + count - 1] & ~3u) + 4);
     for (int y = piece.top; y < piece.bottom; ++y) {
       const int sy = rows_[static_cast<std::size_t>(y - box_.top)];
       const int memoryRow = layout_.bottomUp ? layout_.height - 1 - sy : sy;
@@ -447,74 +571,23 @@ class Stretcher {
       // Vector loads may run past a row into the next one, never past the
       // frame.
       const std::size_t avail = layout_.imageSize - layout_.stride * static_cast<std::size_t>(memoryRow);
-      if (layout_.format == FrameFormat::Bgr24) {
-        const bool lastInMemory = memoryRow == layout_.height - 1;
-        Bgr24Row(row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
-      } else {
-        Yuy2Row(row, avail, first, out, count);
-      }
+      const bool lastInMemory = memoryRow == layout_.height - 1;
+      drawRow_(columns_, row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
     }
   }
 
  private:
   std::size_t SafeCount(std::size_t first, std::size_t count) const {
-    if (safeEnd_ <= first) return 0;
-    return std::min(count, safeEnd_ - first);
-  }
-
-  // `wide` leading pixels may be loaded 4 bytes at a time.
-  void Bgr24Row(const std::uint8_t* row, std::size_t avail, std::size_t first, std::size_t count, std::size_t wide,
-                std::uint32_t* out) const {
-    const std::uint32_t* offsets = offsets_.data() + first;
-    std::size_t i = 0;
-#if defined(__x86_64__)
-    if (byteStep_ != 0 && kHaveSsse3) i = Bgr24StepRowSsse3(row + offsets[0], avail - offsets[0], byteStep_, out, count);
-#endif
-    for (; i < wide; ++i) out[i] = Load4(row + offsets[i]) & 0x00FFFFFFu;
-    for (; i < count; ++i) {
-      const std::uint8_t* p = row + offsets[i];
-      out[i] = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-               (static_cast<std::uint32_t>(p[2]) << 16);
-    }
-  }
-
-  void Yuy2Row(const std::uint8_t* row, std::size_t avail, std::size_t first, std::uint32_t* out,
-               std::size_t count) const {
-    const std::uint32_t* offsets = offsets_.data() + first;
-#if defined(__x86_64__)
-    // Pieces of a clipped box that start off the groups' grid take the
-    // slower row below.
-    if (first % 8 == 0 && first / 8 < groups_.size()) {
-      const std::size_t done = std::min(count / 8, groups_.size() - first / 8) * 8;
-      Yuy2GroupsRowAvx2(row, avail, groups_.data() + first / 8, offsets, out, done);
-      offsets += done;
-      out += done;
-      count -= done;
-    }
-    if (kHaveAvx2 && layout_.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-      const std::size_t done = Yuy2ToXrgbRowAvx2(row, avail, offsets, out, count);
-      offsets += done;
-      out += done;
-      count -= done;
-    }
-#endif
-    std::uint32_t* macro = scratch_.data();
-    for (std::size_t i = 0; i < count; ++i) macro[i] = Load4(row + (offsets[i] & ~3u));
-    Yuy2Convert(macro, offsets, out, count);
+    if (columns_.safeEnd <= first) return 0;
+    return std::min(count, columns_.safeEnd - first);
   }
 
   const FrameLayout& layout_;
   const std::uint8_t* bits_;
-  RECT dst_;
   RECT box_;
-  std::vector<std::uint32_t> offsets_;
-  std::vector<int> rows_;
-  mutable std::vector<std::uint32_t> scratch_;  // one row of macropixels
-#if defined(__x86_64__)
-  std::vector<Yuy2Group> groups_;  // YUY2 columns in eights, from the box's left
-#endif
-  std::size_t safeEnd_ = 0;
-  std::uint32_t byteStep_ = 0;  // 24-bit columns a constant step apart, else 0
+  Columns columns_;
+  std::vector<int> rows_;  // per box row, the source row it shows
+  RowFunction drawRow_ = nullptr;
 };
 
 bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, const RECT& dst) {
@@ -554,6 +627,22 @@ bool StretchFrameToSurface(const FrameLayout& layout, const void* bits, const RE
   const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box);
   stretcher.Draw(surface, box);
   return true;
+}
+
+// ---------------------------------------------------------------- the test switch
+
+std::vector<VideoRowSet> VideoRowSets() {
+  std::vector<VideoRowSet> sets;
+  for (const RowSet& set : kRowSets) sets.push_back(VideoRowSet{set.name, set.needs});
+  return sets;
+}
+
+unsigned DetectedCpuFeatures() { return Detected(); }
+
+const char* LimitCpuFeatures(unsigned mask) {
+  const RowSet& rows = SelectRows(Detected() & mask);
+  ActiveRows().store(&rows, std::memory_order_release);
+  return rows.name;
 }
 
 }  // namespace platform

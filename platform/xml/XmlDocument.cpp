@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "platform/base/Files.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "platform/text/CodePage.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {

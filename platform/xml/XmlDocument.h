@@ -40,7 +40,5 @@ class PLATFORM_API XmlDocument {
   std::unique_ptr<Impl> impl_;
 };
 
-// Test driver: make XmlDocument::Create fail (true) or work again (false).
-PLATFORM_API void SetXmlDocumentCreationFails(bool fail);
 
 }  // namespace platform

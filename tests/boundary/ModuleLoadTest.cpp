@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interface/RZ_EXPORT_DLL.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 
 TEST(ModuleLoadTest, TheModuleIsFoundByItsWindowsName) {
   platform::HMODULE module = platform::GetModuleHandleA("RZ_EXPORT_DLL.dll");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/language/LanguageTestEnvironment.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace rztest {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "language/LanguageKeys.h"
 #include "tests/language/LanguageTestEnvironment.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace rztest {
 namespace {

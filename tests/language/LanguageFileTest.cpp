@@ -5,6 +5,7 @@
 
 #include "language/LanguageKeys.h"
 #include "tests/language/LanguageTestEnvironment.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace rztest {
 namespace {

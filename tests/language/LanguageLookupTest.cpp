@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "tests/language/LanguageTestEnvironment.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace rztest {
 namespace {

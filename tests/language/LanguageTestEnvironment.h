@@ -8,12 +8,13 @@
 #include <string>
 
 #include "language/CLanguage.h"
-#include "platform/base/DebugOutput.h"
+#include "platform/api/WinBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/SystemLanguage.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/TempFolder.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace rztest {
 

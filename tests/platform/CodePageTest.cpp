@@ -1,4 +1,5 @@
 #include "platform/text/CodePage.h"
+#include "platform/testing/TestSwitches.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/gdi/CRgn.h"
 #include "platform/image/Png.h"
 #include "platform/ui/CPaintDC.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,7 +9,7 @@
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "tests/support/RecordingWnd.h"
 
 using namespace platform;
@@ -58,12 +58,12 @@ TEST(UiConcurrencyTest, PostingInvalidatingAndDrawingFromManyThreadsWhileTheOwne
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kRounds; ++i) {
-        PostMessage(hwnd, WM_USER, static_cast<WPARAM>(i), 0);
+        PostMessageA(hwnd, WM_USER, static_cast<WPARAM>(i), 0);
         RECT r{t * 10, 0, t * 10 + 10, 10};
         InvalidateRect(hwnd, &r, FALSE);
-        if (i % 50 == 0 && SendMessage(hwnd, WM_USER + 1, static_cast<WPARAM>(i), 0) != i * 2) badSends++;
-        if (CDC* dc = GetDC(hwnd)) {
-          dc->FillSolidRect(t * 10, 20, 10, 10, RGB(0, 0, 255));
+        if (i % 50 == 0 && SendMessageA(hwnd, WM_USER + 1, static_cast<WPARAM>(i), 0) != i * 2) badSends++;
+        if (HDC dc = GetDC(hwnd)) {
+          TemporaryDC(dc)->FillSolidRect(t * 10, 20, 10, 10, RGB(0, 0, 255));
           ReleaseDC(hwnd, dc);
         }
       }
@@ -71,7 +71,7 @@ TEST(UiConcurrencyTest, PostingInvalidatingAndDrawingFromManyThreadsWhileTheOwne
       // The window's own thread destroys it now; posting must keep failing cleanly.
       while (!windowGone.load()) std::this_thread::yield();
       for (int i = 0; i < 50; ++i) {
-        if (!PostMessage(hwnd, WM_USER, 0, 0)) refusedAfterDestroy++;
+        if (!PostMessageA(hwnd, WM_USER, 0, 0)) refusedAfterDestroy++;
         InvalidateRect(hwnd, nullptr, TRUE);
         if (GetDC(hwnd) != nullptr) badSends++;
       }

@@ -9,7 +9,7 @@
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ResourceTable.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/RecordingWnd.h"
@@ -156,8 +156,8 @@ TEST_F(UiDialogTest, UnansweredModalDialogIsCancelledAndRecorded) {
 
 TEST_F(UiDialogTest, MessageBoxIsAnsweredByScriptAndRecorded) {
   desktop.AnswerNextMessageBox(IDCANCEL);
-  EXPECT_EQ(MessageBox(host.m_hWnd, "Position already set", "", MB_OKCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
-  EXPECT_EQ(MessageBox(host.m_hWnd, "second", "", MB_OK), IDOK);  // unscripted: the default button
+  EXPECT_EQ(MessageBoxA(host.m_hWnd, "Position already set", "", MB_OKCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
+  EXPECT_EQ(MessageBoxA(host.m_hWnd, "second", "", MB_OK), IDOK);  // unscripted: the default button
   ASSERT_EQ(desktop.MessageBoxes().size(), 2u);
   const ShownMessageBox& first = desktop.MessageBoxes()[0];
   EXPECT_EQ(first.text, "Position already set");
@@ -168,13 +168,13 @@ TEST_F(UiDialogTest, MessageBoxIsAnsweredByScriptAndRecorded) {
 }
 
 TEST_F(UiDialogTest, CursorResourcesLoadFromTheModuleTable) {
-  HCURSOR hand = LoadCursor(module, IDC_RZ_HAND);
-  HCURSOR grid = LoadCursor(module, IDC_RZ_GRID_ARROW);
+  HCURSOR hand = LoadCursorA(module, MAKEINTRESOURCEA(IDC_RZ_HAND));
+  HCURSOR grid = LoadCursorA(module, MAKEINTRESOURCEA(IDC_RZ_GRID_ARROW));
   ASSERT_NE(hand, nullptr);
   ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(LoadCursor(module, IDC_RZ_HAND), hand);
-  EXPECT_EQ(LoadCursor(module, 4711), nullptr);
-  EXPECT_EQ(LoadCursor(nullptr, IDC_RZ_HAND), nullptr);
+  EXPECT_EQ(LoadCursorA(module, MAKEINTRESOURCEA(IDC_RZ_HAND)), hand);
+  EXPECT_EQ(LoadCursorA(module, MAKEINTRESOURCEA(4711)), nullptr);
+  EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_RZ_HAND)), nullptr);
   const CursorInfo* info = GetCursorInfo(hand);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->width, 32);

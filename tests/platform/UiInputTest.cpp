@@ -5,7 +5,7 @@
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "tests/support/RecordingWnd.h"
 
 using namespace platform;
@@ -245,10 +245,10 @@ class HandWnd : public RecordingWnd {
 };
 
 TEST_F(UiInputTest, CursorIsSettledBeforeThePointerMessage) {
-  HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
-  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_HAND));
+  HCURSOR arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW));
   ASSERT_NE(hand, nullptr);
-  EXPECT_EQ(LoadCursor(nullptr, IDC_HAND), hand);
+  EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_HAND)), hand);
   EXPECT_NE(hand, arrow);
   HandWnd handView("hand", &log);
   handView.cursor = hand;

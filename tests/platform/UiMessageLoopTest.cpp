@@ -4,10 +4,11 @@
 
 #include <thread>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "tests/support/RecordingWnd.h"
+#include "platform/testing/TestSwitches.h"
 
 using namespace platform;
 using rztest::MessageLog;
@@ -26,14 +27,14 @@ TEST(UiMessageLoopTest, GetMessageWaitsForOtherThreadsAndTimersUntilQuit) {
     if (m == WM_USER + 1) PostQuitMessage(static_cast<int>(7));
   };
   HWND hwnd = w.m_hWnd;
-  std::thread poster([hwnd] { PostMessage(hwnd, WM_USER, 1, 2); });
+  std::thread poster([hwnd] { PostMessageA(hwnd, WM_USER, 1, 2); });
   w.SetTimer(1, 15);
   MSG msg;
   int received = 0;
-  while (GetMessage(&msg, nullptr, 0, 0)) {
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
     received += msg.message == WM_USER;
     TranslateMessage(&msg);
-    DispatchMessage(&msg);
+    DispatchMessageA(&msg);
   }
   poster.join();
   EXPECT_EQ(msg.message, WM_QUIT);

@@ -6,7 +6,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "tests/support/RecordingWnd.h"
 
 using namespace platform;

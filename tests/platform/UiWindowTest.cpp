@@ -5,7 +5,7 @@
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WinApi.h"
+#include "platform/api/WinUser.h"
 #include "tests/support/RecordingWnd.h"
 
 using namespace platform;
@@ -72,7 +72,7 @@ TEST_F(UiWindowTest, DestroyTellsTheParentFirstAndFreesChildrenFirst) {
   EXPECT_TRUE(childAliveDuringParentDestroy);
   EXPECT_EQ(child.m_hWnd, nullptr);
   EXPECT_EQ(CWnd::FromHandle(childHandle), nullptr);
-  EXPECT_FALSE(PostMessage(childHandle, WM_USER, 0, 0));
+  EXPECT_FALSE(PostMessageA(childHandle, WM_USER, 0, 0));
 }
 
 TEST_F(UiWindowTest, CreateFailsWithoutParentForAChildOrWhenCreateRefuses) {

@@ -4,6 +4,7 @@
 
 #include "platform/text/CodePage.h"
 #include "tests/support/TempFolder.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace {
 

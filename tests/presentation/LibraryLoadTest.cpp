@@ -8,10 +8,11 @@
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "platform/base/Library.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/api/WinBase.h"
 #include "tests/support/TempFolder.h"
 #include "view/PresentationLibrary.h"
 #include "view/QelDDrawApi.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/base/Library.h"
 #include "tests/support/ViewHost.h"
+#include "platform/testing/TestSwitches.h"
 
 using platform::COLORREF;
 using platform::RECT;
@@ -104,6 +105,29 @@ TEST_F(LiveViewTest, BeforeAnyFrameTheBackgroundAndTheSetsAreShown) {
   EXPECT_EQ(Pixel(view, 3, 3), kGrey);
   EXPECT_EQ(Pixel(view, 12, 12), kGrey);
   EXPECT_EQ(Pixel(view, 13, 13), 0x202020u);
+}
+
+// The menu's Show all reaches the view as WM_COMMAND, as from any menu.
+TEST_F(LiveViewTest, ShowAllCommandSwitchesTheOverlay) {
+  CRZDialog* view = Show(0, 2, RZ_Rect{0, 0, 640, 480});
+  ASSERT_NE(view, nullptr);
+  RZ_Set set = MakeSet(0, 0, 320, 240, 0, 3);
+  video.SetViewData(2, kCyan, 1, &set);
+  view->clickStyleNormal = false;
+  Tick();
+  ASSERT_NE(Pixel(view, 0, 100), kCyan);
+  const struct {
+    bool shown;
+    bool clickStyleNormal;  // switching on leaves the style, switching off makes it normal
+  } steps[] = {{true, false}, {false, true}, {true, true}};
+  for (const auto& step : steps) {
+    view->SendMessage(platform::WM_COMMAND, 19073 /* ID_SHOW_ALL */, 0);
+    Tick();
+    EXPECT_EQ(view->showSets, step.shown);
+    EXPECT_EQ(view->clickStyleNormal, step.clickStyleNormal) << "overlay " << step.shown;
+    EXPECT_EQ(Pixel(view, 0, 100) == kCyan, step.shown) << "outline on the left edge";
+    EXPECT_EQ(Pixel(view, 3, 3) == kGrey, step.shown) << "marker";
+  }
 }
 
 TEST_F(LiveViewTest, SetsFollowThePictureAndMarkersFollowTheOutputs) {

@@ -90,6 +90,7 @@ BOOL DeviceContext::AttachSurface(Surface* target, POINT origin, const Region& v
 }
 
 void DeviceContext::DetachSurface() {
+  surfaceLock_ = nullptr;
   target_ = nullptr;
   UpdateClip();
 }
@@ -325,6 +326,7 @@ BOOL DeviceContext::RectVisible(const RECT* r) const {
 // ---------------------------------------------------------------- fills, frames, rectangles
 
 void DeviceContext::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb) {
+  auto guard = LockSurface();
   Surface* surface = GetSurface();
   if (!surface) return;
   ForEachClipRect(surfaceRect, [&](const RECT& piece) {
@@ -410,6 +412,7 @@ BOOL DeviceContext::LineTo(int x, int y) {
 // Surface coordinates; the end point is left out, as on Windows, so that
 // polylines do not paint their joints twice.
 void DeviceContext::LineWithPen(int x0, int y0, int x1, int y1) {
+  auto guard = LockSurface();
   if (x0 == x1 && y0 == y1) return;
   const std::uint32_t c = XrgbFromColorref(penColor_);
   if (y0 == y1) {
@@ -452,6 +455,7 @@ void DeviceContext::LineWithPen(int x0, int y0, int x1, int y1) {
 }
 
 COLORREF DeviceContext::GetPixel(int x, int y) const {
+  auto guard = LockSurface();
   const Surface* surface = GetSurface();
   const POINT d = LogicalToSurfaceOffset();
   const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
@@ -460,6 +464,7 @@ COLORREF DeviceContext::GetPixel(int x, int y) const {
 }
 
 COLORREF DeviceContext::SetPixel(int x, int y, COLORREF color) {
+  auto guard = LockSurface();
   Surface* surface = GetSurface();
   const POINT d = LogicalToSurfaceOffset();
   const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
@@ -499,6 +504,7 @@ BOOL DeviceContext::TransparentBlt(int x, int y, int w, int h, DeviceContext* sr
 // source surface are skipped.
 BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc, bool keyed,
                    std::uint32_t key) {
+  auto guard = LockSurface();
   Surface* dest = GetSurface();
   const Surface* source = src->GetSurface();
   if (!dest || !source || source->empty()) return FALSE;

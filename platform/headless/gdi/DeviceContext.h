@@ -14,6 +14,7 @@
 //
 // Rectangles follow the Windows rules: right and bottom are excluded.
 #include <cstdint>
+#include <mutex>
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
@@ -29,9 +30,6 @@ namespace platform {
 
 class DeviceContext;
 class CFont;
-// A device-context handle is the context itself; it converts back with
-// DeviceContext::FromHandle.
-using HDC = DeviceContext*;
 
 // Raster operations: only plain copying is supported.
 constexpr DWORD SRCCOPY = 0x00CC0020u;
@@ -61,6 +59,14 @@ class PLATFORM_API DeviceContext {
   BOOL AttachSurface(Surface* target, POINT origin, const Region& visible);
   // Leaves the target; drawing does nothing afterwards.
   void DetachSurface();
+  // Window contexts share their target, the screen, with every other window
+  // and thread: each drawing call holds the target's lock for its own
+  // duration, never from one call to the next.
+  void SetSurfaceLock(std::recursive_mutex* lock) { surfaceLock_ = lock; }
+  std::recursive_mutex* SurfaceLock() const { return surfaceLock_; }
+  std::unique_lock<std::recursive_mutex> LockSurface() const {
+    return surfaceLock_ ? std::unique_lock<std::recursive_mutex>(*surfaceLock_) : std::unique_lock<std::recursive_mutex>();
+  }
   // Replaces the visible region of a window context (the window moved or
   // a sibling came over it) without touching anything else.
   void SetVisibleRegion(const Region& visible);
@@ -74,8 +80,8 @@ class PLATFORM_API DeviceContext {
   BOOL DeleteDC();
 
   bool IsMemoryDC() const { return memory_; }
-  HDC GetSafeHdc() { return this; }
-  static DeviceContext* FromHandle(HDC dc) { return dc; }
+  HDC GetSafeHdc() { return reinterpret_cast<HDC>(this); }
+  static DeviceContext* FromHandle(HDC dc) { return reinterpret_cast<DeviceContext*>(dc); }
 
   // --- Objects ------------------------------------------------------------
   // Each returns the object selected before: at first the context's
@@ -224,6 +230,7 @@ class PLATFORM_API DeviceContext {
                 std::uint32_t key);
 
   Surface* target_ = nullptr;  // window contexts
+  std::recursive_mutex* surfaceLock_ = nullptr;
   bool memory_ = false;
   POINT origin_{0, 0};
   POINT viewportOrg_{0, 0};

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/headless/ui/Window.h"
 #include "platform/headless/ui/WindowInternals.h"
 #include "platform/headless/ui/WindowSystem.h"
+#include "platform/testing/TestSwitches.h"
 
 namespace platform {
 namespace {

@@ -14,7 +14,6 @@
 
 #include "platform/api/WinBase.h"
 #include "platform/api/WinUser.h"
-#include "platform/base/Clock.h"
 #include "platform/headless/gdi/DcHandle.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/headless/ui/MessageQueue.h"

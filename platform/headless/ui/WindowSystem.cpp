@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/base/Clock.h"
+#include "platform/api/WinBase.h"
 #include "platform/headless/gdi/DcHandle.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/api/RectOps.h"
@@ -391,6 +391,7 @@ HDC WindowSystem::OpenDC(Window* w, const Region* clientClip, bool wholeWindow) 
     }
   }
   auto* dc = new DeviceContext(&screen, origin, visible);
+  dc->SetSurfaceLock(&screenLock);
   HDC handle = RegisterDC(dc);
   windowDCs.push_back(WindowDC{handle, dc});
   return handle;

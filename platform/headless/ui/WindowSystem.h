@@ -28,7 +28,7 @@
 #include "platform/headless/gdi/Region.h"
 #include "platform/image/Surface.h"
 #include "platform/headless/gdi/DeviceContext.h"
-#include "platform/ui/Window.h"
+#include "platform/headless/ui/Window.h"
 #include "platform/api/WinUser.h"
 
 namespace platform {
