@@ -46,9 +46,9 @@ class Presenter {
   // The screen took the window's new size; the host fits its windows to it.
   std::function<void(int width, int height)> onScreenResized;
 
-  static constexpr int kFrameMs = 16;
-
  private:
+  static constexpr int kFrameMs = 16;  // about 60 frames a second
+
   void AdvanceClock();
   void Handle(const SDL_Event& event);
   void HandleKey(const SDL_Event& event, bool down);
