@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # The demo behind ./run demo: the host tool over the example data folder.
 # Options are handed to `rzhost demo` (--pull, --yuy2, --presentation,
-# --size WxH, --camera N, --seconds S).
+# --size WxH, --camera N, --frame N, --seconds S). With --window it opens the
+# real window instead, until it is closed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/default/bin
 out=$root/build/demo
 mkdir -p "$out"
 export PROGRAMDATA=$root/examples
+
+for arg in "$@"; do
+  if [ "$arg" = --window ]; then
+    exec "$bin/rzhost" demo --out "$out/window.png" "$@"
+  fi
+done
 
 echo "== rzhost demo: a live view of camera 0 with its sets, a synthetic camera pushing 25 frames a second"
 "$bin/rzhost" demo --out "$out/live-view.png" "$@"

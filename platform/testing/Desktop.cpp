@@ -222,6 +222,29 @@ POINT Desktop::ScreenPoint(const CWnd* wnd, int clientX, int clientY) {
 
 HCURSOR Desktop::CurrentCursor() const { return GetCursor(); }
 
+// ---- keyboard ------------------------------------------------------------------------
+
+void Desktop::PostToFocus(UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowSystem& ws = WindowSystem::Instance();
+  HWND target = nullptr;
+  {
+    Lock lock(ws.treeLock);
+    if (ws.focus) target = ws.focus->hwnd;
+  }
+  if (target) PostMessageA(target, message, wParam, lParam);
+  AfterInput();
+}
+
+// lParam: repeat count 1; bit 30 the key's previous state, bit 31 set for a
+// release.
+void Desktop::KeyDown(UINT virtualKey, bool repeat) {
+  PostToFocus(WM_KEYDOWN, virtualKey, repeat ? 0x40000001 : 0x00000001);
+}
+
+void Desktop::KeyUp(UINT virtualKey) { PostToFocus(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u)); }
+
+void Desktop::Char(unsigned char ch) { PostToFocus(WM_CHAR, ch, 0x00000001); }
+
 // ---- eyes --------------------------------------------------------------------------------
 
 COLORREF Desktop::ScreenPixel(int x, int y) const {
@@ -265,6 +288,17 @@ bool Desktop::SaveScreenPng(const std::string& path) const {
   return WritePng(path, ws.screen);
 }
 
+Surface Desktop::CaptureScreen() const {
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock lock(ws.screenLock);
+  return ws.screen;
+}
+
+void Desktop::ResizeScreen(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  WindowSystem::Instance().ResetScreen(width, height);
+}
+
 // ---- scripted answers ----------------------------------------------------------------------
 
 void Desktop::AnswerNextMessageBox(int result) { messageBoxAnswers_.push_back(result); }
@@ -283,6 +317,10 @@ int Desktop::AnswerMessageBox(const std::string& text, const std::string& captio
 void Desktop::OnNextModal(std::function<void(CDialog&)> action) { modalScripts_.push_back(std::move(action)); }
 
 bool Desktop::ModalIdle(CDialog& dialog) {
+  if (modalFrame_) {
+    modalFrame_();
+    return true;
+  }
   if (std::find(scripted_.begin(), scripted_.end(), dialog.m_hWnd) != scripted_.end()) return false;
   scripted_.push_back(dialog.m_hWnd);
   bool answered = !modalScripts_.empty();

@@ -1,10 +1,11 @@
 #pragma once
 // The test driver: a headless screen with a manual clock, worked by the
 // calls a person's hands and eyes would make. It moves the pointer, presses
-// and releases buttons, turns the wheel, advances the clock, pumps the
-// calling thread's messages until nothing is left, reads pixels and writes
-// PNG snapshots, and answers message boxes and modal dialogs by script,
-// recording what they showed.
+// and releases buttons, turns the wheel, presses keys, advances the clock,
+// pumps the calling thread's messages until nothing is left, reads pixels and
+// writes PNG snapshots, and answers message boxes and modal dialogs by
+// script, recording what they showed. A presenter can also put the screen in
+// a real window and feed it a person's input (SetModalFrame).
 //
 // One desktop at a time. It runs on the thread that owns the windows it
 // drives (the UI thread); input is delivered through that thread's queue.
@@ -86,6 +87,15 @@ class PLATFORM_API Desktop {
   static POINT ScreenPoint(const CWnd* wnd, int clientX, int clientY);
   HCURSOR CurrentCursor() const;
 
+  // ---- keyboard (to the window with the focus) -----------------------------------
+  // Posted as WM_KEYDOWN and WM_KEYUP with a virtual-key code (VK_), and
+  // WM_CHAR with a character of the ANSI code page, as the input system
+  // posts them; dropped when no window has the focus. `repeat`: the key was
+  // already down (auto-repeat).
+  void KeyDown(UINT virtualKey, bool repeat = false);
+  void KeyUp(UINT virtualKey);
+  void Char(unsigned char ch);
+
   // ---- eyes -------------------------------------------------------------------------
   COLORREF ScreenPixel(int x, int y) const;
   // What the screen shows at a client point of the window (another window
@@ -97,6 +107,12 @@ class PLATFORM_API Desktop {
   Surface CaptureWindow(const CWnd* wnd) const;
   bool SaveWindowPng(const CWnd* wnd, const std::string& path) const;
   bool SaveScreenPng(const std::string& path) const;
+  // The whole screen as composed now.
+  Surface CaptureScreen() const;
+  // A new screen size; windows keep their places and everything is exposed
+  // again, so the next pump repaints it all. A size that is not positive
+  // leaves the screen as it is.
+  void ResizeScreen(int width, int height);
 
   // ---- scripted answers ---------------------------------------------------------
   // The next message box is answered with `result`; unscripted boxes get
@@ -108,10 +124,16 @@ class PLATFORM_API Desktop {
   // whose script did not end it, is cancelled.
   void OnNextModal(std::function<void(CDialog&)> action);
   const std::vector<ShownDialog>& Dialogs() const { return dialogs_; }
+  // A screen shown to a person, who answers dialogs themselves: while set, a
+  // modal loop with nothing to do calls `frame` (which waits for real input,
+  // delivers it and shows the screen) instead of running a script, and the
+  // dialog stays until its own controls end it. Null returns to scripts.
+  void SetModalFrame(std::function<void()> frame) { modalFrame_ = std::move(frame); }
 
  private:
   void Deliver(UINT message, short wheel);
   void AfterInput();
+  void PostToFocus(UINT message, WPARAM wParam, LPARAM lParam);
   bool ModalIdle(CDialog& dialog);
   int AnswerMessageBox(const std::string& text, const std::string& caption, HWND owner, UINT type,
                        int defaultAnswer);
@@ -124,6 +146,7 @@ class PLATFORM_API Desktop {
   std::deque<std::function<void(CDialog&)>> modalScripts_;
   std::vector<ShownDialog> dialogs_;
   std::vector<HWND> scripted_;  // dialog windows whose script has run
+  std::function<void()> modalFrame_;
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 // The desktop driver itself: pumping limits and recording, snapshots as PNG,
-// and the off-screen paint a video view does, seen through the driver.
+// keys to the focus window, a screen that changes size, and the off-screen
+// paint a video view does, seen through the driver.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CBitmap.h"
@@ -132,6 +134,82 @@ TEST(DesktopTest, WindowSnapshotIsWrittenAsPng) {
 
   w.DestroyWindow();
   EXPECT_FALSE(desktop.SaveWindowPng(&w, folder.File("gone.png")));
+}
+
+struct KeyCase {
+  const char* what;
+  std::function<void(Desktop&)> press;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+TEST(DesktopTest, KeysReachTheFocusWindowOnlyAsTheInputSystemPostsThem) {
+  Desktop desktop(300, 200);
+  MessageLog log;
+  RecordingWnd other("other", &log);
+  RecordingWnd focused("focused", &log);
+  ASSERT_TRUE(other.Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr));
+  ASSERT_TRUE(focused.Make(WS_POPUP | WS_VISIBLE, RECT{150, 0, 250, 100}, nullptr));
+  focused.SetFocus();
+  const KeyCase cases[] = {
+      {"down", [](Desktop& d) { d.KeyDown('A'); }, WM_KEYDOWN, 'A', 0x00000001},
+      {"auto-repeat", [](Desktop& d) { d.KeyDown('A', true); }, WM_KEYDOWN, 'A', 0x40000001},
+      {"character", [](Desktop& d) { d.Char('a'); }, WM_CHAR, 'a', 0x00000001},
+      {"code page character", [](Desktop& d) { d.Char(0xE9); }, WM_CHAR, 0xE9, 0x00000001},
+      {"up", [](Desktop& d) { d.KeyUp('A'); }, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u)},
+      {"escape", [](Desktop& d) { d.KeyDown(VK_ESCAPE); }, WM_KEYDOWN, VK_ESCAPE, 0x00000001},
+  };
+  for (const KeyCase& c : cases) {
+    desktop.PumpUntilIdle();
+    log.Clear();
+    c.press(desktop);  // pumps: the message has arrived when it returns
+    ASSERT_EQ(log.entries.size(), 1u) << c.what;
+    const rztest::LoggedMessage& got = log.entries[0];
+    EXPECT_EQ(got.window, "focused") << c.what;
+    EXPECT_EQ(got.message, c.message) << c.what;
+    EXPECT_EQ(got.wParam, c.wParam) << c.what;
+    EXPECT_EQ(got.lParam, c.lParam) << c.what;
+  }
+  // Without a focus window nobody hears the keys.
+  focused.DestroyWindow();
+  desktop.PumpUntilIdle();
+  log.Clear();
+  desktop.KeyDown('B');
+  desktop.Char('b');
+  EXPECT_TRUE(log.entries.empty()) << log.Names()[0];
+}
+
+TEST(DesktopTest, ResizedScreenKeepsItsWindowsAndRepaintsThem) {
+  Desktop desktop(300, 200);
+  RecordingWnd w("w", nullptr);
+  w.paints = true;
+  w.color = RGB(250, 10, 20);
+  ASSERT_TRUE(w.Make(WS_POPUP | WS_VISIBLE, RECT{40, 30, 140, 90}, nullptr));
+  desktop.PumpUntilIdle();
+  const COLORREF background = desktop.ScreenPixel(5, 5);
+  ASSERT_NE(background, RGB(250, 10, 20));
+
+  desktop.ResizeScreen(500, 400);
+  desktop.PumpUntilIdle();
+  Surface screen = desktop.CaptureScreen();
+  EXPECT_EQ(screen.width(), 500);
+  EXPECT_EQ(screen.height(), 400);
+  RECT r;
+  w.GetWindowRect(&r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(ColorrefFromXrgb(screen.Pixel(90, 60)), RGB(250, 10, 20));
+  EXPECT_EQ(ColorrefFromXrgb(screen.Pixel(450, 350)), background) << "the new part is desktop";
+  EXPECT_EQ(ColorrefFromXrgb(screen.Pixel(5, 5)), background);
+
+  // A smaller screen cuts the window, which stays where it was.
+  desktop.ResizeScreen(100, 80);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(desktop.CaptureScreen().width(), 100);
+  EXPECT_EQ(desktop.ScreenPixel(60, 50), RGB(250, 10, 20));
+  desktop.ResizeScreen(0, 50);
+  EXPECT_EQ(desktop.CaptureScreen().width(), 100) << "no size is no change";
 }
 
 }  // namespace

@@ -154,6 +154,24 @@ TEST_F(UiDialogTest, UnansweredModalDialogIsCancelledAndRecorded) {
   EXPECT_FALSE(desktop.Dialogs()[0].answered);
 }
 
+// In a real window a person answers: the loop shows frames until the
+// dialog's own controls end it, and no script cancels it meanwhile.
+TEST_F(UiDialogTest, ModalDialogOnALiveScreenWaitsForThePerson) {
+  TestDialog ask(&log, 900, &host);
+  int frames = 0;
+  desktop.SetModalFrame([&] {
+    ++frames;
+    desktop.Advance(16);
+    if (frames == 5) ask.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+  });
+  EXPECT_EQ(ask.DoModal(), IDOK);
+  EXPECT_EQ(frames, 5);
+  EXPECT_TRUE(desktop.Dialogs().empty()) << "no script was asked";
+
+  desktop.SetModalFrame(nullptr);
+  EXPECT_EQ(ask.DoModal(), IDCANCEL) << "scripts again";
+}
+
 TEST_F(UiDialogTest, MessageBoxIsAnsweredByScriptAndRecorded) {
   desktop.AnswerNextMessageBox(IDCANCEL);
   EXPECT_EQ(MessageBoxA(host.m_hWnd, "Position already set", "", MB_OKCANCEL | MB_ICONEXCLAMATION), IDCANCEL);

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The real window, worked as a person would: on an X display of its own
+# (Xvfb), `rzhost demo --window` shows the example data folder's camera 0
+# with a still synthetic camera; xdotool puts the real pointer on a set,
+# types keys, double-clicks and turns the wheel on the host window, resizes
+# the window and finally closes it. At each settled state the demo writes its
+# headless screen (SIGUSR1) and xwd photographs the real window; the two
+# must agree pixel for pixel.
+#
+#   host/window_test.sh [BIN_DIR]    (default build/default/bin)
+#
+# Pictures and logs stay in build/window-test/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/default/bin}
+work=$root/build/window-test
+rm -rf "$work"
+mkdir -p "$work"
+
+xvfb_pid=
+demo_pid=
+
+fail() {
+  echo "window test FAILED: $*" >&2
+  if [ -s "$work/demo.log" ]; then sed 's/^/  demo | /' "$work/demo.log" >&2; fi
+  exit 1
+}
+
+cleanup() {
+  if [ -n "$demo_pid" ]; then kill "$demo_pid" 2>/dev/null || true; wait "$demo_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, x11-apps)"
+done
+for program in rzhost window_shot; do
+  [ -x "$bin/$program" ] || fail "$bin/$program is not built"
+done
+
+# ---- a display of our own -----------------------------------------------------
+# Xvfb picks a free display itself and writes its number once it takes clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb could not start a display: $(tail -3 "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start a display within 10 s"
+export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
+echo "display $DISPLAY"
+
+# ---- the demo in its window -------------------------------------------------------
+export PROGRAMDATA=$root/examples
+"$bin/rzhost" demo --window --frame 12 --seconds 120 --out "$work/screen.png" >"$work/demo.log" 2>&1 &
+demo_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^rzhost demo$' | head -1) ||
+  fail "the demo's window did not appear"
+[ -n "$wid" ] || fail "the demo's window did not appear"
+
+snapshots=0
+# Asks the demo for its screen as last shown and photographs the real window
+# right after: with a still camera and no input in between both show the
+# same state. $1 names the pair; $2 is the size the screen must have.
+compare_state() {
+  local name=$1 size=$2 line
+  snapshots=$((snapshots + 1))
+  kill -USR1 "$demo_pid"
+  for _ in $(seq 100); do
+    [ "$(grep -c '^snapshot ' "$work/demo.log")" -ge "$snapshots" ] && break
+    sleep 0.1
+  done
+  line=$(grep '^snapshot ' "$work/demo.log" | sed -n "${snapshots}p" || true)
+  [ -n "$line" ] || fail "$name: the demo wrote no snapshot"
+  mv "$work/screen.png" "$work/$name-screen.png"
+  xwd -id "$wid" -silent -out "$work/$name-window.xwd" || fail "$name: xwd could not photograph the window"
+  echo "$name: $line" | sed "s|$work/screen.png|$name-screen.png|"
+  case "$line" in *" $size "*) ;; *) fail "$name: the screen is not $size: $line" ;; esac
+  "$bin/window_shot" compare "$work/$name-window.xwd" "$work/$name-screen.png" "$work/$name-window.png" ||
+    fail "$name: the real window does not show the headless screen (see $work/$name-*.png)"
+  SNAPSHOT_LINE=$line
+}
+
+# ---- the pointer on a set ----------------------------------------------------------
+# Set 0 of camera 0, from the host's own query: rect LEFT,TOP,RIGHT,BOTTOM
+# in 320 x 240 units. The view is 640 x 360 at (16, 16) and the frames are
+# 640 x 480, so the picture is 480 x 360 between bars of 80: 1.5 pixels a
+# unit. Its middle lies inside both the drawn frame and the hit area.
+set0=$("$bin/rzhost" cameras | sed -n 's/^  set 0 rect \([0-9,]*\) .*/\1/p' | head -1)
+[ -n "$set0" ] || fail "camera 0 of the example data folder has no set 0"
+IFS=, read -r left top right bottom <<<"$set0"
+x=$((16 + 80 + (left + right) * 3 / 4))
+y=$((16 + (top + bottom) * 3 / 4))
+xdotool mousemove --window "$wid" "$x" "$y"
+sleep 1.5  # long enough for anything that follows a resting pointer
+compare_state pointer-on-set 672x392
+case "$SNAPSHOT_LINE" in
+  *" pointer $x,$y over view") ;;
+  *) fail "the headless pointer is not on set 0 at $x,$y in the view: $SNAPSHOT_LINE" ;;
+esac
+
+# ---- keys, a double click and the wheel on the host window -------------------------
+xdotool windowfocus --sync "$wid"
+xdotool key a Escape
+xdotool mousemove --window "$wid" 5 5 click --repeat 2 --delay 100 1
+xdotool click 4
+
+# ---- a larger window is a larger screen ---------------------------------------------
+xdotool windowsize "$wid" 800 480
+sleep 1.5
+compare_state resized 800x480
+
+# ---- closing the window ends the demo ---------------------------------------------------
+"$bin/window_shot" close "$wid" || fail "the close request could not be sent"
+status=
+for _ in $(seq 100); do
+  if ! kill -0 "$demo_pid" 2>/dev/null; then
+    status=0
+    wait "$demo_pid" || status=$?
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the demo did not end within 10 s of the window's close"
+demo_pid=
+[ "$status" = 0 ] || fail "the demo ended with status $status"
+
+for expected in "WM_KEYDOWN 0x41" "WM_CHAR 0x61" "WM_KEYUP 0x41" "WM_KEYDOWN 0x1B" "WM_CHAR 0x1B" \
+                "WM_LBUTTONDOWN at 5,5" "WM_LBUTTONDBLCLK at 5,5" "WM_MOUSEWHEEL 120"; do
+  grep -q "^  $expected\$" "$work/demo.log" || fail "the host window did not receive $expected"
+done
+echo "keys, double click and wheel reached the host window; closing the window ended the demo"
+echo "window test passed (pictures in $work)"
