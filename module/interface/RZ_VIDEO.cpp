@@ -14,6 +14,7 @@
 #include "platform/sync/MutexLock.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WinApi.h"
+#include "ptz/DigitalZoom.h"
 #include "settings/SettingStore.h"
 #include "view/CRZDialog.h"
 
@@ -151,11 +152,11 @@ void RZ_VIDEO::SetPtzIOEnable(bool enable) {
 }
 
 void RZ_VIDEO::SetPtzCamera(unsigned long type) {
-  if (view != nullptr) view->ApplyPtzCameraType(type);
+  if (view != nullptr) view->SetPtzCamera(type);
 }
 
 void RZ_VIDEO::SetPtzCamProperty(RZ_PTZ_DOME_DATA data) {
-  if (view != nullptr) view->ApplyDomeData(data);
+  if (view != nullptr) view->SetPtzCamProperty(data);
 }
 
 void RZ_VIDEO::SendPreset(int count, char (*names)[64]) {
@@ -221,15 +222,14 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
       break;
     case 3:
       if (view && value == 4 && p) {
-        double zoom[4];
-        view->zoomWindow.Get(zoom);
-        std::memcpy(p, zoom, sizeof zoom);
+        const DigitalZoom::Window zoom = view->zoomWindow.Get();
+        std::memcpy(p, &zoom, sizeof zoom);
       }
       break;
     case 4:
       if (view && value == 4 && p) {
-        double zoom[4];
-        std::memcpy(zoom, p, sizeof zoom);
+        DigitalZoom::Window zoom;
+        std::memcpy(&zoom, p, sizeof zoom);
         view->zoomWindow.Set(zoom);
       }
       break;

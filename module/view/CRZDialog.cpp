@@ -50,18 +50,13 @@ RZ_Frame EmptyFrame() {
 // 1. Construction and texts
 // ---------------------------------------------------------------------------
 
-void CRZDialog::ZoomWindow::Get(double (&out)[4]) const {
-  out[0] = xStart;
-  out[1] = xEnd;
-  out[2] = yStart;
-  out[3] = yEnd;
-}
+DigitalZoom::Window CRZDialog::ZoomWindow::Get() const { return DigitalZoom::Window{xStart, xEnd, yStart, yEnd}; }
 
-void CRZDialog::ZoomWindow::Set(const double (&in)[4]) {
-  xStart = in[0];
-  xEnd = in[1];
-  yStart = in[2];
-  yEnd = in[3];
+void CRZDialog::ZoomWindow::Set(const DigitalZoom::Window& in) {
+  xStart = in.xStart;
+  xEnd = in.xEnd;
+  yStart = in.yStart;
+  yEnd = in.yEnd;
 }
 
 CRZDialog::CRZDialog() { LoadCatalogue(); }
@@ -394,12 +389,11 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     memory.FillRect(&all, &brush);
   } else {
     if (digitalPtz) {
-      double zoom[4];
-      zoomWindow.Get(zoom);
+      const DigitalZoom::Window zoom = zoomWindow.Get();
       const int w = Width(s);
       const int h = Height(s);
-      s = RECT{static_cast<int>(w * zoom[0]), static_cast<int>(h * zoom[2]), static_cast<int>(w * zoom[1]),
-               static_cast<int>(h * zoom[3])};
+      s = RECT{static_cast<int>(w * zoom.xStart), static_cast<int>(h * zoom.yStart), static_cast<int>(w * zoom.xEnd),
+               static_cast<int>(h * zoom.yEnd)};
     }
     d = DisplayRect(header->biWidth, header->biHeight, Width(clientRect), Height(clientRect));
     PaintBars(&memory, d);

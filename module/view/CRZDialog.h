@@ -22,6 +22,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/video/DrawDib.h"
+#include "ptz/DigitalZoom.h"
 #include "view/PresentationLibrary.h"
 
 class CLanguage;
@@ -39,14 +40,15 @@ class CRZDialog : public platform::CDialog {
   enum ViewMode { kLiveView = 0, kSetupView = 1, kStandaloneView = 2 };
 
   // The part of the picture shown while digitalPtz is set, as fractions of
-  // the frame's width and height.
+  // the frame's width and height. The host reads and writes it from its own
+  // threads.
   struct ZoomWindow {
     std::atomic<double> xStart{0.0};
     std::atomic<double> xEnd{1.0};
     std::atomic<double> yStart{0.0};
     std::atomic<double> yEnd{1.0};
-    void Get(double (&out)[4]) const;
-    void Set(const double (&in)[4]);
+    DigitalZoom::Window Get() const;
+    void Set(const DigitalZoom::Window& in);
   };
 
   CRZDialog();
@@ -100,13 +102,14 @@ class CRZDialog : public platform::CDialog {
   // Bars in backColor beside the picture.
   void PaintBars(platform::CDC* dc, const platform::RECT& d);
 
-  // ---- PTZ (dispatch to the host) ---------------------------------------------
+  // ---- PTZ (requests to the host; the rules are in ptz/) -----------------------
   void PtzCommand(int code, int value);
   void PtzStop();
   void PtzMove(int panSpeed, int tiltSpeed);
   void PtzCenter(const platform::RECT& area, bool isArea);
-  void ApplyPtzCameraType(unsigned long kind);
-  void ApplyDomeData(const RZ_PTZ_DOME_DATA& data);
+  // The view's part of RZ_VIDEO::SetPtzCamera and SetPtzCamProperty.
+  void SetPtzCamera(unsigned long kind);
+  void SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data);
   // Saves the current camera's mouse mode and loads the new camera's,
   // fitted to the dome's capabilities.
   void RestoreCtrlType(int newCamera);

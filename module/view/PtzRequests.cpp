@@ -1,24 +1,19 @@
 // PTZ requests of the live view: command codes through onCommand, speed
 // vectors and aim requests through onCommandEx and the callback object, the
 // PTZ state set by the host, the digital zoom window, the wheel stop and the
-// drag feedback.
-#include <cstring>
-
+// drag feedback. The rules themselves are in ptz/; this is the view's state
+// and its calls to the host.
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "platform/base/Clock.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/WinApi.h"
+#include "ptz/DigitalZoom.h"
 #include "ptz/PtzCodes.h"
+#include "ptz/PtzRules.h"
 #include "view/CRZDialog.h"
 
 using platform::RECT;
-
-namespace {
-
-bool IsStartCode(int code) { return code >= PTZ_LEFT && code <= PTZ_FOCUS_FAR; }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Dispatch
@@ -32,17 +27,9 @@ void CRZDialog::PtzCommand(int code, int value) {
     DigitalPtzStep(code);
     return;
   }
-  int sent;
-  if ((code >= PTZ_LEFT && code <= PTZ_DOWN_RIGHT) || code == PTZ_GOTO_PRESET || code == PTZ_RUN_AUTO) {
-    sent = value;
-  } else if (code >= PTZ_ZOOM_IN && code <= PTZ_FOCUS_FAR) {
-    sent = 3;
-  } else if (code == PTZ_HOME || code == PTZ_AUTO_FOCUS || (code >= PTZ_STOP_LEFT && code <= PTZ_STOP_FOCUS_FAR)) {
-    sent = 0;
-  } else {
-    return;  // remembered, never sent
-  }
-  send(hostContext, RZ_CurData{0, -1, -1, cameraIndex}, code, sent);
+  const std::optional<std::int32_t> sent = PtzRules::CommandValue(code, value);
+  if (!sent) return;  // remembered, never sent
+  send(hostContext, RZ_CurData{0, -1, -1, cameraIndex}, code, *sent);
 }
 
 void CRZDialog::PtzStop() {
@@ -55,47 +42,30 @@ void CRZDialog::PtzStop() {
     centerRectValid = false;
     return;
   }
-  if (IsStartCode(pendingCommand)) {
+  if (PtzRules::IsStartCode(pendingCommand)) {
     const int start = pendingCommand;
     pendingCommand = 0;
-    PtzCommand(start + kStopCodeOffset, 0);
+    PtzCommand(PtzRules::StopCode(start), 0);
     return;
   }
   if (pendingCommand > 0) pendingCommand = 0;
 }
 
 void CRZDialog::PtzMove(int panSpeed, int tiltSpeed) {
-  if (panSpeed == 0 && tiltSpeed == 0) {
-    if (!moveActive) return;
-    moveActive = false;
-  } else {
-    const std::uint32_t now = platform::GetTickCount();
-    if (now - lastMoveTick < kMoveIntervalMs) return;  // dropped, not queued
-    lastMoveTick = now;
-    moveActive = true;
-  }
+  if (!PtzRules::AdmitMove(panSpeed, tiltSpeed, platform::GetTickCount(), lastMoveTick, moveActive)) return;
   pendingCommand = 0;
   if (RZ_CommandExCallback send = theApp.onCommandEx) send(nullptr, CMDEX_PTZ_MOVE, panSpeed, tiltSpeed, nullptr);
   if (RZEXPOTDLL_Callback* host = callbackObject) {
-    RZ_PtzMove move;
-    std::memset(&move, 0, sizeof move);
-    move.panSpeed = panSpeed;
-    move.tiltSpeed = tiltSpeed;
-    move.camera = cameraIndex;
+    RZ_PtzMove move = PtzRules::MoveRecord(panSpeed, tiltSpeed, cameraIndex);
     host->CommandEx(CMDEX_PTZ_MOVE, 0, 0, &move, 0);
   }
 }
 
 void CRZDialog::PtzCenter(const RECT& area, bool isArea) {
-  RZ_PtzCenter center;
-  std::memset(&center, 0, sizeof center);
   RECT client{0, 0, 0, 0};
   if (platform::IsWindow(m_hWnd)) GetClientRect(&client);
-  center.viewWidth = client.right - client.left;
-  center.viewHeight = client.bottom - client.top;
-  center.area = area;
-  center.isArea = isArea ? 1 : 0;
-  center.camera = cameraIndex;
+  RZ_PtzCenter center =
+      PtzRules::CenterRecord(client.right - client.left, client.bottom - client.top, area, isArea, cameraIndex);
   if (RZ_CommandExCallback send = theApp.onCommandEx) send(hostContext, CMDEX_PTZ_CENTER, 0, 0, &center);
   if (RZEXPOTDLL_Callback* host = callbackObject) host->CommandEx(CMDEX_PTZ_CENTER, 0, 0, &center, 0);
 }
@@ -104,7 +74,7 @@ void CRZDialog::PtzCenter(const RECT& area, bool isArea) {
 // State from the host and the camera switch
 // ---------------------------------------------------------------------------
 
-void CRZDialog::ApplyPtzCameraType(unsigned long kind) {
+void CRZDialog::SetPtzCamera(unsigned long kind) {
   if (kind == 0) {
     ptzCamera = false;
   } else if (kind == 1) {
@@ -116,33 +86,21 @@ void CRZDialog::ApplyPtzCameraType(unsigned long kind) {
     ptzCamera = true;
     ptzIOEnable = true;
     digitalPtz = true;
-    domeData.ptzCaps = 1;
-    domeData.homeSupported = 1;
-    domeData.focusSupported = 0;
-    domeData.autoFocusSupported = 0;
-    domeData.presetCount = 0;
-    domeData.autoCount = 0;
+    PtzRules::LimitToDigital(domeData);
     lastPtzActivity = platform::GetTickCount();
   }
 }
 
-void CRZDialog::ApplyDomeData(const RZ_PTZ_DOME_DATA& data) {
+void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
   domeData = data;
-  modeMenuAllowed = (data.ptzCaps & kCapsRandomMove) != 0 && (data.ptzCaps & kCapsCenter) != 0;
+  modeMenuAllowed = PtzRules::ModeMenuAllowed(data.ptzCaps);
 }
 
 void CRZDialog::RestoreCtrlType(int newCamera) {
   const int current = cameraIndex;
   if (current >= 0 && current < CRZ_EXPORT_DLLApp::kCameras) theApp.ptzCtrlType[current] = ctrlType;
   if (newCamera < 0 || newCamera >= CRZ_EXPORT_DLLApp::kCameras) return;
-  int mode = theApp.ptzCtrlType[newCamera];
-  const int caps = domeData.ptzCaps;
-  const bool keep = (mode == PTZ_MODE_CENTER && (caps & kCapsCenter)) ||
-                    (mode == PTZ_MODE_RANDOM_MOVE && (caps & kCapsRandomMove));
-  if (!keep) {
-    mode = (caps & kCapsRandomMove) ? PTZ_MODE_RANDOM_MOVE : (caps & kCapsCenter) ? PTZ_MODE_CENTER : PTZ_MODE_NORMAL;
-  }
-  ctrlType = mode;
+  ctrlType = PtzRules::FitCtrlType(theApp.ptzCtrlType[newCamera], domeData.ptzCaps);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,71 +116,25 @@ void CRZDialog::WheelStopCheck() {
 }
 
 void CRZDialog::DigitalPtzStep(int code) {
-  double z[4];  // xStart, xEnd, yStart, yEnd
-  zoomWindow.Get(z);
-  double& xStart = z[0];
-  double& xEnd = z[1];
-  double& yStart = z[2];
-  double& yEnd = z[3];
-  auto left = [&] {
-    if (xStart - 0.01 >= 0) { xStart -= 0.01; xEnd -= 0.01; }
-  };
-  auto right = [&] {
-    if (xEnd + 0.01 <= 1) { xStart += 0.01; xEnd += 0.01; }
-  };
-  auto up = [&] {
-    if (yStart - 0.01 >= 0) { yStart -= 0.01; yEnd -= 0.01; }
-  };
-  auto down = [&] {
-    if (yEnd + 0.01 <= 1) { yStart += 0.01; yEnd += 0.01; }
-  };
-  bool startTimer = true;
-  switch (code) {
-    case PTZ_LEFT: left(); break;
-    case PTZ_RIGHT: right(); break;
-    case PTZ_UP: up(); break;
-    case PTZ_DOWN: down(); break;
-    case PTZ_UP_LEFT: left(); up(); break;
-    case PTZ_DOWN_LEFT: left(); down(); break;
-    case PTZ_UP_RIGHT: right(); up(); break;
-    case PTZ_DOWN_RIGHT: right(); down(); break;
-    case PTZ_ZOOM_IN:
-      if (xEnd - xStart > 0.05) { xStart += 0.01; xEnd -= 0.01; }
-      if (yEnd - yStart > 0.05) { yStart += 0.01; yEnd -= 0.01; }
-      zoomFactor = static_cast<float>(1.0 / (xEnd - xStart));
-      if (zoomFactor > 20) {
-        xStart = yStart = 0.475;
-        xEnd = yEnd = 0.525;
-        zoomFactor = static_cast<float>(1.0 / (xEnd - xStart));
+  DigitalZoom::Window window = zoomWindow.Get();
+  switch (DigitalZoom::Step(code, window, zoomFactor)) {
+    case DigitalZoom::Effect::kStepped:
+      zoomWindow.Set(window);
+      if (digitalTimerId == 0 && platform::IsWindow(m_hWnd)) {
+        digitalTimerId = SetTimer(kDigitalTimer, kDigitalRepeatMs);
       }
       break;
-    case PTZ_ZOOM_OUT:
-      xStart -= 0.01; yStart -= 0.01; xEnd += 0.01; yEnd += 0.01;
-      if (xStart < 0) xEnd += -xStart;
-      if (xEnd > 1) xStart -= xEnd - 1;
-      if (yStart < 0) yEnd += -yStart;
-      if (yEnd > 1) yStart -= yEnd - 1;
-      if (xStart < 0) xStart = 0;
-      if (yStart < 0) yStart = 0;
-      if (xEnd > 1) xEnd = 1;
-      if (yEnd > 1) yEnd = 1;
-      zoomFactor = static_cast<float>(1.0 / (xEnd - xStart));
+    case DigitalZoom::Effect::kHome:
+      zoomWindow.Set(window);
       break;
-    case PTZ_HOME:
-      xStart = yStart = 0;
-      xEnd = yEnd = 1;
-      startTimer = false;
-      break;
-    default:
-      if (code >= PTZ_STOP_LEFT && code <= PTZ_STOP_ZOOM_OUT && digitalTimerId != 0) {
+    case DigitalZoom::Effect::kStop:
+      if (digitalTimerId != 0) {
         if (platform::IsWindow(m_hWnd)) KillTimer(digitalTimerId);
         digitalTimerId = 0;
       }
-      return;
-  }
-  zoomWindow.Set(z);
-  if (startTimer && digitalTimerId == 0 && platform::IsWindow(m_hWnd)) {
-    digitalTimerId = SetTimer(kDigitalTimer, kDigitalRepeatMs);
+      break;
+    case DigitalZoom::Effect::kNone:
+      break;
   }
 }
 
