@@ -61,12 +61,10 @@ void CRZDialog::ZoomWindow::Set(const DigitalZoom::Window& in) {
 
 CRZDialog::CRZDialog() { LoadCatalogue(); }
 
-bool CRZDialog::LoadCatalogue() {
-  language.reset(new (std::nothrow) CLanguage());
-  if (!language) return false;
+void CRZDialog::LoadCatalogue() {
+  language = std::make_unique<CLanguage>();
   language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + kLanguageFile).c_str());
   rightToLeft = language->GetRightToLeft() != 0;
-  return true;
 }
 
 CRZDialog::~CRZDialog() {
@@ -84,7 +82,7 @@ bool CRZDialog::CreateView(platform::CWnd* parent) {
   // The catalogue goes with a destroyed window; a view shown again gets a
   // fresh one rather than a released one.
   if (!language) {
-    if (!LoadCatalogue()) return false;
+    LoadCatalogue();
     acceptFrames = true;
   }
   sizeFollowsWindow_ = false;  // until the new window is initialised
@@ -149,22 +147,28 @@ bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
   const std::uint64_t size = FrameBytes(*header);
   if (size == 0 || size > kMaxFrameBytes) return false;  // videoLost stays as it was
 
+  // Frames of up to 48 MB come from host threads at frame rate: a buffer
+  // that cannot be had is an ordinary outcome here, answered by dropping the
+  // frame, not an exception. The old buffer is released first, so that a
+  // large frame does not need both at once; without a new one the view keeps
+  // none, and the picture stays as lost as it was.
   if (!frameBuffer || frameBufferSize != size) {
     frameBuffer.reset();
-    frameBufferSize = static_cast<std::uint32_t>(size);
+    frameBufferSize = 0;
     frameBuffer.reset(new (std::nothrow) std::uint8_t[size]);
+    if (!frameBuffer) return false;
+    frameBufferSize = static_cast<std::uint32_t>(size);
   }
   if (!frameHeader) {
     frameHeader.reset(new (std::nothrow) BITMAPINFOHEADER);
-    if (frameHeader) std::memset(frameHeader.get(), 0, sizeof(BITMAPINFOHEADER));
+    if (!frameHeader) return false;
+    std::memset(frameHeader.get(), 0, sizeof(BITMAPINFOHEADER));
   }
-  if (frameBuffer && frameHeader) {
-    std::memcpy(frameBuffer.get(), bits, size);
-    std::memcpy(frameHeader.get(), header, sizeof(BITMAPINFOHEADER));
-    // The copy is exactly as large as its rows: say so, whatever the host
-    // left in the field.
-    frameHeader->biSizeImage = static_cast<platform::DWORD>(size);
-  }
+  std::memcpy(frameBuffer.get(), bits, size);
+  std::memcpy(frameHeader.get(), header, sizeof(BITMAPINFOHEADER));
+  // The copy is exactly as large as its rows: say so, whatever the host
+  // left in the field.
+  frameHeader->biSizeImage = static_cast<platform::DWORD>(size);
   videoLost = false;
   return true;
 }

@@ -62,7 +62,8 @@ class CRZDialog : public platform::CDialog {
   // window thread.)
   platform::HWND WindowHandle() const { return windowHandle_.load(); }
   // SendVideo's copy, called under moduleLock. False when the frame was
-  // dropped (busy, refused or not acceptable).
+  // dropped (busy, refused, not acceptable, or no memory for its copy); only
+  // a stored frame clears videoLost.
   bool StoreFrame(const platform::BITMAPINFOHEADER* header, const void* bits);
   // Size in bytes of a frame's pixels: rows padded to 4 bytes, 3 bytes a
   // pixel for 24-bit and 2 for 16-bit (YUY2) frames. 0 for a width or height
@@ -202,8 +203,10 @@ class CRZDialog : public platform::CDialog {
   void DrawPulledFrame(platform::BITMAPINFOHEADER* header, const void* pixels);
   // Releases the frame buffers and the presentation object (frameLock held).
   void ReleaseFrameResources();
-  // A new catalogue from the module's language file; false without memory.
-  bool LoadCatalogue();
+  // A new catalogue from the module's language file. Without memory it
+  // throws, and the exported call that makes or shows the view fails whole
+  // rather than leaving a view without texts.
+  void LoadCatalogue();
 
   bool sizeFollowsWindow_ = false;
   std::atomic<platform::HWND> windowHandle_{nullptr};
