@@ -30,6 +30,9 @@ void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->WindowHand
 
 platform::RECT ToRect(const RZ_Rect& r) { return platform::RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
+// SetInfo copies the zoom window to and from the host as it is laid out.
+static_assert(sizeof(DigitalZoom::Window) == RZ_ZOOM_WINDOW_VALUES * sizeof(double), "zoom window layout");
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -257,34 +260,34 @@ void RZ_VIDEO::SetIOPinName(int kind, int module, int pin, char* name) {
 void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
   Guarded([&] {
     switch (type) {
-      case 0:
+      case RZ_INFO_HOST_CONTEXT:
         if (view) view->hostContext = p;
         break;
-      case 3:
-        if (view && value == 4 && p) {
+      case RZ_INFO_GET_ZOOM_WINDOW:
+        if (view && value == RZ_ZOOM_WINDOW_VALUES && p) {
           const DigitalZoom::Window zoom = view->zoomWindow.Get();
           std::memcpy(p, &zoom, sizeof zoom);
         }
         break;
-      case 4:
-        if (view && value == 4 && p) {
+      case RZ_INFO_SET_ZOOM_WINDOW:
+        if (view && value == RZ_ZOOM_WINDOW_VALUES && p) {
           DigitalZoom::Window zoom;
           std::memcpy(&zoom, p, sizeof zoom);
           view->zoomWindow.Set(zoom);
         }
         break;
-      case 5:
+      case RZ_INFO_PULL_FRAMES:
         if (view) view->pullFrames = value;
         break;
-      case 6:
+      case RZ_INFO_RELOAD_CAMERA:
         if (view && view->cameraIndex >= 0 && view->cameraIndex < SettingStore::kCameras) {
           view->ReloadCamera(view->cameraIndex);
         }
         break;
-      case 7:
+      case RZ_INFO_SET_PARENT:
         if (HasWindow(view) && p) view->SetParent(platform::CWnd::FromHandle(static_cast<platform::HWND>(p)));
         break;
-      case 8: {
+      case RZ_INFO_SELECT_CAMERA: {
         if (value < 0) break;
         // The standalone pull view waits 200 ms before it fetches the new
         // camera's frame; moduleLock is not held through that wait, which would
@@ -309,20 +312,20 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         if (lock.locked() && view != nullptr && view == switching) view->FinishCameraSwitch(value);
         break;
       }
-      case 9:
+      case RZ_INFO_HOST_INFO:
         if (p) theApp.ApplyHostInfo(static_cast<RZ_Init*>(p));
         break;
-      case 10:
+      case RZ_INFO_REFUSE_FRAMES:
         if (view) view->acceptFrames = (value == 0);
         break;
-      case 11:
+      case RZ_INFO_BACK_COLOR:
         if (view) view->backColor = static_cast<platform::COLORREF>(reinterpret_cast<std::uintptr_t>(p));
         break;
-      case 12:
+      case RZ_INFO_KEEP_ASPECT:
         if (view) view->keepAspect = (value != 0);
         break;
       default:
-        break;  // 1, 2 and anything outside 0 to 12 do nothing
+        break;  // RZ_INFO_NONE_1, RZ_INFO_NONE_2 and any other type do nothing
     }
   });
 }

@@ -35,6 +35,3 @@ class DigitalZoom {
   // xStart), is recomputed by the zoom steps only.
   static Effect Step(int code, Window& window, float& zoomFactor);
 };
-
-// The host copies the window as four doubles.
-static_assert(sizeof(DigitalZoom::Window) == 4 * sizeof(double), "DigitalZoom::Window layout");

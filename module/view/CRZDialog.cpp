@@ -31,7 +31,9 @@ using platform::RECT;
 
 namespace {
 
-constexpr const char* kLanguageFile = "RZ_Stable_001.xml";
+// The scale factors map set rectangles from their reference units.
+constexpr double kReferenceWidth = CameraSetting::kReferenceWidth;
+constexpr double kReferenceHeight = CameraSetting::kReferenceHeight;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -63,7 +65,7 @@ CRZDialog::CRZDialog() { LoadCatalogue(); }
 
 void CRZDialog::LoadCatalogue() {
   language = std::make_unique<CLanguage>();
-  language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + kLanguageFile).c_str());
+  language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + CLanguage::kFileName).c_str());
   rightToLeft = language->GetRightToLeft() != 0;
 }
 
@@ -198,8 +200,8 @@ platform::BOOL CRZDialog::OnInitDialog() {
   windowHandle_ = m_hWnd;
   MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), platform::TRUE);
   clientRect = viewRect;
-  scaleX = Width(clientRect) / 320.0;
-  scaleY = Height(clientRect) / 240.0;
+  scaleX = Width(clientRect) / kReferenceWidth;
+  scaleY = Height(clientRect) / kReferenceHeight;
   if (viewMode == kStandaloneView) ReloadCamera(cameraIndex);
   {
     platform::CriticalSectionLock settings(theApp.settingsLock);
@@ -289,8 +291,8 @@ void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
   if (!sizeFollowsWindow_) return;
   viewRect = RECT{0, 0, cx, cy};
   clientRect = viewRect;
-  scaleX = cx / 320.0;
-  scaleY = cy / 240.0;
+  scaleX = cx / kReferenceWidth;
+  scaleY = cy / kReferenceHeight;
   panelAllowed = cx >= 240 && cy >= 180;
 }
 

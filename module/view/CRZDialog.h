@@ -23,6 +23,7 @@
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/video/DrawDib.h"
 #include "ptz/DigitalZoom.h"
+#include "ptz/PtzCodes.h"
 #include "view/PresentationLibrary.h"
 
 class CLanguage;
@@ -36,6 +37,10 @@ class CRZDialog : public platform::CDialog {
   static constexpr int kPresetNames = 256;
   static constexpr int kAutoNames = 64;
   static constexpr platform::DWORD kSwitchWaitMs = 200;
+  // The ids of the presentation object's two surfaces, as the view asks for
+  // them.
+  static constexpr std::int32_t kSourceSurfaceId = 2;
+  static constexpr std::int32_t kViewSurfaceId = 3;
 
   enum ViewMode { kLiveView = 0, kSetupView = 1, kStandaloneView = 2 };
 
@@ -153,14 +158,14 @@ class CRZDialog : public platform::CDialog {
   std::unique_ptr<PresentationLibrary> ddraw;
   platform::SIZE viewSurfaceSize{-1, -1};
   platform::SIZE sourceSurfaceSize{-1, -1};
-  std::int32_t sourceSurfaceId = 2;
-  std::int32_t viewSurfaceId = 3;
+  std::int32_t sourceSurfaceId = kSourceSurfaceId;
+  std::int32_t viewSurfaceId = kViewSurfaceId;
   std::atomic<bool> ptzIOEnable{false};
   int pendingCommand = 0;
   std::atomic<bool> ptzCamera{false};
   bool pointerOnPanel = false;
   bool panelShown = false;
-  int ctrlType = 2;
+  int ctrlType = kDefaultCtrlType;
   std::uint32_t lastMoveTick = 0;
   bool moveActive = false;
   std::uint32_t lastWheelTick = 0;

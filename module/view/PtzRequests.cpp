@@ -11,6 +11,7 @@
 #include "ptz/DigitalZoom.h"
 #include "ptz/PtzCodes.h"
 #include "ptz/PtzRules.h"
+#include "settings/SettingStore.h"
 #include "view/CRZDialog.h"
 
 using platform::RECT;
@@ -98,8 +99,8 @@ void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
 
 void CRZDialog::RestoreCtrlType(int newCamera) {
   const int current = cameraIndex;
-  if (current >= 0 && current < CRZ_EXPORT_DLLApp::kCameras) theApp.ptzCtrlType[current] = ctrlType;
-  if (newCamera < 0 || newCamera >= CRZ_EXPORT_DLLApp::kCameras) return;
+  if (current >= 0 && current < SettingStore::kCameras) theApp.ptzCtrlType[current] = ctrlType;
+  if (newCamera < 0 || newCamera >= SettingStore::kCameras) return;
   ctrlType = PtzRules::FitCtrlType(theApp.ptzCtrlType[newCamera], domeData.ptzCaps);
 }
 
