@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/api/WinBase.h"
+#include "ptz/PtzCodes.h"
 #include "resources/ModuleResources.h"
 #include "settings/SettingsFile.h"
 
@@ -14,7 +15,7 @@ CRZ_EXPORT_DLLApp theApp;
 PLATFORM_MODULE_ENTRY(theApp);
 
 CRZ_EXPORT_DLLApp::CRZ_EXPORT_DLLApp() {
-  for (auto& type : ptzCtrlType) type.store(SettingsFile::kDefaultCtrlType, std::memory_order_relaxed);
+  for (auto& type : ptzCtrlType) type.store(kDefaultCtrlType, std::memory_order_relaxed);
 }
 
 std::string CRZ_EXPORT_DLLApp::FolderOf(const std::string& path) {
@@ -46,11 +47,11 @@ void CRZ_EXPORT_DLLApp::FindFolders() {
 platform::BOOL CRZ_EXPORT_DLLApp::InitInstance() {
   ModuleResources::Handle();  // the module's templates, cursors and bitmaps
   FindFolders();
-  settings.AttachSetLists(kCameras);
-  std::int32_t types[kCameras];
+  settings.AttachSetLists(SettingStore::kCameras);
+  std::int32_t types[SettingStore::kCameras];
   if (!dataFolder.empty()) {
     SettingsFile::LoadPtzCtrlTypes(types, dataFolder);
-    for (int i = 0; i < kCameras; ++i) ptzCtrlType[i].store(types[i], std::memory_order_relaxed);
+    for (int i = 0; i < SettingStore::kCameras; ++i) ptzCtrlType[i].store(types[i], std::memory_order_relaxed);
   }
   return platform::CWinApp::InitInstance();
 }

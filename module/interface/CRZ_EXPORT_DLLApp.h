@@ -29,7 +29,6 @@
 class CRZ_EXPORT_DLLApp : public platform::CWinApp {
  public:
   static constexpr int kIoModules = 9;
-  static constexpr int kCameras = SettingStore::kCameras;
   static constexpr const char* kModuleFileName = "RZ_EXPORT_DLL.dll";
   static constexpr const char* kDataFolderName = "Quillmere";
 
@@ -61,7 +60,7 @@ class CRZ_EXPORT_DLLApp : public platform::CWinApp {
   platform::CriticalSection settingsLock;
   IoModuleStatus ioModules[kIoModules];
   std::atomic<std::int32_t> moduleCount{0};
-  std::atomic<std::int32_t> ptzCtrlType[kCameras]{};
+  std::atomic<std::int32_t> ptzCtrlType[SettingStore::kCameras]{};
 
  private:
   void FindFolders();

@@ -3,20 +3,20 @@
 // shared with the views or cached between calls.
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
+#include "interface/Guarded.h"
 #include "interface/RZ_EXPORT_DLL.h"
 #include "settings/JsonExport.h"
 #include "settings/SettingStore.h"
 
 namespace {
 
-// A query's store on the heap (it is about 10 KB before its set lists).
+// A query's store on the heap (it is about 10 KB before its set lists). A
+// store that lacks a set list would answer with sets missing: no store then.
 std::unique_ptr<SettingStore> LoadedStore(int setLists) {
-  std::unique_ptr<SettingStore> store(new (std::nothrow) SettingStore);
-  if (!store) return nullptr;
-  store->AttachSetLists(setLists);
+  auto store = std::make_unique<SettingStore>();
+  if (!store->AttachSetLists(setLists)) return nullptr;
   if (!store->Load(theApp.dataFolder)) return nullptr;
   return store;
 }
@@ -28,62 +28,72 @@ int BoundedCount(int count) { return count < 0 ? 0 : (count > SettingStore::kCam
 RZ_DATA& RZ_DATA::operator=(const RZ_DATA&) { return *this; }
 
 void RZ_DATA::GetCamSetStatus(bool* out, int count) {
-  if (out == nullptr) return;
-  auto store = LoadedStore(0);
-  if (!store) return;
-  const int n = BoundedCount(count);
-  for (int i = 0; i < n; ++i) out[i] = store->cameras[i].setCount != 0;
+  Guarded([&] {
+    if (out == nullptr) return;
+    auto store = LoadedStore(0);
+    if (!store) return;
+    const int n = BoundedCount(count);
+    for (int i = 0; i < n; ++i) out[i] = store->cameras[i].setCount != 0;
+  });
 }
 
 void RZ_DATA::GetCamEnableStatus(bool* out, int count) {
-  if (out == nullptr) return;
-  auto store = LoadedStore(0);
-  if (!store) return;
-  const int n = BoundedCount(count);
-  for (int i = 0; i < n; ++i) out[i] = store->cameras[i].enable;
+  Guarded([&] {
+    if (out == nullptr) return;
+    auto store = LoadedStore(0);
+    if (!store) return;
+    const int n = BoundedCount(count);
+    for (int i = 0; i < n; ++i) out[i] = store->cameras[i].enable;
+  });
 }
 
 bool RZ_DATA::GetCamData(int camera, unsigned long& color, int& setCount, RZ_Set* sets) {
-  if (camera < 0 || camera >= SettingStore::kCameras || sets == nullptr) return false;
-  auto store = LoadedStore(SettingStore::kCameras);
-  if (!store) return false;
-  const CameraSetting& record = store->cameras[camera];
-  if (record.HasCopyableSets()) std::memcpy(sets, record.setList.get(), sizeof(RZ_Set) * record.setCount);
-  color = record.color;
-  setCount = record.setCount;
-  return true;
+  return Guarded(false, [&] {
+    if (camera < 0 || camera >= SettingStore::kCameras || sets == nullptr) return false;
+    auto store = LoadedStore(SettingStore::kCameras);
+    if (!store) return false;
+    const CameraSetting& record = store->cameras[camera];
+    if (record.HasCopyableSets()) std::memcpy(sets, record.setList.get(), sizeof(RZ_Set) * record.setCount);
+    color = record.color;
+    setCount = record.setCount;
+    return true;
+  });
 }
 
 bool RZ_DATA::GetSaveData(RZ_SaveData& data) {
-  auto store = LoadedStore(64);
-  if (!store) return false;
-  for (int i = 0; i < 64; ++i) {
-    const CameraSetting& record = store->cameras[i];
-    if (record.HasCopyableSets()) std::memcpy(data.sets[i], record.setList.get(), sizeof(RZ_Set) * record.setCount);
-    data.colors[i] = record.color;
-    if (i < 32 && record.enable) data.enableMask |= 1u << i;
-    data.setCounts[i] = record.setCount;
-  }
-  return true;
+  return Guarded(false, [&] {
+    auto store = LoadedStore(64);
+    if (!store) return false;
+    for (int i = 0; i < 64; ++i) {
+      const CameraSetting& record = store->cameras[i];
+      if (record.HasCopyableSets()) std::memcpy(data.sets[i], record.setList.get(), sizeof(RZ_Set) * record.setCount);
+      data.colors[i] = record.color;
+      if (i < 32 && record.enable) data.enableMask |= 1u << i;
+      data.setCounts[i] = record.setCount;
+    }
+    return true;
+  });
 }
 
 bool RZ_DATA::GetSaveDataEx(int& length, char* buffer) {
-  auto store = LoadedStore(SettingStore::kCameras);
-  if (!store) return false;
-  const std::string text = JsonExport::Document(*store);
-  const int size = static_cast<int>(text.size());
-  if (buffer == nullptr) {
+  return Guarded(false, [&] {
+    auto store = LoadedStore(SettingStore::kCameras);
+    if (!store) return false;
+    const std::string text = JsonExport::Document(*store);
+    const int size = static_cast<int>(text.size());
+    if (buffer == nullptr) {
+      length = size;
+      return true;
+    }
+    // The host passes the length the first call gave it. A save in between may
+    // have made the text longer: then nothing is copied and the host learns the
+    // size it needs, instead of its buffer being overrun.
+    if (length < size) {
+      length = size;
+      return false;
+    }
+    std::memcpy(buffer, text.data(), text.size());
     length = size;
     return true;
-  }
-  // The host passes the length the first call gave it. A save in between may
-  // have made the text longer: then nothing is copied and the host learns the
-  // size it needs, instead of its buffer being overrun.
-  if (length < size) {
-    length = size;
-    return false;
-  }
-  std::memcpy(buffer, text.data(), text.size());
-  length = size;
-  return true;
+  });
 }

@@ -202,6 +202,31 @@ typedef bool (*RZ_CommandCallback)(void* context, RZ_CurData data, int code, int
 typedef bool (*RZ_CommandExCallback)(void* context, int code, int a, int b, void* data);
 
 // ---------------------------------------------------------------------------
+// RZ_VIDEO::SetInfo: the first argument names what the call sets or reads;
+// any other value does nothing. The third and fifth arguments are not read.
+// ---------------------------------------------------------------------------
+
+enum RZ_SetInfoType {
+  RZ_INFO_HOST_CONTEXT = 0,     // p: the first argument of onCommand and the view's onCommandEx calls
+  RZ_INFO_NONE_1 = 1,           // nothing
+  RZ_INFO_NONE_2 = 2,           // nothing
+  RZ_INFO_GET_ZOOM_WINDOW = 3,  // value RZ_ZOOM_WINDOW_VALUES: the digital zoom window copied to p
+  RZ_INFO_SET_ZOOM_WINDOW = 4,  // value RZ_ZOOM_WINDOW_VALUES: the digital zoom window copied from p
+  RZ_INFO_PULL_FRAMES = 5,      // value 1: the view fetches frames through its callback object
+  RZ_INFO_RELOAD_CAMERA = 6,    // the settings file read again, the view bound to its camera's record
+  RZ_INFO_SET_PARENT = 7,       // p: the window that becomes the view window's parent
+  RZ_INFO_SELECT_CAMERA = 8,    // value: the camera the view switches to
+  RZ_INFO_HOST_INFO = 9,        // p: an RZ_Init, applied as Init applies it, the view kept
+  RZ_INFO_REFUSE_FRAMES = 10,   // value not 0: SendVideo copies nothing; 0: frames are taken again
+  RZ_INFO_BACK_COLOR = 11,      // p: the COLORREF of the bars beside the picture, as the pointer's value
+  RZ_INFO_KEEP_ASPECT = 12,     // value not 0: the picture keeps its aspect ratio
+};
+
+// The zoom window is four doubles: left, right, top, bottom as fractions of
+// the frame's width and height.
+enum { RZ_ZOOM_WINDOW_VALUES = 4 };
+
+// ---------------------------------------------------------------------------
 // Exported classes
 // ---------------------------------------------------------------------------
 
@@ -273,6 +298,7 @@ class RZ_EXPORT RZ_VIDEO {
   void SetIOStatus(int module, RZ_Module* status);
   // kind 0 input, 1 output; module 0 to 8, pin 0 to 15.
   void SetIOPinName(int kind, int module, int pin, char* name);
+  // type: an RZ_SetInfoType.
   void SetInfo(int type, int value, int unused, void* p, void* unused2);
 
   void LoseFocus();

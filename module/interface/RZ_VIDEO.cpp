@@ -6,14 +6,15 @@
 // switch) take it too, so that none of them can reach a view that
 // CloseDialog is deleting on the window thread.
 #include <cstring>
-#include <new>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
+#include "interface/Guarded.h"
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/api/WinBase.h"
 #include "platform/sync/MutexLock.h"
 #include "platform/ui/CWnd.h"
 #include "platform/api/WinUser.h"
+#include "ptz/DigitalZoom.h"
 #include "settings/SettingStore.h"
 #include "view/CRZDialog.h"
 
@@ -28,6 +29,9 @@ bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWi
 void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->WindowHandle(), nullptr, platform::FALSE); }
 
 platform::RECT ToRect(const RZ_Rect& r) { return platform::RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+// SetInfo copies the zoom window to and from the host as it is laid out.
+static_assert(sizeof(DigitalZoom::Window) == RZ_ZOOM_WINDOW_VALUES * sizeof(double), "zoom window layout");
 
 }  // namespace
 
@@ -50,71 +54,88 @@ RZ_VIDEO& RZ_VIDEO::operator=(const RZ_VIDEO& other) {
 }
 
 void RZ_VIDEO::Init(RZ_Init* init) {
-  view = nullptr;  // forgotten, not destroyed: Init is the object's first call
-  if (init != nullptr) theApp.ApplyHostInfo(init);
+  Guarded([&] {
+    view = nullptr;  // forgotten, not destroyed: Init is the object's first call
+    if (init != nullptr) theApp.ApplyHostInfo(init);
+  });
 }
 
 void RZ_VIDEO::RegCallback(RZ_CameraSwitchCallback cameraSwitch, RZ_CommandCallback command) {
-  theApp.onCameraSwitch.store(cameraSwitch);
-  theApp.onCommand.store(command);
+  Guarded([&] {
+    theApp.onCameraSwitch.store(cameraSwitch);
+    theApp.onCommand.store(command);
+  });
 }
 
-void RZ_VIDEO::RegCallbackEx(RZ_CommandExCallback commandEx) { theApp.onCommandEx.store(commandEx); }
+void RZ_VIDEO::RegCallbackEx(RZ_CommandExCallback commandEx) {
+  Guarded([&] { theApp.onCommandEx.store(commandEx); });
+}
 
 bool RZ_VIDEO::RegCallbackClass(RZEXPOTDLL_Callback* callback) {
-  if (view == nullptr || callback == nullptr) return false;
-  view->callbackObject = callback;
-  return true;
+  return Guarded(false, [&] {
+    if (view == nullptr || callback == nullptr) return false;
+    view->callbackObject = callback;
+    return true;
+  });
 }
 
 void RZ_VIDEO::CreateDiag(int mode, int camera) {
-  platform::MutexLock lock(moduleLock, platform::INFINITE);
-  if (!lock.locked()) return;
-  if (view == nullptr) {
-    view = new (std::nothrow) CRZDialog();
-    if (view == nullptr) return;  // no view: mode and camera are not stored
-  }
-  view->viewMode = mode;
-  view->cameraIndex = camera;
+  Guarded([&] {
+    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    if (!lock.locked()) return;
+    // A view that cannot be made leaves the object without one, and mode and
+    // camera unstored.
+    if (view == nullptr) view = new CRZDialog();
+    view->viewMode = mode;
+    view->cameraIndex = camera;
+  });
 }
 
 platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
-  if (view == nullptr) return nullptr;
-  view->viewRect = ToRect(rect);
-  if (view->viewMode == CRZDialog::kSetupView) {
-    // The camera setup dialog runs modally here; it is not part of this
-    // build yet, so a setup view shows nothing.
-    return nullptr;
-  }
-  if (HasWindow(view)) {
-    view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
+  return Guarded<platform::HWND>(nullptr, [&]() -> platform::HWND {
+    if (view == nullptr) return nullptr;
+    view->viewRect = ToRect(rect);
+    if (view->viewMode == CRZDialog::kSetupView) {
+      // The camera setup dialog runs modally here; it is not part of this
+      // build yet, so a setup view shows nothing.
+      return nullptr;
+    }
+    if (HasWindow(view)) {
+      view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
+      view->ShowWindow(platform::SW_SHOW);
+      return view->m_hWnd;
+    }
+    if (!view->CreateView(platform::CWnd::FromHandle(parent))) return nullptr;
     view->ShowWindow(platform::SW_SHOW);
     return view->m_hWnd;
-  }
-  if (!view->CreateView(platform::CWnd::FromHandle(parent))) return nullptr;
-  view->ShowWindow(platform::SW_SHOW);
-  return view->m_hWnd;
+  });
 }
 
 void RZ_VIDEO::HideDialog(bool show) {
-  if (!HasWindow(view)) return;
-  view->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
+  Guarded([&] {
+    if (!HasWindow(view)) return;
+    view->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
+  });
 }
 
 void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
-  if (view == nullptr) return;
-  view->viewRect = ToRect(rect);
-  if (!HasWindow(view)) return;
-  view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
-  view->Invalidate(platform::TRUE);
+  Guarded([&] {
+    if (view == nullptr) return;
+    view->viewRect = ToRect(rect);
+    if (!HasWindow(view)) return;
+    view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
+    view->Invalidate(platform::TRUE);
+  });
 }
 
 void RZ_VIDEO::CloseDialog() {
-  platform::MutexLock lock(moduleLock, platform::INFINITE);
-  if (!lock.locked() || view == nullptr) return;
-  if (HasWindow(view)) view->DestroyWindow();
-  delete view;
-  view = nullptr;
+  Guarded([&] {
+    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    if (!lock.locked() || view == nullptr) return;
+    if (HasWindow(view)) view->DestroyWindow();
+    delete view;
+    view = nullptr;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -122,21 +143,27 @@ void RZ_VIDEO::CloseDialog() {
 // ---------------------------------------------------------------------------
 
 void RZ_VIDEO::SendVideo(platform::BITMAPINFOHEADER* header, void* bits) {
-  platform::MutexLock lock(moduleLock, 1);
-  if (!lock.locked()) return;  // busy: the frame is dropped
-  if (view == nullptr || view->pullFrames == 1 || !view->acceptFrames) return;
-  view->StoreFrame(header, bits);
+  Guarded([&] {
+    platform::MutexLock lock(moduleLock, 1);
+    if (!lock.locked()) return;  // busy: the frame is dropped
+    if (view == nullptr || view->pullFrames == 1 || !view->acceptFrames) return;
+    view->StoreFrame(header, bits);
+  });
 }
 
 void RZ_VIDEO::VideoLost() {
-  platform::MutexLock lock(moduleLock, platform::INFINITE);
-  if (!lock.locked() || view == nullptr) return;
-  view->videoLost = true;
-  if (HasWindow(view)) RequestRepaint(view);
+  Guarded([&] {
+    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    if (!lock.locked() || view == nullptr) return;
+    view->videoLost = true;
+    if (HasWindow(view)) RequestRepaint(view);
+  });
 }
 
 void RZ_VIDEO::EnableDirectDraw(bool enable) {
-  if (view != nullptr) view->useDirectDraw = enable;
+  Guarded([&] {
+    if (view != nullptr) view->useDirectDraw = enable;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -144,26 +171,36 @@ void RZ_VIDEO::EnableDirectDraw(bool enable) {
 // ---------------------------------------------------------------------------
 
 void RZ_VIDEO::SetPtzIOEnable(bool enable) {
-  if (view == nullptr) return;
-  view->ptzIOEnable = enable;
-  platform::CriticalSectionLock settings(theApp.settingsLock);
-  if (CameraSetting* record = view->cameraSetting) record->enable = enable;
+  Guarded([&] {
+    if (view == nullptr) return;
+    view->ptzIOEnable = enable;
+    platform::CriticalSectionLock settings(theApp.settingsLock);
+    if (CameraSetting* record = view->cameraSetting) record->enable = enable;
+  });
 }
 
 void RZ_VIDEO::SetPtzCamera(unsigned long type) {
-  if (view != nullptr) view->ApplyPtzCameraType(type);
+  Guarded([&] {
+    if (view != nullptr) view->SetPtzCamera(type);
+  });
 }
 
 void RZ_VIDEO::SetPtzCamProperty(RZ_PTZ_DOME_DATA data) {
-  if (view != nullptr) view->ApplyDomeData(data);
+  Guarded([&] {
+    if (view != nullptr) view->SetPtzCamProperty(data);
+  });
 }
 
 void RZ_VIDEO::SendPreset(int count, char (*names)[64]) {
-  if (view != nullptr) view->SetPresetNames(count, names);
+  Guarded([&] {
+    if (view != nullptr) view->SetPresetNames(count, names);
+  });
 }
 
 void RZ_VIDEO::SendAuto(int count, char (*names)[64]) {
-  if (view != nullptr) view->SetAutoNames(count, names);
+  Guarded([&] {
+    if (view != nullptr) view->SetAutoNames(count, names);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -171,43 +208,49 @@ void RZ_VIDEO::SendAuto(int count, char (*names)[64]) {
 // ---------------------------------------------------------------------------
 
 void RZ_VIDEO::SetViewData(int camera, unsigned long color, int count, RZ_Set* sets) {
-  if (camera < 0 || camera >= SettingStore::kCameras) return;
-  platform::MutexLock lock(moduleLock, platform::INFINITE);
-  if (!lock.locked() || view == nullptr || camera != view->cameraIndex) return;
-  // Counts are the host's to respect; beyond the 32 slots nothing is read
-  // or written, and a negative count (or no sets to copy) stores nothing.
-  if (count < 0 || (count > 0 && sets == nullptr)) return;
-  if (count > CameraSetting::kSetSlots) count = CameraSetting::kSetSlots;
-  {
-    platform::CriticalSectionLock settings(theApp.settingsLock);
-    CameraSetting* record = view->cameraSetting;
-    if (record == nullptr) return;  // not bound: the view has no sets of its own
-    record->color = static_cast<std::uint32_t>(color);
-    record->setCount = count;
-    if (record->setList && count > 0) std::memcpy(record->setList.get(), sets, sizeof(RZ_Set) * count);
-  }
-  if (HasWindow(view)) RequestRepaint(view);
+  Guarded([&] {
+    if (camera < 0 || camera >= SettingStore::kCameras) return;
+    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    if (!lock.locked() || view == nullptr || camera != view->cameraIndex) return;
+    // Counts are the host's to respect; beyond the 32 slots nothing is read
+    // or written, and a negative count (or no sets to copy) stores nothing.
+    if (count < 0 || (count > 0 && sets == nullptr)) return;
+    if (count > CameraSetting::kSetSlots) count = CameraSetting::kSetSlots;
+    {
+      platform::CriticalSectionLock settings(theApp.settingsLock);
+      CameraSetting* record = view->cameraSetting;
+      if (record == nullptr) return;  // not bound: the view has no sets of its own
+      record->color = static_cast<std::uint32_t>(color);
+      record->setCount = count;
+      if (record->setList && count > 0) std::memcpy(record->setList.get(), sets, sizeof(RZ_Set) * count);
+    }
+    if (HasWindow(view)) RequestRepaint(view);
+  });
 }
 
 void RZ_VIDEO::SetIOStatus(int module, RZ_Module* status) {
-  IoModuleStatus* target = theApp.IoModule(module);
-  if (target == nullptr || status == nullptr) return;
-  // At most the 16 pins a module has, whatever the counts say.
-  const int inputs = IoModuleStatus::PinLimit(status->inputCount);
-  for (int p = 0; p < inputs; ++p) {
-    if (status->inputStates) target->inputStates[p].store(status->inputStates[p], std::memory_order_relaxed);
-    if (status->inputFlags) target->inputFlags[p].store(status->inputFlags[p], std::memory_order_relaxed);
-  }
-  const int outputs = IoModuleStatus::PinLimit(status->outputCount);
-  for (int p = 0; p < outputs; ++p) {
-    if (status->outputStates) target->outputStates[p].store(status->outputStates[p], std::memory_order_relaxed);
-    if (status->outputFlags) target->outputFlags[p].store(status->outputFlags[p], std::memory_order_relaxed);
-  }
+  Guarded([&] {
+    IoModuleStatus* target = theApp.IoModule(module);
+    if (target == nullptr || status == nullptr) return;
+    // At most the 16 pins a module has, whatever the counts say.
+    const int inputs = IoModuleStatus::PinLimit(status->inputCount);
+    for (int p = 0; p < inputs; ++p) {
+      if (status->inputStates) target->inputStates[p].store(status->inputStates[p], std::memory_order_relaxed);
+      if (status->inputFlags) target->inputFlags[p].store(status->inputFlags[p], std::memory_order_relaxed);
+    }
+    const int outputs = IoModuleStatus::PinLimit(status->outputCount);
+    for (int p = 0; p < outputs; ++p) {
+      if (status->outputStates) target->outputStates[p].store(status->outputStates[p], std::memory_order_relaxed);
+      if (status->outputFlags) target->outputFlags[p].store(status->outputFlags[p], std::memory_order_relaxed);
+    }
+  });
 }
 
 void RZ_VIDEO::SetIOPinName(int kind, int module, int pin, char* name) {
-  if (kind == 0) theApp.inputPinNames.Set(module, pin, name);
-  else if (kind == 1) theApp.outputPinNames.Set(module, pin, name);
+  Guarded([&] {
+    if (kind == 0) theApp.inputPinNames.Set(module, pin, name);
+    else if (kind == 1) theApp.outputPinNames.Set(module, pin, name);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -215,75 +258,76 @@ void RZ_VIDEO::SetIOPinName(int kind, int module, int pin, char* name) {
 // ---------------------------------------------------------------------------
 
 void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
-  switch (type) {
-    case 0:
-      if (view) view->hostContext = p;
-      break;
-    case 3:
-      if (view && value == 4 && p) {
-        double zoom[4];
-        view->zoomWindow.Get(zoom);
-        std::memcpy(p, zoom, sizeof zoom);
-      }
-      break;
-    case 4:
-      if (view && value == 4 && p) {
-        double zoom[4];
-        std::memcpy(zoom, p, sizeof zoom);
-        view->zoomWindow.Set(zoom);
-      }
-      break;
-    case 5:
-      if (view) view->pullFrames = value;
-      break;
-    case 6:
-      if (view && view->cameraIndex >= 0 && view->cameraIndex < SettingStore::kCameras) {
-        view->ReloadCamera(view->cameraIndex);
-      }
-      break;
-    case 7:
-      if (HasWindow(view) && p) view->SetParent(platform::CWnd::FromHandle(static_cast<platform::HWND>(p)));
-      break;
-    case 8: {
-      if (value < 0) break;
-      // The standalone pull view waits 200 ms before it fetches the new
-      // camera's frame; moduleLock is not held through that wait, which would
-      // cost every other view of the process its frames.
-      CRZDialog* switching = nullptr;
-      bool wait = false;
-      {
-        platform::MutexLock lock(moduleLock, platform::INFINITE);
-        if (!lock.locked() || view == nullptr) break;
-        {
-          // A number beyond the store binds no record: no sets are shown for it.
-          platform::CriticalSectionLock settings(theApp.settingsLock);
-          view->BindCameraSetting(theApp.settings.Camera(value));
-          if (value >= SettingStore::kCameras) view->cameraSetting = nullptr;
+  Guarded([&] {
+    switch (type) {
+      case RZ_INFO_HOST_CONTEXT:
+        if (view) view->hostContext = p;
+        break;
+      case RZ_INFO_GET_ZOOM_WINDOW:
+        if (view && value == RZ_ZOOM_WINDOW_VALUES && p) {
+          const DigitalZoom::Window zoom = view->zoomWindow.Get();
+          std::memcpy(p, &zoom, sizeof zoom);
         }
-        view->BeginCameraSwitch(value);
-        switching = view;
-        wait = view->SwitchWaitsForHost();
+        break;
+      case RZ_INFO_SET_ZOOM_WINDOW:
+        if (view && value == RZ_ZOOM_WINDOW_VALUES && p) {
+          DigitalZoom::Window zoom;
+          std::memcpy(&zoom, p, sizeof zoom);
+          view->zoomWindow.Set(zoom);
+        }
+        break;
+      case RZ_INFO_PULL_FRAMES:
+        if (view) view->pullFrames = value;
+        break;
+      case RZ_INFO_RELOAD_CAMERA:
+        if (view && view->cameraIndex >= 0 && view->cameraIndex < SettingStore::kCameras) {
+          view->ReloadCamera(view->cameraIndex);
+        }
+        break;
+      case RZ_INFO_SET_PARENT:
+        if (HasWindow(view) && p) view->SetParent(platform::CWnd::FromHandle(static_cast<platform::HWND>(p)));
+        break;
+      case RZ_INFO_SELECT_CAMERA: {
+        if (value < 0) break;
+        // The standalone pull view waits 200 ms before it fetches the new
+        // camera's frame; moduleLock is not held through that wait, which would
+        // cost every other view of the process its frames.
+        CRZDialog* switching = nullptr;
+        bool wait = false;
+        {
+          platform::MutexLock lock(moduleLock, platform::INFINITE);
+          if (!lock.locked() || view == nullptr) break;
+          {
+            // A number beyond the store binds no record: no sets are shown for it.
+            platform::CriticalSectionLock settings(theApp.settingsLock);
+            view->BindCameraSetting(theApp.settings.Camera(value));
+            if (value >= SettingStore::kCameras) view->cameraSetting = nullptr;
+          }
+          view->BeginCameraSwitch(value);
+          switching = view;
+          wait = view->SwitchWaitsForHost();
+        }
+        if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
+        platform::MutexLock lock(moduleLock, platform::INFINITE);
+        if (lock.locked() && view != nullptr && view == switching) view->FinishCameraSwitch(value);
+        break;
       }
-      if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
-      platform::MutexLock lock(moduleLock, platform::INFINITE);
-      if (lock.locked() && view != nullptr && view == switching) view->FinishCameraSwitch(value);
-      break;
+      case RZ_INFO_HOST_INFO:
+        if (p) theApp.ApplyHostInfo(static_cast<RZ_Init*>(p));
+        break;
+      case RZ_INFO_REFUSE_FRAMES:
+        if (view) view->acceptFrames = (value == 0);
+        break;
+      case RZ_INFO_BACK_COLOR:
+        if (view) view->backColor = static_cast<platform::COLORREF>(reinterpret_cast<std::uintptr_t>(p));
+        break;
+      case RZ_INFO_KEEP_ASPECT:
+        if (view) view->keepAspect = (value != 0);
+        break;
+      default:
+        break;  // RZ_INFO_NONE_1, RZ_INFO_NONE_2 and any other type do nothing
     }
-    case 9:
-      if (p) theApp.ApplyHostInfo(static_cast<RZ_Init*>(p));
-      break;
-    case 10:
-      if (view) view->acceptFrames = (value == 0);
-      break;
-    case 11:
-      if (view) view->backColor = static_cast<platform::COLORREF>(reinterpret_cast<std::uintptr_t>(p));
-      break;
-    case 12:
-      if (view) view->keepAspect = (value != 0);
-      break;
-    default:
-      break;  // 1, 2 and anything outside 0 to 12 do nothing
-  }
+  });
 }
 
 void RZ_VIDEO::LoseFocus() {}

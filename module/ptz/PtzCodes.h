@@ -44,6 +44,10 @@ enum PtzMouseMode {
   PTZ_MODE_CENTER = 3,
 };
 
+// The mouse mode of a new view, and of a camera the PTZ settings file says
+// nothing about.
+constexpr int kDefaultCtrlType = PTZ_MODE_RANDOM_MOVE;
+
 // Bits of the dome's ptzCaps.
 constexpr int kCapsRandomMove = 2;
 constexpr int kCapsCenter = 4;

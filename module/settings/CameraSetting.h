@@ -10,6 +10,10 @@ class CameraSetting {
  public:
   static constexpr int kSetSlots = 32;
   static constexpr std::uint32_t kDefaultColor = 0xFFFF00;  // cyan
+  // Set rectangles are in units of a picture this size, whatever the size
+  // of the frames: the same sets fit every camera resolution.
+  static constexpr int kReferenceWidth = 320;
+  static constexpr int kReferenceHeight = 240;
 
   CameraSetting() = default;
   CameraSetting(const CameraSetting&) = delete;

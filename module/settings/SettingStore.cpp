@@ -2,9 +2,11 @@
 
 #include "settings/SettingsFile.h"
 
-void SettingStore::AttachSetLists(int count) {
+bool SettingStore::AttachSetLists(int count) {
   if (count > kCameras) count = kCameras;
-  for (int i = 0; i < count; ++i) cameras[i].AttachSetList();
+  bool all = true;
+  for (int i = 0; i < count; ++i) all = cameras[i].AttachSetList() && all;
+  return all;
 }
 
 bool SettingStore::Load(const std::string& dataFolder) { return SettingsFile::Load(this, dataFolder); }

@@ -14,8 +14,9 @@ class SettingStore {
   SettingStore(const SettingStore&) = delete;
   SettingStore& operator=(const SettingStore&) = delete;
 
-  // Set lists of 32 cleared slots for cameras 0 to count - 1.
-  void AttachSetLists(int count);
+  // Set lists of 32 cleared slots for cameras 0 to count - 1. False when a
+  // list could not be had (that camera is left without one).
+  bool AttachSetLists(int count);
 
   // Fills the store from the settings file in dataFolder (SettingsFile::Load).
   bool Load(const std::string& dataFolder);

@@ -7,6 +7,7 @@
 
 #include "platform/api/WinBase.h"
 #include "platform/profile/ProfileFile.h"
+#include "ptz/PtzCodes.h"
 #include "settings/SettingStore.h"
 
 namespace {
@@ -81,7 +82,8 @@ bool SettingsFile::Load(SettingStore* store, const std::string& dataFolder) {
     CameraSetting& camera = store->cameras[i];
     const std::string section = CameraSection(i);
     camera.enable = ReadInt(file, section, "Enable", 0) != 0;
-    camera.color = static_cast<std::uint32_t>(ReadInt(file, section, "Color", 16776960));
+    camera.color = static_cast<std::uint32_t>(
+        ReadInt(file, section, "Color", static_cast<std::int32_t>(CameraSetting::kDefaultColor)));
     camera.setCount = ReadInt(file, section, "SetCount", 0);
     if (!camera.setList) continue;
 
@@ -134,10 +136,10 @@ bool SettingsFile::Save(SettingStore& store, int viewCamera, bool viewPtzIOEnabl
   return file.Save(path);
 }
 
-void SettingsFile::LoadPtzCtrlTypes(std::int32_t (&types)[128], const std::string& dataFolder) {
+void SettingsFile::LoadPtzCtrlTypes(std::int32_t (&types)[SettingStore::kCameras], const std::string& dataFolder) {
   platform::ProfileFile file;
   file.Load(PtzPath(dataFolder));
-  for (int i = 0; i < 128; ++i) {
+  for (int i = 0; i < SettingStore::kCameras; ++i) {
     types[i] = static_cast<std::int32_t>(
         file.GetInt(("View" + std::to_string(i)).c_str(), "CtrlType", kDefaultCtrlType));
   }

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "interface/RZ_EXPORT_DLL.h"
-
-class SettingStore;
+#include "settings/SettingStore.h"
 
 class SettingsFile {
  public:
   static constexpr const char* kSettingsName = "RZSetting.ini";
   static constexpr const char* kPtzName = "RZ_PtzSetting.ini";
-  static constexpr int kDefaultCtrlType = 2;
 
   static std::string SettingsPath(const std::string& dataFolder);
   static std::string PtzPath(const std::string& dataFolder);
@@ -29,8 +27,8 @@ class SettingsFile {
   // the file could not be written.
   static bool Save(SettingStore& store, int viewCamera, bool viewPtzIOEnable, const std::string& dataFolder);
 
-  // The PTZ control types of cameras 0 to 127 (default 2).
-  static void LoadPtzCtrlTypes(std::int32_t (&types)[128], const std::string& dataFolder);
+  // The PTZ control types of cameras 0 to 127 (default kDefaultCtrlType).
+  static void LoadPtzCtrlTypes(std::int32_t (&types)[SettingStore::kCameras], const std::string& dataFolder);
 
   // "%d,%d,%d,%d" of left, top, right, bottom, and its reading: a field the
   // text does not supply keeps its value. Returns how many fields were read.

@@ -31,7 +31,9 @@ using platform::RECT;
 
 namespace {
 
-constexpr const char* kLanguageFile = "RZ_Stable_001.xml";
+// The scale factors map set rectangles from their reference units.
+constexpr double kReferenceWidth = CameraSetting::kReferenceWidth;
+constexpr double kReferenceHeight = CameraSetting::kReferenceHeight;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -50,28 +52,21 @@ RZ_Frame EmptyFrame() {
 // 1. Construction and texts
 // ---------------------------------------------------------------------------
 
-void CRZDialog::ZoomWindow::Get(double (&out)[4]) const {
-  out[0] = xStart;
-  out[1] = xEnd;
-  out[2] = yStart;
-  out[3] = yEnd;
-}
+DigitalZoom::Window CRZDialog::ZoomWindow::Get() const { return DigitalZoom::Window{xStart, xEnd, yStart, yEnd}; }
 
-void CRZDialog::ZoomWindow::Set(const double (&in)[4]) {
-  xStart = in[0];
-  xEnd = in[1];
-  yStart = in[2];
-  yEnd = in[3];
+void CRZDialog::ZoomWindow::Set(const DigitalZoom::Window& in) {
+  xStart = in.xStart;
+  xEnd = in.xEnd;
+  yStart = in.yStart;
+  yEnd = in.yEnd;
 }
 
 CRZDialog::CRZDialog() { LoadCatalogue(); }
 
-bool CRZDialog::LoadCatalogue() {
-  language.reset(new (std::nothrow) CLanguage());
-  if (!language) return false;
-  language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + kLanguageFile).c_str());
+void CRZDialog::LoadCatalogue() {
+  language = std::make_unique<CLanguage>();
+  language->LoadLanguageFile((theApp.moduleFolder + platform::kPathSeparator + CLanguage::kFileName).c_str());
   rightToLeft = language->GetRightToLeft() != 0;
-  return true;
 }
 
 CRZDialog::~CRZDialog() {
@@ -89,7 +84,7 @@ bool CRZDialog::CreateView(platform::CWnd* parent) {
   // The catalogue goes with a destroyed window; a view shown again gets a
   // fresh one rather than a released one.
   if (!language) {
-    if (!LoadCatalogue()) return false;
+    LoadCatalogue();
     acceptFrames = true;
   }
   sizeFollowsWindow_ = false;  // until the new window is initialised
@@ -154,22 +149,28 @@ bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
   const std::uint64_t size = FrameBytes(*header);
   if (size == 0 || size > kMaxFrameBytes) return false;  // videoLost stays as it was
 
+  // Frames of up to 48 MB come from host threads at frame rate: a buffer
+  // that cannot be had is an ordinary outcome here, answered by dropping the
+  // frame, not an exception. The old buffer is released first, so that a
+  // large frame does not need both at once; without a new one the view keeps
+  // none, and the picture stays as lost as it was.
   if (!frameBuffer || frameBufferSize != size) {
     frameBuffer.reset();
-    frameBufferSize = static_cast<std::uint32_t>(size);
+    frameBufferSize = 0;
     frameBuffer.reset(new (std::nothrow) std::uint8_t[size]);
+    if (!frameBuffer) return false;
+    frameBufferSize = static_cast<std::uint32_t>(size);
   }
   if (!frameHeader) {
     frameHeader.reset(new (std::nothrow) BITMAPINFOHEADER);
-    if (frameHeader) std::memset(frameHeader.get(), 0, sizeof(BITMAPINFOHEADER));
+    if (!frameHeader) return false;
+    std::memset(frameHeader.get(), 0, sizeof(BITMAPINFOHEADER));
   }
-  if (frameBuffer && frameHeader) {
-    std::memcpy(frameBuffer.get(), bits, size);
-    std::memcpy(frameHeader.get(), header, sizeof(BITMAPINFOHEADER));
-    // The copy is exactly as large as its rows: say so, whatever the host
-    // left in the field.
-    frameHeader->biSizeImage = static_cast<platform::DWORD>(size);
-  }
+  std::memcpy(frameBuffer.get(), bits, size);
+  std::memcpy(frameHeader.get(), header, sizeof(BITMAPINFOHEADER));
+  // The copy is exactly as large as its rows: say so, whatever the host
+  // left in the field.
+  frameHeader->biSizeImage = static_cast<platform::DWORD>(size);
   videoLost = false;
   return true;
 }
@@ -199,8 +200,8 @@ platform::BOOL CRZDialog::OnInitDialog() {
   windowHandle_ = m_hWnd;
   MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), platform::TRUE);
   clientRect = viewRect;
-  scaleX = Width(clientRect) / 320.0;
-  scaleY = Height(clientRect) / 240.0;
+  scaleX = Width(clientRect) / kReferenceWidth;
+  scaleY = Height(clientRect) / kReferenceHeight;
   if (viewMode == kStandaloneView) ReloadCamera(cameraIndex);
   {
     platform::CriticalSectionLock settings(theApp.settingsLock);
@@ -290,8 +291,8 @@ void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
   if (!sizeFollowsWindow_) return;
   viewRect = RECT{0, 0, cx, cy};
   clientRect = viewRect;
-  scaleX = cx / 320.0;
-  scaleY = cy / 240.0;
+  scaleX = cx / kReferenceWidth;
+  scaleY = cy / kReferenceHeight;
   panelAllowed = cx >= 240 && cy >= 180;
 }
 
@@ -394,12 +395,11 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     memory.FillRect(&all, &brush);
   } else {
     if (digitalPtz) {
-      double zoom[4];
-      zoomWindow.Get(zoom);
+      const DigitalZoom::Window zoom = zoomWindow.Get();
       const int w = Width(s);
       const int h = Height(s);
-      s = RECT{static_cast<int>(w * zoom[0]), static_cast<int>(h * zoom[2]), static_cast<int>(w * zoom[1]),
-               static_cast<int>(h * zoom[3])};
+      s = RECT{static_cast<int>(w * zoom.xStart), static_cast<int>(h * zoom.yStart), static_cast<int>(w * zoom.xEnd),
+               static_cast<int>(h * zoom.yEnd)};
     }
     d = DisplayRect(header->biWidth, header->biHeight, Width(clientRect), Height(clientRect));
     PaintBars(&memory, d);

@@ -22,6 +22,8 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/video/DrawDib.h"
+#include "ptz/DigitalZoom.h"
+#include "ptz/PtzCodes.h"
 #include "view/PresentationLibrary.h"
 
 class CLanguage;
@@ -35,18 +37,23 @@ class CRZDialog : public platform::CDialog {
   static constexpr int kPresetNames = 256;
   static constexpr int kAutoNames = 64;
   static constexpr platform::DWORD kSwitchWaitMs = 200;
+  // The ids of the presentation object's two surfaces, as the view asks for
+  // them.
+  static constexpr std::int32_t kSourceSurfaceId = 2;
+  static constexpr std::int32_t kViewSurfaceId = 3;
 
   enum ViewMode { kLiveView = 0, kSetupView = 1, kStandaloneView = 2 };
 
   // The part of the picture shown while digitalPtz is set, as fractions of
-  // the frame's width and height.
+  // the frame's width and height. The host reads and writes it from its own
+  // threads.
   struct ZoomWindow {
     std::atomic<double> xStart{0.0};
     std::atomic<double> xEnd{1.0};
     std::atomic<double> yStart{0.0};
     std::atomic<double> yEnd{1.0};
-    void Get(double (&out)[4]) const;
-    void Set(const double (&in)[4]);
+    DigitalZoom::Window Get() const;
+    void Set(const DigitalZoom::Window& in);
   };
 
   CRZDialog();
@@ -60,7 +67,8 @@ class CRZDialog : public platform::CDialog {
   // window thread.)
   platform::HWND WindowHandle() const { return windowHandle_.load(); }
   // SendVideo's copy, called under moduleLock. False when the frame was
-  // dropped (busy, refused or not acceptable).
+  // dropped (busy, refused, not acceptable, or no memory for its copy); only
+  // a stored frame clears videoLost.
   bool StoreFrame(const platform::BITMAPINFOHEADER* header, const void* bits);
   // Size in bytes of a frame's pixels: rows padded to 4 bytes, 3 bytes a
   // pixel for 24-bit and 2 for 16-bit (YUY2) frames. 0 for a width or height
@@ -100,13 +108,14 @@ class CRZDialog : public platform::CDialog {
   // Bars in backColor beside the picture.
   void PaintBars(platform::CDC* dc, const platform::RECT& d);
 
-  // ---- PTZ (dispatch to the host) ---------------------------------------------
+  // ---- PTZ (requests to the host; the rules are in ptz/) -----------------------
   void PtzCommand(int code, int value);
   void PtzStop();
   void PtzMove(int panSpeed, int tiltSpeed);
   void PtzCenter(const platform::RECT& area, bool isArea);
-  void ApplyPtzCameraType(unsigned long kind);
-  void ApplyDomeData(const RZ_PTZ_DOME_DATA& data);
+  // The view's part of RZ_VIDEO::SetPtzCamera and SetPtzCamProperty.
+  void SetPtzCamera(unsigned long kind);
+  void SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data);
   // Saves the current camera's mouse mode and loads the new camera's,
   // fitted to the dome's capabilities.
   void RestoreCtrlType(int newCamera);
@@ -151,14 +160,14 @@ class CRZDialog : public platform::CDialog {
   std::unique_ptr<PresentationLibrary> ddraw;
   platform::SIZE viewSurfaceSize{-1, -1};
   platform::SIZE sourceSurfaceSize{-1, -1};
-  std::int32_t sourceSurfaceId = 2;
-  std::int32_t viewSurfaceId = 3;
+  std::int32_t sourceSurfaceId = kSourceSurfaceId;
+  std::int32_t viewSurfaceId = kViewSurfaceId;
   std::atomic<bool> ptzIOEnable{false};
   int pendingCommand = 0;
   std::atomic<bool> ptzCamera{false};
   bool pointerOnPanel = false;
   bool panelShown = false;
-  int ctrlType = 2;
+  int ctrlType = kDefaultCtrlType;
   std::uint32_t lastMoveTick = 0;
   bool moveActive = false;
   std::uint32_t lastWheelTick = 0;
@@ -202,8 +211,10 @@ class CRZDialog : public platform::CDialog {
   void DrawPulledFrame(platform::BITMAPINFOHEADER* header, const void* pixels);
   // Releases the frame buffers and the presentation object (frameLock held).
   void ReleaseFrameResources();
-  // A new catalogue from the module's language file; false without memory.
-  bool LoadCatalogue();
+  // A new catalogue from the module's language file. Without memory it
+  // throws, and the exported call that makes or shows the view fails whole
+  // rather than leaving a view without texts.
+  void LoadCatalogue();
 
   bool sizeFollowsWindow_ = false;
   std::atomic<platform::HWND> windowHandle_{nullptr};

@@ -6,15 +6,16 @@
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "platform/gdi/CDC.h"
 #include "view/CRZDialog.h"
+#include "view/QelDDrawApi.h"
 
 using platform::RECT;
 
 namespace {
 
-constexpr std::int32_t kFormatYuy2 = 2;
-constexpr std::int32_t kFormatRgb24 = 6;
-constexpr std::int32_t kPixelsYuy2 = 8;
-constexpr std::int32_t kPixelsRgb24 = 1;
+// While the picture counts as lost the path loads a picture of this size,
+// not the stored frame's.
+constexpr int kLostPictureWidth = 320;
+constexpr int kLostPictureHeight = 240;
 
 }  // namespace
 
@@ -25,29 +26,28 @@ bool CRZDialog::DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const vo
   }
   if (!ddraw) return false;
   const bool yuy2 = header->biBitCount == 16;
-  const std::int32_t format = yuy2 ? kFormatYuy2 : kFormatRgb24;
-  const std::int32_t pixelCode = yuy2 ? kPixelsYuy2 : kPixelsRgb24;
+  const std::int32_t format = yuy2 ? kQelDDrawFormatYuy2 : kQelDDrawFormatRgb24;
+  const std::int32_t pixelCode = yuy2 ? kQelDDrawPixelsYuy2 : kQelDDrawPixelsRgb24;
 
-  // While the picture counts as lost the path loads a 320 x 240 picture. A
-  // stored frame smaller than that is not read beyond its end: the source
-  // rectangle keeps within the frame.
+  // A stored frame smaller than the lost picture is not read beyond its end:
+  // the source rectangle keeps within the frame.
   int w = header->biWidth;
   int h = header->biHeight;
   if (videoLost) {
-    w = std::min(320, static_cast<int>(header->biWidth));
-    h = std::min(240, static_cast<int>(header->biHeight));
+    w = std::min(kLostPictureWidth, static_cast<int>(header->biWidth));
+    h = std::min(kLostPictureHeight, static_cast<int>(header->biHeight));
   }
   RECT s{0, 0, w, h};
   const int viewWidth = viewRect.right - viewRect.left;
   const int viewHeight = viewRect.bottom - viewRect.top;
 
   if (sourceSurfaceSize.cx == -1 && sourceSurfaceSize.cy == -1) {
-    sourceSurfaceId = 2;
+    sourceSurfaceId = kSourceSurfaceId;
     if (ddraw->CreateSurface(format, w, h, &sourceSurfaceId) < 0) return false;
     sourceSurfaceSize = platform::SIZE{w, h};
   }
   if (viewSurfaceSize.cx == -1 && viewSurfaceSize.cy == -1) {
-    viewSurfaceId = 3;
+    viewSurfaceId = kViewSurfaceId;
     if (ddraw->CreateSurface(format, viewWidth, viewHeight, &viewSurfaceId) < 0) return false;
     viewSurfaceSize = platform::SIZE{viewWidth, viewHeight};
   }

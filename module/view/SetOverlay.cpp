@@ -17,6 +17,8 @@ namespace {
 constexpr COLORREF kActiveMarker = 0x0000FF;   // red
 constexpr COLORREF kIdleMarker = 0x808080;     // grey
 constexpr COLORREF kRubberBand = 0x0000FF;     // red
+constexpr double kReferenceWidth = CameraSetting::kReferenceWidth;
+constexpr double kReferenceHeight = CameraSetting::kReferenceHeight;
 
 struct SetSnapshot {
   int count = 0;
@@ -98,8 +100,8 @@ void CRZDialog::DrawSets(platform::CDC* dc, const RECT& d) {
     // The factors are held in single precision and the sums formed in
     // double before truncation: with d 333 pixels wide a right edge of 320
     // lands on 332, as it always has.
-    const double fx = static_cast<float>((d.right - d.left) / 320.0);
-    const double fy = static_cast<float>((d.bottom - d.top) / 240.0);
+    const double fx = static_cast<float>((d.right - d.left) / kReferenceWidth);
+    const double fy = static_cast<float>((d.bottom - d.top) / kReferenceHeight);
     for (int i = 0; i < snapshot.count; ++i) {
       const RZ_Set& set = snapshot.sets[i];
       RECT outline{static_cast<int>(d.left + set.rect.left * fx), static_cast<int>(d.top + set.rect.top * fy),

@@ -51,11 +51,16 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
 BOOL CFont::CreateFontIndirect(const LOGFONTA* font) {
   if (font == nullptr || handle_ != nullptr) return FALSE;
   if (std::memchr(font->lfFaceName, '\0', LF_FACESIZE) == nullptr) return FALSE;
+  FontTable& table = Fonts();
   auto* record = new LOGFONTA(*font);
   HFONT handle = reinterpret_cast<HFONT>(record);
-  FontTable& table = Fonts();
   std::lock_guard<std::mutex> hold(table.lock);
-  table.fonts.emplace(handle, record);
+  try {
+    table.fonts.emplace(handle, record);
+  } catch (...) {
+    delete record;  // the table never held it
+    throw;
+  }
   handle_ = handle;
   return TRUE;
 }

@@ -62,6 +62,9 @@ Mutex::~Mutex() = default;
 WaitResult Mutex::Wait(DWORD milliseconds) {
   auto self = std::this_thread::get_id();
   OwnedMutexes& owned = ThisThreadMutexes();  // constructed before we may own anything
+  // Room for the record before the mutex is taken: once it is ours, a failed
+  // allocation would leave it owned with no one to release it.
+  owned.held.reserve(owned.held.size() + 1);
   std::unique_lock<std::mutex> lock(state_->guard);
   if (state_->owner == self) {
     ++state_->depth;

@@ -87,6 +87,11 @@ bool Run(const char* from, const char* to, const char* data, size_t size, std::s
   out.clear();
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // Closed on every way out, an allocation that fails in the loop included.
+  struct Closer {
+    iconv_t cd;
+    ~Closer() { iconv_close(cd); }
+  } closer{cd};
   std::string chunk(std::min<size_t>(4 * size + 16, 1 << 16), '\0');
   char* in = const_cast<char*>(data);
   size_t inLeft = size;
@@ -117,7 +122,6 @@ bool Run(const char* from, const char* to, const char* data, size_t size, std::s
     inLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a stateful code page restarts in its initial state
   }
-  iconv_close(cd);
   return ok;
 }
 

@@ -1,0 +1,100 @@
+#include "ptz/DigitalZoom.h"
+
+#include "ptz/PtzCodes.h"
+
+namespace {
+
+using Window = DigitalZoom::Window;
+constexpr double kStep = DigitalZoom::kStep;
+
+// Each pan moves the window by one step only when the whole step fits, so
+// the window never comes closer to an edge than one step it cannot take.
+void Left(Window& w) {
+  if (w.xStart - kStep >= 0) {
+    w.xStart -= kStep;
+    w.xEnd -= kStep;
+  }
+}
+
+void Right(Window& w) {
+  if (w.xEnd + kStep <= 1) {
+    w.xStart += kStep;
+    w.xEnd += kStep;
+  }
+}
+
+void Up(Window& w) {
+  if (w.yStart - kStep >= 0) {
+    w.yStart -= kStep;
+    w.yEnd -= kStep;
+  }
+}
+
+void Down(Window& w) {
+  if (w.yEnd + kStep <= 1) {
+    w.yStart += kStep;
+    w.yEnd += kStep;
+  }
+}
+
+float Magnification(const Window& w) { return static_cast<float>(1.0 / (w.xEnd - w.xStart)); }
+
+void ZoomIn(Window& w, float& zoomFactor) {
+  if (w.xEnd - w.xStart > DigitalZoom::kSmallestShrinkable) {
+    w.xStart += kStep;
+    w.xEnd -= kStep;
+  }
+  if (w.yEnd - w.yStart > DigitalZoom::kSmallestShrinkable) {
+    w.yStart += kStep;
+    w.yEnd -= kStep;
+  }
+  zoomFactor = Magnification(w);
+  if (zoomFactor > DigitalZoom::kZoomLimit) {
+    // Beyond the limit the window jumps to the centre, wherever it was.
+    w.xStart = w.yStart = DigitalZoom::kLimitStart;
+    w.xEnd = w.yEnd = DigitalZoom::kLimitEnd;
+    zoomFactor = Magnification(w);
+  }
+}
+
+void ZoomOut(Window& w, float& zoomFactor) {
+  w.xStart -= kStep;
+  w.yStart -= kStep;
+  w.xEnd += kStep;
+  w.yEnd += kStep;
+  // A window that grew over an edge is shifted back before the clamp, so it
+  // keeps growing on the other side.
+  if (w.xStart < 0) w.xEnd += -w.xStart;
+  if (w.xEnd > 1) w.xStart -= w.xEnd - 1;
+  if (w.yStart < 0) w.yEnd += -w.yStart;
+  if (w.yEnd > 1) w.yStart -= w.yEnd - 1;
+  if (w.xStart < 0) w.xStart = 0;
+  if (w.yStart < 0) w.yStart = 0;
+  if (w.xEnd > 1) w.xEnd = 1;
+  if (w.yEnd > 1) w.yEnd = 1;
+  zoomFactor = Magnification(w);
+}
+
+}  // namespace
+
+DigitalZoom::Effect DigitalZoom::Step(int code, Window& w, float& zoomFactor) {
+  switch (code) {
+    case PTZ_LEFT: Left(w); break;
+    case PTZ_RIGHT: Right(w); break;
+    case PTZ_UP: Up(w); break;
+    case PTZ_DOWN: Down(w); break;
+    case PTZ_UP_LEFT: Left(w); Up(w); break;
+    case PTZ_DOWN_LEFT: Left(w); Down(w); break;
+    case PTZ_UP_RIGHT: Right(w); Up(w); break;
+    case PTZ_DOWN_RIGHT: Right(w); Down(w); break;
+    case PTZ_ZOOM_IN: ZoomIn(w, zoomFactor); break;
+    case PTZ_ZOOM_OUT: ZoomOut(w, zoomFactor); break;
+    case PTZ_HOME:
+      w = Window{};
+      return Effect::kHome;
+    default:
+      // Focus has no digital counterpart: its codes and their stops do nothing.
+      return code >= PTZ_STOP_LEFT && code <= PTZ_STOP_ZOOM_OUT ? Effect::kStop : Effect::kNone;
+  }
+  return Effect::kStepped;
+}

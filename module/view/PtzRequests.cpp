@@ -1,0 +1,174 @@
+// PTZ requests of the live view: command codes through onCommand, speed
+// vectors and aim requests through onCommandEx and the callback object, the
+// PTZ state set by the host, the digital zoom window, the wheel stop and the
+// drag feedback. The rules themselves are in ptz/; this is the view's state
+// and its calls to the host.
+#include "interface/CRZ_EXPORT_DLLApp.h"
+#include "platform/api/WinBase.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+#include "platform/api/WinUser.h"
+#include "ptz/DigitalZoom.h"
+#include "ptz/PtzCodes.h"
+#include "ptz/PtzRules.h"
+#include "settings/SettingStore.h"
+#include "view/CRZDialog.h"
+
+using platform::RECT;
+
+// ---------------------------------------------------------------------------
+// Dispatch
+// ---------------------------------------------------------------------------
+
+void CRZDialog::PtzCommand(int code, int value) {
+  RZ_CommandCallback send = theApp.onCommand;
+  if (!ptzIOEnable || !ptzCamera || send == nullptr) return;
+  pendingCommand = code;
+  if (digitalPtz) {
+    DigitalPtzStep(code);
+    return;
+  }
+  const std::optional<std::int32_t> sent = PtzRules::CommandValue(code, value);
+  if (!sent) return;  // remembered, never sent
+  send(hostContext, RZ_CurData{0, -1, -1, cameraIndex}, code, *sent);
+}
+
+void CRZDialog::PtzStop() {
+  if (moveActive) {
+    PtzMove(0, 0);
+    return;
+  }
+  if (centerRectValid) {
+    centerRect = RECT{0, 0, 0, 0};
+    centerRectValid = false;
+    return;
+  }
+  if (PtzRules::IsStartCode(pendingCommand)) {
+    const int start = pendingCommand;
+    pendingCommand = 0;
+    PtzCommand(PtzRules::StopCode(start), 0);
+    return;
+  }
+  if (pendingCommand > 0) pendingCommand = 0;
+}
+
+void CRZDialog::PtzMove(int panSpeed, int tiltSpeed) {
+  if (!PtzRules::AdmitMove(panSpeed, tiltSpeed, platform::GetTickCount(), lastMoveTick, moveActive)) return;
+  pendingCommand = 0;
+  if (RZ_CommandExCallback send = theApp.onCommandEx) send(nullptr, CMDEX_PTZ_MOVE, panSpeed, tiltSpeed, nullptr);
+  if (RZEXPOTDLL_Callback* host = callbackObject) {
+    RZ_PtzMove move = PtzRules::MoveRecord(panSpeed, tiltSpeed, cameraIndex);
+    host->CommandEx(CMDEX_PTZ_MOVE, 0, 0, &move, 0);
+  }
+}
+
+void CRZDialog::PtzCenter(const RECT& area, bool isArea) {
+  RECT client{0, 0, 0, 0};
+  if (platform::IsWindow(m_hWnd)) GetClientRect(&client);
+  RZ_PtzCenter center =
+      PtzRules::CenterRecord(client.right - client.left, client.bottom - client.top, area, isArea, cameraIndex);
+  if (RZ_CommandExCallback send = theApp.onCommandEx) send(hostContext, CMDEX_PTZ_CENTER, 0, 0, &center);
+  if (RZEXPOTDLL_Callback* host = callbackObject) host->CommandEx(CMDEX_PTZ_CENTER, 0, 0, &center, 0);
+}
+
+// ---------------------------------------------------------------------------
+// State from the host and the camera switch
+// ---------------------------------------------------------------------------
+
+void CRZDialog::SetPtzCamera(unsigned long kind) {
+  if (kind == 0) {
+    ptzCamera = false;
+  } else if (kind == 1) {
+    ptzCamera = true;
+    ptzIOEnable = true;
+    digitalPtz = false;
+    lastPtzActivity = platform::GetTickCount();
+  } else if (kind == 2 || kind == 3) {
+    ptzCamera = true;
+    ptzIOEnable = true;
+    digitalPtz = true;
+    PtzRules::LimitToDigital(domeData);
+    lastPtzActivity = platform::GetTickCount();
+  }
+}
+
+void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
+  domeData = data;
+  modeMenuAllowed = PtzRules::ModeMenuAllowed(data.ptzCaps);
+}
+
+void CRZDialog::RestoreCtrlType(int newCamera) {
+  const int current = cameraIndex;
+  if (current >= 0 && current < SettingStore::kCameras) theApp.ptzCtrlType[current] = ctrlType;
+  if (newCamera < 0 || newCamera >= SettingStore::kCameras) return;
+  ctrlType = PtzRules::FitCtrlType(theApp.ptzCtrlType[newCamera], domeData.ptzCaps);
+}
+
+// ---------------------------------------------------------------------------
+// Wheel stop, digital zoom window, drag feedback
+// ---------------------------------------------------------------------------
+
+void CRZDialog::WheelStopCheck() {
+  if (lastWheelTick == 0) return;
+  const std::uint32_t limit = digitalPtz ? kDigitalWheelStopMs : kWheelStopMs;
+  if (platform::GetTickCount() - lastWheelTick <= limit) return;
+  PtzStop();
+  lastWheelTick = 0;
+}
+
+void CRZDialog::DigitalPtzStep(int code) {
+  DigitalZoom::Window window = zoomWindow.Get();
+  switch (DigitalZoom::Step(code, window, zoomFactor)) {
+    case DigitalZoom::Effect::kStepped:
+      zoomWindow.Set(window);
+      if (digitalTimerId == 0 && platform::IsWindow(m_hWnd)) {
+        digitalTimerId = SetTimer(kDigitalTimer, kDigitalRepeatMs);
+      }
+      break;
+    case DigitalZoom::Effect::kHome:
+      zoomWindow.Set(window);
+      break;
+    case DigitalZoom::Effect::kStop:
+      if (digitalTimerId != 0) {
+        if (platform::IsWindow(m_hWnd)) KillTimer(digitalTimerId);
+        digitalTimerId = 0;
+      }
+      break;
+    case DigitalZoom::Effect::kNone:
+      break;
+  }
+}
+
+void CRZDialog::DrawPtzFeedback(platform::CDC* dc) {
+  if (ctrlType == PTZ_MODE_RANDOM_MOVE) {
+    if (!moveActive) return;
+    const platform::POINT a = dragStart;
+    const platform::POINT b = dragEnd;
+    const int lines[3][4] = {{a.x, a.y, b.x, b.y}, {a.x - 5, a.y, a.x + 5, a.y}, {a.x, a.y - 5, a.x, a.y + 5}};
+    if (dc != nullptr) {
+      platform::CPen pen;
+      pen.CreatePen(platform::PS_SOLID, 1, kFeedbackColor);
+      platform::CPen* old = dc->SelectObject(&pen);
+      for (const auto& l : lines) {
+        dc->MoveTo(l[0], l[1]);
+        dc->LineTo(l[2], l[3]);
+      }
+      dc->SelectObject(old);
+    } else if (ddraw) {
+      for (const auto& l : lines) ddraw->DrawLine(WindowHandle(), l[0], l[1], l[2], l[3], 1, kFeedbackColor, viewSurfaceId);
+    }
+    panelShown = false;
+  } else if (ctrlType == PTZ_MODE_CENTER) {
+    if (centerRect.right - centerRect.left <= 0) return;
+    RECT r = centerRect;
+    if (useDirectDraw && ddraw) {
+      ddraw->FrameRect(WindowHandle(), &r, 1, kFeedbackColor, viewSurfaceId);
+    } else if (dc != nullptr) {
+      platform::CBrush brush;
+      brush.CreateSolidBrush(kFeedbackColor);
+      dc->FrameRect(&r, &brush);
+    }
+    panelShown = false;
+  }
+}
