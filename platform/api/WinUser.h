@@ -225,9 +225,6 @@ constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_SAVEBITS = 0x0800;
 
-// Tooltip styles.
-constexpr DWORD TTS_ALWAYSTIP = 0x01;
-constexpr DWORD TTS_NOPREFIX = 0x02;
 
 // ---- message parameters ---------------------------------------------------
 constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -43,6 +43,8 @@ struct Window {
   bool ncPending = false;  // the frame needs WM_NCPAINT
   bool destroying = false;
   std::shared_ptr<MessageQueue> queue;
+  // The state of a built-in control (a tooltip), released with the record.
+  std::shared_ptr<void> control;
 
   // ---- dialogs ------------------------------------------------------------------
   bool isDialog = false;

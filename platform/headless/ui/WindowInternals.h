@@ -23,6 +23,9 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
                           int height, HWND parent, HMENU menu, HINSTANCE instance, void* param,
                           const std::function<void(Window&)>& prepare);
 
+// The window procedure of the tooltip control's class.
+LRESULT ToolTipWindowProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Hosts pass rectangles near the ends of the integer range; positions and
 // sizes saturate instead of overflowing.
 inline LONG SaturatedAdd(LONG a, LONG b) {

@@ -9,6 +9,7 @@
 #include "platform/api/RectOps.h"
 #include "platform/ui/Cursor.h"
 #include "platform/headless/ui/MessageQueue.h"
+#include "platform/headless/ui/WindowInternals.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,7 @@ WindowSystem::WindowSystem() {
   classes["ComboBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["ListBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["Edit"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["tooltips_class32"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 225), arrow};
+  classes["tooltips_class32"] = WindowClassInfo{ToolTipWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 225), arrow};
 }
 
 // ---- handles ---------------------------------------------------------------
