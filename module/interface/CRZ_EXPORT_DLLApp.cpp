@@ -7,6 +7,10 @@
 #include "resources/ModuleResources.h"
 #include "settings/SettingsFile.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 // Construction order is the order of definition: the lock, the instance, then
 // the platform's attachment, which runs the start-up hook. Destruction runs in
 // reverse.
@@ -24,14 +28,14 @@ std::string CRZ_EXPORT_DLLApp::FolderOf(const std::string& path) {
 }
 
 void CRZ_EXPORT_DLLApp::FindFolders() {
-  char path[platform::MAX_PATH + 1] = {};
+  char path[MAX_PATH + 1] = {};
   platform::HMODULE self = platform::GetModuleHandleA(kModuleFileName);
   // Under another file name the module is not found, and the host's
   // executable stands in (a null module).
-  if (platform::GetModuleFileNameA(self, path, platform::MAX_PATH) > 0) moduleFolder = FolderOf(path);
+  if (platform::GetModuleFileNameA(self, path, MAX_PATH) > 0) moduleFolder = FolderOf(path);
 
-  char common[platform::MAX_PATH] = {};
-  if (platform::SHGetFolderPathA(nullptr, platform::CSIDL_COMMON_APPDATA, nullptr, 0, common) != platform::S_OK) {
+  char common[MAX_PATH] = {};
+  if (platform::SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common) != S_OK) {
     // Without a common data folder there is nowhere to keep settings: they
     // read as defaults and saving fails, rather than landing in a folder
     // relative to whatever the current directory happens to be.
@@ -39,7 +43,7 @@ void CRZ_EXPORT_DLLApp::FindFolders() {
     return;
   }
   dataFolder = std::string(common) + platform::kPathSeparator + kDataFolderName;
-  if (platform::GetFileAttributesA(dataFolder.c_str()) == platform::INVALID_FILE_ATTRIBUTES) {
+  if (platform::GetFileAttributesA(dataFolder.c_str()) == INVALID_FILE_ATTRIBUTES) {
     platform::CreateDirectoryA(dataFolder.c_str(), nullptr);
   }
 }

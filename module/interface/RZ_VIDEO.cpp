@@ -18,6 +18,10 @@
 #include "settings/SettingStore.h"
 #include "view/CRZDialog.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 namespace {
 
 // Host threads ask too, so this reads the view's own copy of its handle.
@@ -26,7 +30,7 @@ bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWi
 // The paint request of VideoLost and SetViewData. Invalidating rather than
 // posting WM_PAINT lets requests that come faster than the window paints
 // fold into one paint, instead of filling the window's queue.
-void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->WindowHandle(), nullptr, platform::FALSE); }
+void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->WindowHandle(), nullptr, FALSE); }
 
 platform::RECT ToRect(const RZ_Rect& r) { return platform::RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
@@ -81,7 +85,7 @@ bool RZ_VIDEO::RegCallbackClass(RZEXPOTDLL_Callback* callback) {
 
 void RZ_VIDEO::CreateDiag(int mode, int camera) {
   Guarded([&] {
-    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    platform::MutexLock lock(moduleLock, INFINITE);
     if (!lock.locked()) return;
     // A view that cannot be made leaves the object without one, and mode and
     // camera unstored.
@@ -101,12 +105,12 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
       return nullptr;
     }
     if (HasWindow(view)) {
-      view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
-      view->ShowWindow(platform::SW_SHOW);
+      view->MoveWindow(rect.x, rect.y, rect.width, rect.height, TRUE);
+      view->ShowWindow(SW_SHOW);
       return view->m_hWnd;
     }
     if (!view->CreateView(platform::CWnd::FromHandle(parent))) return nullptr;
-    view->ShowWindow(platform::SW_SHOW);
+    view->ShowWindow(SW_SHOW);
     return view->m_hWnd;
   });
 }
@@ -114,7 +118,7 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
 void RZ_VIDEO::HideDialog(bool show) {
   Guarded([&] {
     if (!HasWindow(view)) return;
-    view->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
+    view->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
   });
 }
 
@@ -123,14 +127,14 @@ void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
     if (view == nullptr) return;
     view->viewRect = ToRect(rect);
     if (!HasWindow(view)) return;
-    view->MoveWindow(rect.x, rect.y, rect.width, rect.height, platform::TRUE);
-    view->Invalidate(platform::TRUE);
+    view->MoveWindow(rect.x, rect.y, rect.width, rect.height, TRUE);
+    view->Invalidate(TRUE);
   });
 }
 
 void RZ_VIDEO::CloseDialog() {
   Guarded([&] {
-    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    platform::MutexLock lock(moduleLock, INFINITE);
     if (!lock.locked() || view == nullptr) return;
     if (HasWindow(view)) view->DestroyWindow();
     delete view;
@@ -153,7 +157,7 @@ void RZ_VIDEO::SendVideo(platform::BITMAPINFOHEADER* header, void* bits) {
 
 void RZ_VIDEO::VideoLost() {
   Guarded([&] {
-    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    platform::MutexLock lock(moduleLock, INFINITE);
     if (!lock.locked() || view == nullptr) return;
     view->videoLost = true;
     if (HasWindow(view)) RequestRepaint(view);
@@ -210,7 +214,7 @@ void RZ_VIDEO::SendAuto(int count, char (*names)[64]) {
 void RZ_VIDEO::SetViewData(int camera, unsigned long color, int count, RZ_Set* sets) {
   Guarded([&] {
     if (camera < 0 || camera >= SettingStore::kCameras) return;
-    platform::MutexLock lock(moduleLock, platform::INFINITE);
+    platform::MutexLock lock(moduleLock, INFINITE);
     if (!lock.locked() || view == nullptr || camera != view->cameraIndex) return;
     // Counts are the host's to respect; beyond the 32 slots nothing is read
     // or written, and a negative count (or no sets to copy) stores nothing.
@@ -295,7 +299,7 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         CRZDialog* switching = nullptr;
         bool wait = false;
         {
-          platform::MutexLock lock(moduleLock, platform::INFINITE);
+          platform::MutexLock lock(moduleLock, INFINITE);
           if (!lock.locked() || view == nullptr) break;
           {
             // A number beyond the store binds no record: no sets are shown for it.
@@ -308,7 +312,7 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
           wait = view->SwitchWaitsForHost();
         }
         if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
-        platform::MutexLock lock(moduleLock, platform::INFINITE);
+        platform::MutexLock lock(moduleLock, INFINITE);
         if (lock.locked() && view != nullptr && view == switching) view->FinishCameraSwitch(value);
         break;
       }

@@ -10,6 +10,10 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/SystemLanguage.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 using platform::BYTE;
 using platform::LONG;
 
@@ -120,8 +124,8 @@ CLanguage::~CLanguage() = default;
 
 int CLanguage::SystemLanguageIndex() {
   const platform::LANGID id = platform::GetSystemDefaultLangID();
-  const int primary = platform::PRIMARYLANGID(id);
-  const int sub = platform::SUBLANGID(id);
+  const int primary = PRIMARYLANGID(id);
+  const int sub = SUBLANGID(id);
   if (primary == kChinese) {
     if (sub == 2 || sub == 4) return 1;
     if (sub == 1 || sub == 3) return 2;
@@ -145,9 +149,9 @@ void CLanguage::ReplaceFont(const char* face, BYTE charSet, LONG weight) {
   font.reset();
   auto created = std::make_unique<platform::CFont>();
   // Modern family, variable pitch: what the dialogs were laid out with.
-  const BYTE pitchAndFamily = platform::FF_MODERN | platform::VARIABLE_PITCH;
-  if (!created->CreateFont(-12, 0, 0, 0, weight, 0, 0, 0, charSet, platform::OUT_DEFAULT_PRECIS,
-                           platform::CLIP_DEFAULT_PRECIS, platform::DEFAULT_QUALITY, pitchAndFamily, face)) {
+  const BYTE pitchAndFamily = FF_MODERN | VARIABLE_PITCH;
+  if (!created->CreateFont(-12, 0, 0, 0, weight, 0, 0, 0, charSet, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face)) {
     return;
   }
   font = std::move(created);
@@ -168,7 +172,7 @@ void CLanguage::CreateFontForXmlId(const std::string& id) {
 }
 
 bool CLanguage::BrandFile(std::string* path) const {
-  char folder[platform::MAX_PATH];
+  char folder[MAX_PATH];
   const platform::UINT n = platform::GetWindowsDirectoryA(folder, sizeof folder);
   // A result as long as the buffer means the folder did not fit.
   if (n == 0 || n >= sizeof folder) return false;
@@ -231,8 +235,8 @@ int CLanguage::ReadLanguageTable() {
 
 bool CLanguage::MatchSystemLanguage() {
   const platform::LANGID id = platform::GetSystemDefaultLangID();
-  const int primary = platform::PRIMARYLANGID(id);
-  const int sub = platform::SUBLANGID(id);
+  const int primary = PRIMARYLANGID(id);
+  const int sub = SUBLANGID(id);
   // Only complete slots: a slot the scan stopped inside has no trustworthy
   // language id, and an untouched slot would otherwise match language 0.
   for (int i = 0; i < entryCount && i < kEntries; ++i) {

@@ -26,6 +26,10 @@
 #include "resources/ResourceIds.h"
 #include "settings/SettingStore.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 using platform::BITMAPINFOHEADER;
 using platform::RECT;
 
@@ -88,7 +92,7 @@ bool CRZDialog::CreateView(platform::CWnd* parent) {
     acceptFrames = true;
   }
   sizeFollowsWindow_ = false;  // until the new window is initialised
-  return Create(IDD_RZ_VIEW, parent, ModuleResources::Handle()) != platform::FALSE;
+  return Create(IDD_RZ_VIEW, parent, ModuleResources::Handle()) != FALSE;
 }
 
 namespace {
@@ -198,7 +202,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
   // first one, to the host's rectangle.
   sizeFollowsWindow_ = true;
   windowHandle_ = m_hWnd;
-  MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), platform::TRUE);
+  MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), TRUE);
   clientRect = viewRect;
   scaleX = Width(clientRect) / kReferenceWidth;
   scaleY = Height(clientRect) / kReferenceHeight;
@@ -217,12 +221,12 @@ platform::BOOL CRZDialog::OnInitDialog() {
     useDirectDraw = ddraw->Initialise() >= 0;
   }
 
-  toolTip.Create(this, platform::TTS_ALWAYSTIP);
+  toolTip.Create(this, TTS_ALWAYSTIP);
   toolTip.AddTool(this, "", nullptr, 0);
-  toolTip.Activate(platform::TRUE);
+  toolTip.Activate(TRUE);
   toolTip.SetMaxTipWidth(300);
-  handCursor = platform::LoadCursorA(ModuleResources::Handle(), platform::MAKEINTRESOURCEA(IDC_RZ_HAND));
-  return platform::TRUE;
+  handCursor = platform::LoadCursorA(ModuleResources::Handle(), MAKEINTRESOURCEA(IDC_RZ_HAND));
+  return TRUE;
 }
 
 void CRZDialog::OnShowWindow(platform::BOOL show, platform::UINT status) {
@@ -238,7 +242,7 @@ void CRZDialog::OnShowWindow(platform::BOOL show, platform::UINT status) {
 void CRZDialog::OnTimer(platform::UINT_PTR id) {
   if (id == kRepaintTimer) {
     WheelStopCheck();
-    Invalidate(platform::TRUE);
+    Invalidate(TRUE);
   } else if (digitalTimerId != 0 && id == digitalTimerId) {
     DigitalPtzStep(pendingCommand);
   }
@@ -246,7 +250,7 @@ void CRZDialog::OnTimer(platform::UINT_PTR id) {
 }
 
 platform::BOOL CRZDialog::OnEraseBkgnd(platform::CDC*) {
-  return platform::TRUE;  // both frame paths cover the whole client area
+  return TRUE;  // both frame paths cover the whole client area
 }
 
 void CRZDialog::DrawPulledFrame(BITMAPINFOHEADER* header, const void* pixels) {
@@ -310,7 +314,7 @@ void CRZDialog::OnDestroy() {
     digitalTimerId = 0;
   }
   language.reset();
-  platform::MutexLock lock(frameLock, platform::INFINITE);
+  platform::MutexLock lock(frameLock, INFINITE);
   acceptFrames = false;
   ReleaseFrameResources();
   backBuffer_.reset();
@@ -411,7 +415,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   } else if (ptzIOEnable) {
     DrawPtzFeedback(&memory);
   }
-  windowDc->BitBlt(0, 0, width, height, &memory, 0, 0, platform::SRCCOPY);
+  windowDc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
   memory.SelectObject(old);
   ReleaseDC(windowDc);
 }
@@ -450,7 +454,7 @@ void CRZDialog::FinishCameraSwitch(int index) {
   }
   if (ptzCamera) PtzStop();  // still names the old camera
   cameraIndex = index;
-  platform::MutexLock lock(frameLock, platform::INFINITE);
+  platform::MutexLock lock(frameLock, INFINITE);
   RZEXPOTDLL_Callback* source = callbackObject;
   if (source == nullptr || !source->LockFrame(index)) return;
   RZ_Frame frame = EmptyFrame();

@@ -15,6 +15,10 @@
 #include "settings/SettingStore.h"
 #include "view/CRZDialog.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 using platform::RECT;
 
 // ---------------------------------------------------------------------------
@@ -148,7 +152,7 @@ void CRZDialog::DrawPtzFeedback(platform::CDC* dc) {
     const int lines[3][4] = {{a.x, a.y, b.x, b.y}, {a.x - 5, a.y, a.x + 5, a.y}, {a.x, a.y - 5, a.x, a.y + 5}};
     if (dc != nullptr) {
       platform::CPen pen;
-      pen.CreatePen(platform::PS_SOLID, 1, kFeedbackColor);
+      pen.CreatePen(PS_SOLID, 1, kFeedbackColor);
       platform::CPen* old = dc->SelectObject(&pen);
       for (const auto& l : lines) {
         dc->MoveTo(l[0], l[1]);

@@ -4,6 +4,10 @@
 #include "resources/ResourceIds.h"
 #include "view/CRZDialog.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 void CRZDialog::SendSetCommand(int code, RZ_Set* set) {
   RZ_CommandCallback send = theApp.onCommand;
   if (send == nullptr || set == nullptr) return;
@@ -36,10 +40,10 @@ void CRZDialog::ToggleShowSets() {
 }
 
 platform::BOOL CRZDialog::OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) {
-  switch (platform::LOWORD(wParam)) {
+  switch (LOWORD(wParam)) {
     case ID_SHOW_ALL:
       ToggleShowSets();
-      return platform::TRUE;
+      return TRUE;
     default:
       return CDialog::OnCommand(wParam, lParam);
   }
