@@ -17,7 +17,8 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/video/FrameStretch.h"
 
 using namespace platform;
@@ -63,7 +64,7 @@ std::string Name(const char* path, bool yuy2, Size s) {
 }
 
 void PaintDrawDib(benchmark::State& state, bool yuy2, Size view) {
-  const Frame& f = FrameOf(yuy2);
+  Frame f = FrameOf(yuy2);  // the call takes the frame without const, as on Windows
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CBitmap bitmap;
@@ -71,9 +72,9 @@ void PaintDrawDib(benchmark::State& state, bool yuy2, Size view) {
   dc.SelectObject(&bitmap);
   HDRAWDIB hdd = DrawDibOpen();
   for (auto _ : state) {
-    const BOOL ok = DrawDibDraw(hdd, &dc, 0, 0, view.w, view.h, &f.header, f.bits.data(), 0, 0, kFrameW, kFrameH, 0);
+    const BOOL ok = DrawDibDraw(hdd, dc, 0, 0, view.w, view.h, &f.header, f.bits.data(), 0, 0, kFrameW, kFrameH, 0);
     if (!ok) state.SkipWithError("DrawDibDraw failed");
-    benchmark::DoNotOptimize(bitmap.surface().bits());
+    benchmark::DoNotOptimize(BitmapSurface(bitmap)->bits());
     benchmark::ClobberMemory();
   }
   DrawDibClose(hdd);

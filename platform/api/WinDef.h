@@ -2,7 +2,42 @@
 // Basic handle and record types of the platform, with their Windows names and
 // layouts. Pure declarations: usable from any translation unit, including the
 // public host header compiled for a 32-bit target.
+//
+// Built for Windows, the names come from <windows.h> instead (its values are
+// macros there, so nothing below may be declared again in that mode); only
+// what Windows does not have is ours in both modes.
+#include <cstddef>
 #include <cstdint>
+
+#if defined(_WIN32)
+#include <windows.h>
+
+namespace platform {
+using ::BOOL;
+using ::BYTE;
+using ::COLORREF;
+using ::DWORD;
+using ::HANDLE;
+using ::HMODULE;
+using ::HWND;
+using ::LONG;
+using ::LPARAM;
+using ::LRESULT;
+using ::UINT;
+using ::WORD;
+using ::WPARAM;
+using ::BITMAPINFOHEADER;
+using ::POINT;
+using ::RECT;
+using ::SIZE;
+
+constexpr DWORD MakeFourCC(char a, char b, char c, char d) {
+  return static_cast<DWORD>(static_cast<BYTE>(a)) | (static_cast<DWORD>(static_cast<BYTE>(b)) << 8) |
+         (static_cast<DWORD>(static_cast<BYTE>(c)) << 16) | (static_cast<DWORD>(static_cast<BYTE>(d)) << 24);
+}
+}  // namespace platform
+
+#else
 
 namespace platform {
 
@@ -77,3 +112,5 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 constexpr std::size_t MAX_PATH = 260;
 
 }  // namespace platform
+
+#endif  // _WIN32

@@ -2,15 +2,18 @@
 // A context for a window's client area outside of painting, released on
 // destruction; the same as GetDC and ReleaseDC in one object.
 #include "platform/api/PlatformApi.h"
-#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/gdi/CDC.h"
 #include "platform/ui/CWnd.h"
 
 namespace platform {
 
-class PLATFORM_API CClientDC : public DeviceContext {
+class PLATFORM_API CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* wnd);
   ~CClientDC() override;
+
+ private:
+  HWND hwnd_ = nullptr;
 };
 
 }  // namespace platform

@@ -3,12 +3,12 @@
 // the window and erasing when asked) and ends it on destruction. Clipped to
 // the update region within the window's visible region.
 #include "platform/api/PlatformApi.h"
-#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/gdi/CDC.h"
 #include "platform/ui/CWnd.h"
 
 namespace platform {
 
-class PLATFORM_API CPaintDC : public DeviceContext {
+class PLATFORM_API CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* wnd);
   ~CPaintDC() override;

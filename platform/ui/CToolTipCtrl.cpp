@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/gdi/CDC.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WinApi.h"
@@ -293,7 +293,7 @@ void CToolTipCtrl::OnTimer(UINT_PTR id) {
   }
 }
 
-BOOL CToolTipCtrl::OnEraseBkgnd(DeviceContext*) { return TRUE; }
+BOOL CToolTipCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CToolTipCtrl::OnPaint() {
   CPaintDC dc(this);

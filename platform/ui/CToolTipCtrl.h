@@ -58,7 +58,7 @@ class PLATFORM_API CToolTipCtrl : public CWnd {
  protected:
   void OnTimer(UINT_PTR id) override;
   void OnPaint() override;
-  BOOL OnEraseBkgnd(DeviceContext* dc) override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
 
  private:
   struct Tool {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Clock.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/gdi/CDC.h"
 #include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/api/RectOps.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MessageQueue.h"
@@ -476,8 +479,10 @@ BOOL CWnd::IsWindowEnabled() const {
   return m_hWnd && !(state_.style & WS_DISABLED) ? TRUE : FALSE;
 }
 
-int CWnd::SetWindowRgn(const Region* region, BOOL redraw) {
+int CWnd::SetWindowRgn(HRGN handle, BOOL redraw) {
   if (!m_hWnd) return 0;
+  const Region* region = RegionFromHandle(handle);
+  if (handle && !region) return 0;
   WindowSystem& ws = WindowSystem::Instance();
   Region area;
   {
@@ -553,9 +558,15 @@ BOOL CWnd::GetUpdateRect(RECT* rect, BOOL erase) const {
   return state_.update.IsEmpty() ? FALSE : TRUE;
 }
 
-DeviceContext* CWnd::GetDC() { return WindowSystem::Instance().OpenDC(this, nullptr, nullptr, false); }
+CDC* CWnd::GetDC() {
+  DeviceContext* dc = WindowSystem::Instance().OpenDC(this, nullptr, nullptr, false);
+  return CDC::FromHandle(dc->GetSafeHdc());
+}
 
-int CWnd::ReleaseDC(DeviceContext* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
+int CWnd::ReleaseDC(CDC* dc) {
+  if (!dc) return 0;
+  return WindowSystem::Instance().CloseDC(DcFromHandle(dc->GetSafeHdc())) ? 1 : 0;
+}
 
 DeviceContext* CWnd::BeginPaintOn(DeviceContext* into, PAINTSTRUCT* ps) {
   WindowSystem& ws = WindowSystem::Instance();
@@ -578,18 +589,23 @@ DeviceContext* CWnd::BeginPaintOn(DeviceContext* into, PAINTSTRUCT* ps) {
   DeviceContext* dc = ws.OpenDC(this, into, &update, false);
   PAINTSTRUCT local{};
   if (!ps) ps = &local;
-  ps->hdc = dc;
+  ps->hdc = dc->GetSafeHdc();
   ps->fErase = FALSE;
   update.GetRgnBox(&ps->rcPaint);
-  if (erase) ps->fErase = SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc)) == 0 ? TRUE : FALSE;
+  if (erase) ps->fErase = SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc)) == 0 ? TRUE : FALSE;
   return dc;
 }
 
-DeviceContext* CWnd::BeginPaint(PAINTSTRUCT* ps) { return BeginPaintOn(nullptr, ps); }
+CDC* CWnd::BeginPaint(PAINTSTRUCT* ps) {
+  PAINTSTRUCT local{};
+  if (!ps) ps = &local;
+  BeginPaintOn(nullptr, ps);
+  return CDC::FromHandle(ps->hdc);
+}
 
 BOOL CWnd::EndPaint(PAINTSTRUCT* ps) {
   if (!ps || !ps->hdc) return FALSE;
-  bool closed = WindowSystem::Instance().CloseDC(ps->hdc);
+  bool closed = WindowSystem::Instance().CloseDC(DcFromHandle(ps->hdc));
   ps->hdc = nullptr;
   return closed ? TRUE : FALSE;
 }
@@ -727,7 +743,7 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       OnPaint();
       return 0;
     case WM_ERASEBKGND:
-      return OnEraseBkgnd(reinterpret_cast<DeviceContext*>(wParam));
+      return OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
     case WM_TIMER:
       OnTimer(wParam);
       return 0;
@@ -803,7 +819,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PaintFrame();
       return 0;
     case WM_ERASEBKGND: {
-      DeviceContext* dc = reinterpret_cast<DeviceContext*>(wParam);
+      DeviceContext* dc = DcFromHandle(reinterpret_cast<HDC>(wParam));
       bool has;
       COLORREF color;
       {
@@ -874,7 +890,7 @@ void CWnd::PaintFrame() {
     dc->FillSolidRect(&caption, RGB(0, 84, 153));
   }
   CBrush border(RGB(100, 100, 100));
-  dc->FrameRect(&outer, &border);
+  dc->FrameRect(&outer, border);
   ws.CloseDC(dc);
 }
 
@@ -889,7 +905,7 @@ void CWnd::OnMove(int, int) { Default(); }
 void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(DeviceContext*) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 void CWnd::OnMouseMove(UINT, POINT) { Default(); }
 void CWnd::OnLButtonDown(UINT, POINT) { Default(); }

@@ -18,15 +18,17 @@
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
 #include "platform/headless/gdi/Region.h"
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinUser.h"
 
 namespace platform {
 
+class CDC;
 class DeviceContext;
 class MessageQueue;
 
 struct PAINTSTRUCT {
-  DeviceContext* hdc;
+  HDC hdc;
   BOOL fErase;
   RECT rcPaint;
 };
@@ -113,7 +115,7 @@ class PLATFORM_API CWnd {
   BOOL IsWindowEnabled() const;
   // Window coordinates (relative to the window's top-left corner). The
   // region is copied; null removes it. Returns nonzero on success.
-  int SetWindowRgn(const Region* region, BOOL redraw);
+  int SetWindowRgn(HRGN region, BOOL redraw);
   // The region's complexity, RGN_ERROR when the window has none.
   int GetWindowRgn(Region* out) const;
 
@@ -131,11 +133,11 @@ class PLATFORM_API CWnd {
   // A context on the screen for the client area, clipped to the window's
   // visible region. Usable from any thread; the screen stays locked until
   // ReleaseDC, so hold it briefly.
-  DeviceContext* GetDC();
-  int ReleaseDC(DeviceContext* dc);
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
   // Clipped further to the update region, which it validates; sends
   // WM_ERASEBKGND first when erasing was asked for.
-  DeviceContext* BeginPaint(PAINTSTRUCT* ps);
+  CDC* BeginPaint(PAINTSTRUCT* ps);
   BOOL EndPaint(PAINTSTRUCT* ps);
   // Paints into a caller's context (CPaintDC) instead of a new one.
   DeviceContext* BeginPaintOn(DeviceContext* into, PAINTSTRUCT* ps);
@@ -174,7 +176,7 @@ class PLATFORM_API CWnd {
   virtual void OnSize(UINT type, int cx, int cy);
   virtual void OnShowWindow(BOOL show, UINT status);
   virtual void OnPaint();
-  virtual BOOL OnEraseBkgnd(DeviceContext* dc);
+  virtual BOOL OnEraseBkgnd(CDC* dc);
   virtual void OnTimer(UINT_PTR id);
   virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnLButtonDown(UINT flags, POINT point);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/base/Clock.h"
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowSystem.h"
@@ -79,15 +81,15 @@ BOOL UpdateWindow(HWND hwnd) {
   return TRUE;
 }
 
-DeviceContext* GetDC(HWND hwnd) {
+HDC GetDC(HWND hwnd) {
   WindowSystem& ws = WindowSystem::Instance();
   Lock screen(ws.screenLock);
   Lock tree(ws.treeLock);
   CWnd* w = CWnd::FromHandle(hwnd);
-  return w ? ws.OpenDC(w, nullptr, nullptr, false) : nullptr;
+  return w ? ws.OpenDC(w, nullptr, nullptr, false)->GetSafeHdc() : nullptr;
 }
 
-int ReleaseDC(HWND, DeviceContext* dc) { return WindowSystem::Instance().CloseDC(dc) ? 1 : 0; }
+int ReleaseDC(HWND, HDC hdc) { return WindowSystem::Instance().CloseDC(DcFromHandle(hdc)) ? 1 : 0; }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) return FALSE;

@@ -4,11 +4,10 @@
 // metrics. They act on the same windows as the CWnd members.
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinUser.h"
 
 namespace platform {
-
-class DeviceContext;
 
 // ---- the message loop of the calling thread --------------------------------
 // Waits for a message; FALSE for WM_QUIT. hwnd null: any window of the
@@ -32,8 +31,8 @@ PLATFORM_API BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 PLATFORM_API BOOL UpdateWindow(HWND hwnd);
 // A context for the client area, from any thread; null for a handle that is
 // no window. Release it on the thread that got it.
-PLATFORM_API DeviceContext* GetDC(HWND hwnd);
-PLATFORM_API int ReleaseDC(HWND hwnd, DeviceContext* dc);
+PLATFORM_API HDC GetDC(HWND hwnd);
+PLATFORM_API int ReleaseDC(HWND hwnd, HDC hdc);
 
 // ---- pointer ------------------------------------------------------------------
 // TME_LEAVE: WM_MOUSELEAVE is posted once when the pointer leaves the

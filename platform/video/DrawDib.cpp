@@ -5,6 +5,8 @@
 #include <new>
 #include <unordered_set>
 
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/video/FrameStretch.h"
 
 // The stretch keeps no state between frames: every draw validates the
@@ -61,9 +63,11 @@ BOOL DrawDibClose(HDRAWDIB hdd) {
   return TRUE;
 }
 
-BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, const BITMAPINFOHEADER* lpbi,
-                 const void* lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT /*wFlags*/) {
-  if (!hdd || !hdc || !lpbi || !lpBits || !IsOpen(hdd)) return FALSE;
+BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, BITMAPINFOHEADER* lpbi,
+                 void* lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT /*wFlags*/) {
+  if (!hdd || !lpbi || !lpBits || !IsOpen(hdd)) return FALSE;
+  DeviceContext* dc = DcFromHandle(hdc);
+  if (!dc) return FALSE;
   const FrameLayout layout = DescribeFrame(lpbi);
   if (layout.format == FrameFormat::Invalid) return FALSE;
   if (dxDst == -1) dxDst = layout.width;
@@ -73,16 +77,16 @@ BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst
   const long long srcBottom = static_cast<long long>(ySrc) + dySrc;
   if (xSrc < 0 || ySrc < 0 || srcRight > layout.width || srcBottom > layout.height) return FALSE;
 
-  Surface* surface = hdc->GetSurface();
+  Surface* surface = dc->GetSurface();
   if (!surface) return FALSE;
-  const POINT o = hdc->LogicalToSurfaceOffset();
+  const POINT o = dc->LogicalToSurfaceOffset();
   const long long left = static_cast<long long>(xDst) + o.x;
   const long long top = static_cast<long long>(yDst) + o.y;
   if (!FitsLong(left) || !FitsLong(top) || !FitsLong(left + dxDst) || !FitsLong(top + dyDst)) return FALSE;
   const RECT src{xSrc, ySrc, static_cast<LONG>(srcRight), static_cast<LONG>(srcBottom)};
   const RECT dst{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + dxDst),
                  static_cast<LONG>(top + dyDst)};
-  return StretchFrameToRegion(layout, lpBits, src, *surface, dst, hdc->SurfaceClip()) ? TRUE : FALSE;
+  return StretchFrameToRegion(layout, lpBits, src, *surface, dst, dc->SurfaceClip()) ? TRUE : FALSE;
 }
 
 }  // namespace platform

@@ -62,8 +62,8 @@ TEST(UiConcurrencyTest, PostingInvalidatingAndDrawingFromManyThreadsWhileTheOwne
         RECT r{t * 10, 0, t * 10 + 10, 10};
         InvalidateRect(hwnd, &r, FALSE);
         if (i % 50 == 0 && SendMessage(hwnd, WM_USER + 1, static_cast<WPARAM>(i), 0) != i * 2) badSends++;
-        if (CDC* dc = GetDC(hwnd)) {
-          dc->FillSolidRect(t * 10, 20, 10, 10, RGB(0, 0, 255));
+        if (HDC dc = GetDC(hwnd)) {
+          CDC::FromHandle(dc)->FillSolidRect(t * 10, 20, 10, 10, RGB(0, 0, 255));
           ReleaseDC(hwnd, dc);
         }
       }

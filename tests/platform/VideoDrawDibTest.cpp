@@ -1,6 +1,5 @@
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CRgn.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/gdi/GdiHandles.h"
+#include "platform/headless/gdi/Region.h"
 #include "platform/video/FrameStretch.h"
 
 using namespace platform;
@@ -68,8 +70,8 @@ int ChannelDistance(std::uint32_t a, std::uint32_t b) {
 
 struct Target {
   Surface surface;
-  CDC dc;
-  Target(int w, int h, POINT origin, const CRgn& visible) : surface(w, h) {
+  DeviceContext dc;
+  Target(int w, int h, POINT origin, const Region& visible) : surface(w, h) {
     surface.Fill(kSentinel);
     dc.AttachSurface(&surface, origin, visible);
   }
@@ -133,15 +135,15 @@ TEST_F(DrawDibTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbour
                                       << c.src.left << "," << c.src.top << "," << c.src.right << "," << c.src.bottom
                                       << " dst " << c.dst.left << "," << c.dst.top << "," << c.dst.right << ","
                                       << c.dst.bottom);
-      const Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width * 31 + c.height));
+      Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width * 31 + c.height));
       // The window's client area starts at (3, 2) on a 30 x 22 surface and
       // a sibling covers (8, 6)-(14, 12).
-      CRgn visible = CRgn::FromRect(3, 2, 30, 22);
-      const CRgn sibling = CRgn::FromRect(8, 6, 14, 12);
+      Region visible = Region::FromRect(3, 2, 30, 22);
+      const Region sibling = Region::FromRect(8, 6, 14, 12);
       visible.CombineRgn(&visible, &sibling, RGN_DIFF);
       const POINT origin{3, 2};
       Target t(30, 22, origin, visible);
-      ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, c.dst.left, c.dst.top, c.dst.right - c.dst.left, c.dst.bottom - c.dst.top,
+      ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), c.dst.left, c.dst.top, c.dst.right - c.dst.left, c.dst.bottom - c.dst.top,
                               &f.header, f.bits.data(), c.src.left, c.src.top, c.src.right - c.src.left,
                               c.src.bottom - c.src.top, 0));
       ExpectStretched(t, origin, f, c.src, c.dst);
@@ -154,14 +156,14 @@ TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
   // leaves padding in each row.
   for (bool yuy2 : {false, true}) {
     SCOPED_TRACE(yuy2 ? "YUY2" : "BGR24");
-    const Frame f = MakeFrame(yuy2, 721, 243, 5);
+    Frame f = MakeFrame(yuy2, 721, 243, 5);
     CDC memory;
     memory.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&memory, 331, 150);
-    bitmap.surface().Fill(kSentinel);
+    BitmapSurface(bitmap)->Fill(kSentinel);
     memory.SelectObject(&bitmap);
-    ASSERT_TRUE(DrawDibDraw(hdd_, &memory, 0, 5, 331, 140, &f.header, f.bits.data(), 0, 0, 721, 243, 0));
+    ASSERT_TRUE(DrawDibDraw(hdd_, memory, 0, 5, 331, 140, &f.header, f.bits.data(), 0, 0, 721, 243, 0));
     int bad = 0;
     for (int y = 0; y < 150; ++y)
       for (int x = 0; x < 331; ++x) {
@@ -169,7 +171,7 @@ TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
         if (y >= 5 && y < 145)
           want = SourcePixel(f, static_cast<int>(std::floor((x + 0.5) * 721 / 331)),
                              static_cast<int>(std::floor((y - 5 + 0.5) * 243 / 140)));
-        const std::uint32_t got = bitmap.surface().Pixel(x, y);
+        const std::uint32_t got = BitmapSurface(bitmap)->Pixel(x, y);
         const bool ok = want == kSentinel ? got == kSentinel : ChannelDistance(got, want) <= (yuy2 ? 1 : 0);
         if (!ok && bad++ < 5) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " want " << want;
       }
@@ -209,20 +211,20 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       SCOPED_TRACE(testing::Message() << (yuy2 ? "YUY2 " : "BGR24 ") << c.width << "x" << c.height << " to "
                                       << c.view.cx << "x" << c.view.cy << " from column " << c.src.left
                                       << (holes ? " with holes" : ""));
-      const Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width + c.view.cx));
+      Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width + c.view.cx));
       const int sw = c.src.right - c.src.left, sh = c.src.bottom - c.src.top;
       const int surfaceW = c.view.cx - 4;
       // Holes cut rows into pieces that start on and off a multiple of
       // eight columns.
-      CRgn visible = CRgn::FromRect(0, 0, surfaceW, c.view.cy);
+      Region visible = Region::FromRect(0, 0, surfaceW, c.view.cy);
       if (holes) {
         for (const RECT& r : {RECT{8, 1, 13, 2}, RECT{5, 2, 16, 3}}) {
-          const CRgn hole = CRgn::FromRect(r);
+          const Region hole = Region::FromRect(r);
           visible.CombineRgn(&visible, &hole, RGN_DIFF);
         }
       }
       Target t(surfaceW, c.view.cy, POINT{0, 0}, visible);
-      ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
+      ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
                               c.src.top, sw, sh, 0));
       ExpectStretched(t, POINT{0, 0}, f, c.src, RECT{-2, 0, c.view.cx - 2, c.view.cy});
       int bad = 0;
@@ -231,8 +233,8 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
           if (!t.dc.SurfaceClip().PtInRegion(x, y)) continue;
           const int sx = c.src.left + (2 * (x + 2) + 1) * sw / (2 * c.view.cx);
           const int sy = c.src.top + (2 * y + 1) * sh / (2 * c.view.cy);
-          Target one(1, 1, POINT{0, 0}, CRgn::FromRect(0, 0, 1, 1));
-          ASSERT_TRUE(DrawDibDraw(hdd_, &one.dc, 0, 0, 1, 1, &f.header, f.bits.data(), sx, sy, 1, 1, 0));
+          Target one(1, 1, POINT{0, 0}, Region::FromRect(0, 0, 1, 1));
+          ASSERT_TRUE(DrawDibDraw(hdd_, one.dc.GetSafeHdc(), 0, 0, 1, 1, &f.header, f.bits.data(), sx, sy, 1, 1, 0));
           if (t.surface.Pixel(x, y) != one.surface.Pixel(0, 0) && bad++ < 5)
             ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << t.surface.Pixel(x, y)
                           << ", one pixel at a time " << one.surface.Pixel(0, 0);
@@ -272,9 +274,9 @@ TEST_F(DrawDibTest, Yuy2VectorColoursEqualTheFixedPointFormulaForEveryTriple) {
     return (channel(c + 104597 * v) << 16) | (channel(c - 25675 * u - 53279 * v) << 8) | channel(c + 132202 * u);
   };
   int bad = 0;
-  Target t(kWidth, kStrip, POINT{0, 0}, CRgn::FromRect(0, 0, kWidth, kStrip));
+  Target t(kWidth, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth, kStrip));
   for (int top = 0; top < kHeight; top += kStrip) {
-    ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 0, 0, kWidth, kStrip, &f.header, f.bits.data(), 0, top, kWidth, kStrip, 0));
+    ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, kWidth, kStrip, &f.header, f.bits.data(), 0, top, kWidth, kStrip, 0));
     for (int y = 0; y < kStrip; ++y) {
       const std::uint8_t* row = f.bits.data() + f.stride * static_cast<std::size_t>(top + y);
       for (int x = 0; x < kWidth; ++x) {
@@ -304,8 +306,8 @@ TEST_F(DrawDibTest, Yuy2ColoursFollowBt601LimitedRange) {
     // 2 x 1: both pixels of one macropixel, the second with a black luma.
     Frame f = MakeFrame(true, 2, 1, 0);
     f.bits = {c.y, c.u, 16, c.v};
-    Target t(2, 1, POINT{0, 0}, CRgn::FromRect(0, 0, 2, 1));
-    ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 0, 0, 2, 1, &f.header, f.bits.data(), 0, 0, 2, 1, 0));
+    Target t(2, 1, POINT{0, 0}, Region::FromRect(0, 0, 2, 1));
+    ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 2, 1, &f.header, f.bits.data(), 0, 0, 2, 1, 0));
     EXPECT_LE(ChannelDistance(t.surface.Pixel(0, 0), c.rgb), 1) << std::hex << t.surface.Pixel(0, 0);
     EXPECT_LE(ChannelDistance(t.surface.Pixel(1, 0), SourcePixel(f, 1, 0)), 1);
   }
@@ -316,22 +318,22 @@ TEST_F(DrawDibTest, Yuy2FramesAreTopDownWhateverTheSignOfTheHeight) {
   f.bits = {235, 128, 235, 128, 16, 128, 16, 128};  // white row first, then black
   for (LONG h : {2, -2}) {
     f.header.biHeight = h;
-    Target t(1, 2, POINT{0, 0}, CRgn::FromRect(0, 0, 1, 2));
-    ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 0, 0, 1, 2, &f.header, f.bits.data(), 0, 0, 2, 2, 0));
+    Target t(1, 2, POINT{0, 0}, Region::FromRect(0, 0, 1, 2));
+    ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 1, 2, &f.header, f.bits.data(), 0, 0, 2, 2, 0));
     EXPECT_EQ(t.surface.Pixel(0, 0), 0xFFFFFFu);
     EXPECT_EQ(t.surface.Pixel(0, 1), 0x000000u);
   }
 }
 
 TEST_F(DrawDibTest, MinusOneStandsForTheFrameSize) {
-  const Frame f = MakeFrame(false, 5, 3, 9);
-  Target t(8, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 8, 6));
-  ASSERT_TRUE(DrawDibDraw(hdd_, &t.dc, 1, 1, -1, -1, &f.header, f.bits.data(), 0, 0, 5, 3, 0));
+  Frame f = MakeFrame(false, 5, 3, 9);
+  Target t(8, 6, POINT{0, 0}, Region::FromRect(0, 0, 8, 6));
+  ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 1, 1, -1, -1, &f.header, f.bits.data(), 0, 0, 5, 3, 0));
   ExpectStretched(t, POINT{0, 0}, f, RECT{0, 0, 5, 3}, RECT{1, 1, 6, 4});
 }
 
 TEST_F(DrawDibTest, InvalidArgumentsDrawNothingAndFail) {
-  const Frame good = MakeFrame(false, 8, 6, 3);
+  Frame good = MakeFrame(false, 8, 6, 3);
   struct Case {
     const char* what;
     void (*spoil)(BITMAPINFOHEADER&);
@@ -360,24 +362,24 @@ TEST_F(DrawDibTest, InvalidArgumentsDrawNothingAndFail) {
     SCOPED_TRACE(c.what);
     BITMAPINFOHEADER h = good.header;
     c.spoil(h);
-    Target t(6, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 6, 6));
-    EXPECT_FALSE(DrawDibDraw(hdd_, &t.dc, 0, 0, c.dst.cx, c.dst.cy, &h, good.bits.data(), c.src.left, c.src.top,
+    Target t(6, 6, POINT{0, 0}, Region::FromRect(0, 0, 6, 6));
+    EXPECT_FALSE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, c.dst.cx, c.dst.cy, &h, good.bits.data(), c.src.left, c.src.top,
                              c.src.right, c.src.bottom, 0));
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 6; ++x) ASSERT_EQ(t.surface.Pixel(x, y), kSentinel);
   }
 
-  Target t(6, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 6, 6));
-  EXPECT_FALSE(DrawDibDraw(nullptr, &t.dc, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
+  Target t(6, 6, POINT{0, 0}, Region::FromRect(0, 0, 6, 6));
+  EXPECT_FALSE(DrawDibDraw(nullptr, t.dc.GetSafeHdc(), 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
   EXPECT_FALSE(DrawDibDraw(hdd_, nullptr, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
-  EXPECT_FALSE(DrawDibDraw(hdd_, &t.dc, 0, 0, 4, 4, nullptr, good.bits.data(), 0, 0, 8, 6, 0));
-  EXPECT_FALSE(DrawDibDraw(hdd_, &t.dc, 0, 0, 4, 4, &good.header, nullptr, 0, 0, 8, 6, 0));
-  CDC noTarget;
-  EXPECT_FALSE(DrawDibDraw(hdd_, &noTarget, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
+  EXPECT_FALSE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 4, 4, nullptr, good.bits.data(), 0, 0, 8, 6, 0));
+  EXPECT_FALSE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 4, 4, &good.header, nullptr, 0, 0, 8, 6, 0));
+  DeviceContext noTarget;
+  EXPECT_FALSE(DrawDibDraw(hdd_, noTarget.GetSafeHdc(), 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
   HDRAWDIB closed = DrawDibOpen();
   ASSERT_TRUE(DrawDibClose(closed));
   EXPECT_FALSE(DrawDibClose(closed));
-  EXPECT_FALSE(DrawDibDraw(closed, &t.dc, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
+  EXPECT_FALSE(DrawDibDraw(closed, t.dc.GetSafeHdc(), 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) ASSERT_EQ(t.surface.Pixel(x, y), kSentinel);
 }
