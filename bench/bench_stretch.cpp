@@ -2,9 +2,7 @@
 // sizes, through the platform's video stretch-blit and through the libyuv
 // pipeline that does the same job (convert the whole frame to 32 bits, then
 // scale without filtering), in the same binary. A memcpy of the source frame
-// gives the scale. The stretch runs once with each row set this CPU can run;
-// the ratios after the table are for the set the process chooses, then for
-// every set against the plain C rows.
+// gives the scale. Ratios are printed after the table.
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
@@ -19,8 +17,8 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
-#include "platform/testing/CpuFeatures.h"
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/video/FrameStretch.h"
 
 using namespace platform;
@@ -60,32 +58,13 @@ struct Size {
 };
 const Size kViews[] = {{640, 360}, {480, 270}, {1920, 1080}};
 
-std::string Name(const std::string& path, bool yuy2, Size s) {
-  return "Paint/" + path + "/" + (yuy2 ? "YUY2" : "BGR24") + "/" + std::to_string(s.w) + "x" + std::to_string(s.h);
+std::string Name(const char* path, bool yuy2, Size s) {
+  return std::string("Paint/") + path + "/" + (yuy2 ? "YUY2" : "BGR24") + "/" + std::to_string(s.w) + "x" +
+         std::to_string(s.h);
 }
 
-std::string DrawDibPath(const VideoRowSet& rows) { return std::string("DrawDib/") + rows.name; }
-
-// The sets this CPU can run, best first.
-std::vector<VideoRowSet> RunnableRowSets() {
-  std::vector<VideoRowSet> sets;
-  for (const VideoRowSet& set : VideoRowSets()) {
-    const unsigned missing = set.needs & ~DetectedCpuFeatures();
-    if (missing == 0)
-      sets.push_back(set);
-    else
-      std::printf("%s rows not measured: this CPU lacks a feature they need (mask 0x%x)\n", set.name, missing);
-  }
-  return sets;
-}
-
-void PaintDrawDib(benchmark::State& state, const VideoRowSet& rows, bool yuy2, Size view) {
-  if (std::strcmp(LimitCpuFeatures(rows.needs), rows.name) != 0) {
-    state.SkipWithError("the row set could not be chosen");
-    LimitCpuFeatures(kAllCpuFeatures);
-    return;
-  }
-  const Frame& f = FrameOf(yuy2);
+void PaintDrawDib(benchmark::State& state, bool yuy2, Size view) {
+  Frame f = FrameOf(yuy2);  // the call takes the frame without const, as on Windows
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CBitmap bitmap;
@@ -93,13 +72,12 @@ void PaintDrawDib(benchmark::State& state, const VideoRowSet& rows, bool yuy2, S
   dc.SelectObject(&bitmap);
   HDRAWDIB hdd = DrawDibOpen();
   for (auto _ : state) {
-    const BOOL ok = DrawDibDraw(hdd, dc.GetSafeHdc(), 0, 0, view.w, view.h, &f.header, f.bits.data(), 0, 0, kFrameW, kFrameH, 0);
+    const BOOL ok = DrawDibDraw(hdd, dc, 0, 0, view.w, view.h, &f.header, f.bits.data(), 0, 0, kFrameW, kFrameH, 0);
     if (!ok) state.SkipWithError("DrawDibDraw failed");
-    benchmark::DoNotOptimize(bitmap.surface().bits());
+    benchmark::DoNotOptimize(BitmapSurface(bitmap)->bits());
     benchmark::ClobberMemory();
   }
   DrawDibClose(hdd);
-  LimitCpuFeatures(kAllCpuFeatures);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bits.size()));
 }
 
@@ -152,36 +130,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
     }
   }
-  void PrintRatios(const std::vector<VideoRowSet>& sets, const VideoRowSet& chosen) const {
-    std::printf("\nRatios (time of the direct stretch / time of the peer), %s rows:\n", chosen.name);
+  void PrintRatios() const {
+    std::printf("\nRatios (time of the direct stretch / time of the peer):\n");
     std::printf("%-12s %-10s %12s %12s %14s\n", "format", "view", "vs libyuv", "vs memcpy", "libyuv/memcpy");
     for (bool yuy2 : {false, true}) {
       const auto mem = times_.find(std::string("Memcpy/frame/") + (yuy2 ? "YUY2" : "BGR24"));
       for (Size s : kViews) {
-        const auto ours = times_.find(Name(DrawDibPath(chosen), yuy2, s));
+        const auto ours = times_.find(Name("DrawDib", yuy2, s));
         const auto peer = times_.find(Name("libyuv", yuy2, s));
         if (ours == times_.end() || peer == times_.end() || mem == times_.end()) continue;
         std::printf("%-12s %4dx%-5d %12.3f %12.3f %14.3f\n", yuy2 ? "YUY2" : "BGR24", s.w, s.h,
                     ours->second / peer->second, ours->second / mem->second, peer->second / mem->second);
-      }
-    }
-    std::printf("\nRow sets (time of the stretch with each set / time with the plain C rows):\n");
-    std::printf("%-12s %-10s", "format", "view");
-    for (const VideoRowSet& set : sets) std::printf(" %10s", set.name);
-    std::printf("\n");
-    for (bool yuy2 : {false, true}) {
-      for (Size s : kViews) {
-        const auto plain = times_.find(Name(DrawDibPath(sets.back()), yuy2, s));
-        if (plain == times_.end()) continue;
-        std::printf("%-12s %4dx%-5d", yuy2 ? "YUY2" : "BGR24", s.w, s.h);
-        for (const VideoRowSet& set : sets) {
-          const auto t = times_.find(Name(DrawDibPath(set), yuy2, s));
-          if (t == times_.end())
-            std::printf(" %10s", "-");
-          else
-            std::printf(" %10.3f", t->second / plain->second);
-        }
-        std::printf("\n");
       }
     }
   }
@@ -194,20 +153,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<VideoRowSet> sets = RunnableRowSets();
-  const char* chosenName = LimitCpuFeatures(kAllCpuFeatures);
-  VideoRowSet chosen = sets.back();
-  for (const VideoRowSet& set : sets)
-    if (std::strcmp(set.name, chosenName) == 0) chosen = set;
   for (bool yuy2 : {false, true}) {
     benchmark::RegisterBenchmark((std::string("Memcpy/frame/") + (yuy2 ? "YUY2" : "BGR24")).c_str(),
                                  [yuy2](benchmark::State& st) { MemcpyFrame(st, yuy2); })
         ->Unit(benchmark::kMicrosecond);
     for (Size s : kViews) {
-      for (const VideoRowSet& rows : sets)
-        benchmark::RegisterBenchmark(Name(DrawDibPath(rows), yuy2, s).c_str(),
-                                     [rows, yuy2, s](benchmark::State& st) { PaintDrawDib(st, rows, yuy2, s); })
-            ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("DrawDib", yuy2, s).c_str(),
+                                   [yuy2, s](benchmark::State& st) { PaintDrawDib(st, yuy2, s); })
+          ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(Name("libyuv", yuy2, s).c_str(),
                                    [yuy2, s](benchmark::State& st) { PaintLibyuv(st, yuy2, s); })
           ->Unit(benchmark::kMicrosecond);
@@ -216,7 +169,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios(sets, chosen);
+  reporter.PrintRatios();
   benchmark::Shutdown();
   return 0;
 }

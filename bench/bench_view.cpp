@@ -19,7 +19,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CBitmap.h"
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 #include "platform/ui/CWnd.h"
 #include "platform/api/WinUser.h"
 #include "view/CRZDialog.h"
@@ -138,7 +138,7 @@ void BM_PaintStretchOnly(benchmark::State& state) {
   memory.SelectObject(&bitmap);
   platform::HDRAWDIB dd = platform::DrawDibOpen();
   for (auto _ : state) {
-    platform::DrawDibDraw(dd, memory.GetSafeHdc(), 0, 0, 640, 360, &f.header, f.bits.data(), 0, 0, kW, kH, 0);
+    platform::DrawDibDraw(dd, memory, 0, 0, 640, 360, &f.header, f.bits.data(), 0, 0, kW, kH, 0);
   }
   platform::DrawDibClose(dd);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 #include "platform/video/FrameStretch.h"
 
 namespace {
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   bitmap.CreateCompatibleBitmap(nullptr, 97, 61);
   memory.SelectObject(&bitmap);
   platform::HDRAWDIB dd = platform::DrawDibOpen();
-  platform::DrawDibDraw(dd, memory.GetSafeHdc(), r[0] % 200, r[1] % 200, r[2] % 300, r[3] % 300, &h, bits.data(), r[4],
+  platform::DrawDibDraw(dd, memory, r[0] % 200, r[1] % 200, r[2] % 300, r[3] % 300, &h, bits.data(), r[4],
                         r[5], r[6], r[7], 0);
   platform::DrawDibClose(dd);
   return 0;

@@ -1,10 +1,12 @@
 #pragma once
-// One surface of a presentation object: 32-bit pixels whatever format it was
-// asked for, with a memory device context kept selected on it so that every
-// drawing operation goes through the platform's clipped primitives.
+// One surface of a presentation object: a 32-bit top-down DIB section
+// whatever format it was asked for, with a memory device context kept
+// selected on it, so that every drawing operation goes through the
+// platform's clipped primitives and the pixels can still be read directly.
 #include <cstdint>
 #include <memory>
 
+#include "platform/api/WinDef.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 
@@ -20,11 +22,14 @@ class CPresentationSurface {
   CPresentationSurface& operator=(const CPresentationSurface&) = delete;
 
   std::int32_t format = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // 0x00RRGGBB words, rows top-down without gaps: the DIB section's bits.
+  const std::uint32_t* pixels = nullptr;
   platform::CBitmap bitmap;
   platform::CDC dc;
 
-  platform::Surface& pixels() { return bitmap.surface(); }
-  platform::RECT bounds() const { return bitmap.surface().bounds(); }
+  platform::RECT bounds() const { return platform::RECT{0, 0, width, height}; }
   // r lies wholly on the surface and is not empty.
   bool Holds(const platform::RECT& r) const;
 

@@ -1,15 +1,13 @@
 #include "presentation/CQelDDraw.h"
-#include "platform/gdi/CDC.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/api/Vfw.h"
+#include "platform/api/WinGdi.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
-#include "platform/api/RectOps.h"
-#include "platform/ui/CWnd.h"
 #include "platform/api/WinUser.h"
-#include "platform/video/DrawDib.h"
-#include "platform/video/FrameStretch.h"
 
 namespace presentation {
 
@@ -29,8 +27,11 @@ bool Drawable(const RECT* r) {
 
 }  // namespace
 
-CQelDDraw::CQelDDraw() = default;
-CQelDDraw::~CQelDDraw() = default;
+CQelDDraw::CQelDDraw() : drawDib_(platform::DrawDibOpen()) {}
+
+CQelDDraw::~CQelDDraw() {
+  if (drawDib_) platform::DrawDibClose(drawDib_);
+}
 
 // ---------------------------------------------------------------- set-up and surfaces
 
@@ -61,10 +62,7 @@ std::int32_t CQelDDraw::Ready(HWND window) const {
   return kOk;
 }
 
-const platform::Surface* CQelDDraw::SurfacePixels(std::int32_t surfaceId) {
-  CPresentationSurface* surface = Find(surfaceId);
-  return surface ? &surface->pixels() : nullptr;
-}
+const CPresentationSurface* CQelDDraw::SurfaceForReading(std::int32_t surfaceId) { return Find(surfaceId); }
 
 CPresentationSurface* CQelDDraw::Find(std::int32_t surfaceId) {
   auto it = surfaces_.find(surfaceId);
@@ -129,10 +127,13 @@ std::int32_t CQelDDraw::LoadFrame(HWND window, const void* pixels, std::int32_t 
   header.biPlanes = 1;
   header.biBitCount = pixelCode == kPixelsYuy2 ? 16 : 24;
   header.biCompression = pixelCode == kPixelsYuy2 ? platform::FOURCC_YUY2 : platform::BI_RGB;
-  const platform::FrameLayout layout = platform::DescribeFrame(&header);
-  if (layout.format == platform::FrameFormat::Invalid) return kBadSize;
-  // One to one: the stretch then converts each pixel once, in place.
-  if (!platform::StretchFrameToSurface(layout, pixels, *source, surface->pixels(), *source, surface->bounds()))
+  if (drawDib_ == nullptr) return kNoResources;
+  // One to one: the stretch then converts each pixel once, in place. The
+  // frame is only read.
+  const RECT& s = *source;
+  const int w = s.right - s.left, h = s.bottom - s.top;
+  if (!platform::DrawDibDraw(drawDib_, surface->dc.GetSafeHdc(), s.left, s.top, w, h, &header,
+                             const_cast<void*>(pixels), s.left, s.top, w, h, 0))
     return kBadArgument;
   return kOk;
 }
@@ -162,19 +163,18 @@ std::int32_t CQelDDraw::ShowSurface(HWND window, const RECT* destination, const 
   if (surface == nullptr) return kUnknownSurface;
   if (!surface->Holds(*area)) return kOutsideSurface;
   if (!Drawable(destination)) return kBadSize;
-  platform::CWnd* wnd = platform::CWnd::FromHandle(window_);
-  if (wnd == nullptr) return kNotBound;
-  platform::CDC* dc = wnd->GetDC();
-  if (dc == nullptr) return kNoResources;
+  const platform::HDC screen = platform::GetDC(window_);
+  if (screen == nullptr) return kNotBound;
+  const platform::HDC pixels = surface->dc.GetSafeHdc();
   const RECT& d = *destination;
   const RECT& a = *area;
   const int dw = d.right - d.left, dh = d.bottom - d.top;
   const int aw = a.right - a.left, ah = a.bottom - a.top;
-  const platform::BOOL done = (dw == aw && dh == ah)
-                                  ? dc->BitBlt(d.left, d.top, dw, dh, &surface->dc, a.left, a.top, platform::SRCCOPY)
-                                  : dc->StretchBlt(d.left, d.top, dw, dh, &surface->dc, a.left, a.top, aw, ah,
-                                                   platform::SRCCOPY);
-  wnd->ReleaseDC(dc);
+  const platform::BOOL done =
+      (dw == aw && dh == ah)
+          ? platform::BitBlt(screen, d.left, d.top, dw, dh, pixels, a.left, a.top, platform::SRCCOPY)
+          : platform::StretchBlt(screen, d.left, d.top, dw, dh, pixels, a.left, a.top, aw, ah, platform::SRCCOPY);
+  platform::ReleaseDC(window_, screen);
   return done ? kOk : kNoResources;
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/api/Vfw.h"
 #include "platform/api/WinDef.h"
 #include "presentation/CPresentationSurface.h"
 #include "presentation/QelDDrawObject.h"
@@ -127,7 +128,7 @@ class CQelDDraw final : public QelDDrawObject {
                         std::int32_t width, COLORREF color, std::int32_t surfaceId) override;
 
   // Not a slot: the test drivers' view of a surface (QelDDraw_ReadSurface).
-  const platform::Surface* SurfacePixels(std::int32_t surfaceId);
+  const CPresentationSurface* SurfaceForReading(std::int32_t surfaceId);
 
  private:
   // kOk when the object is ready and `window` is the bound one.
@@ -138,6 +139,8 @@ class CQelDDraw final : public QelDDrawObject {
 
   HWND window_ = nullptr;
   bool initialised_ = false;
+  // Loads frames; null only when out of memory.
+  platform::HDRAWDIB drawDib_ = nullptr;
   std::map<std::int32_t, std::unique_ptr<CPresentationSurface>> surfaces_;
 };
 

@@ -55,16 +55,15 @@ extern "C" std::int32_t QelDDraw_ReadSurface(presentation::CQelDDraw* object, st
                                              std::int32_t* width, std::int32_t* height) {
   if (object == nullptr || libraryCode != presentation::kQelDDrawLibraryCode || !IsLive(object))
     return presentation::kBadArgument;
-  const platform::Surface* surface = object->SurfacePixels(surfaceId);
+  const presentation::CPresentationSurface* surface = object->SurfaceForReading(surfaceId);
   if (surface == nullptr) return presentation::kUnknownSurface;
-  const std::int64_t count = static_cast<std::int64_t>(surface->width()) * surface->height();
+  const std::int64_t count = static_cast<std::int64_t>(surface->width) * surface->height;
   if (out != nullptr) {
     if (capacity < count) return presentation::kBadSize;
-    for (int y = 0; y < surface->height(); ++y)
-      std::memcpy(out + static_cast<std::int64_t>(y) * surface->width(), surface->Row(y),
-                  static_cast<std::size_t>(surface->width()) * 4);
+    // The DIB section's rows are top-down without gaps: one copy.
+    std::memcpy(out, surface->pixels, static_cast<std::size_t>(count) * 4);
   }
-  if (width) *width = surface->width();
-  if (height) *height = surface->height();
+  if (width) *width = surface->width;
+  if (height) *height = surface->height;
   return presentation::kOk;
 }

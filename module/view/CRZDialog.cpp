@@ -407,8 +407,9 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     }
     d = DisplayRect(header->biWidth, header->biHeight, Width(clientRect), Height(clientRect));
     PaintBars(&memory, d);
-    platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), header, pixels, s.left, s.top,
-                          Width(s), Height(s), 0);
+    // The frame is only read; the call takes it without const, as on Windows.
+    platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), header,
+                          const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
   }
   if (!ptzCamera) {
     DrawSets(&memory, d);

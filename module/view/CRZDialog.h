@@ -21,7 +21,7 @@
 #include "platform/sync/Mutex.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CToolTipCtrl.h"
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 #include "ptz/DigitalZoom.h"
 #include "ptz/PtzCodes.h"
 #include "view/PresentationLibrary.h"

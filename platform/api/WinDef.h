@@ -2,6 +2,10 @@
 // Basic handle and record types of the platform, with their Windows names and
 // layouts. Pure declarations: usable from any translation unit, including the
 // public host header compiled for a 32-bit target.
+//
+// Built for Windows, the names come from <windows.h> instead (its values are
+// macros there, so nothing below may be declared again in that mode); only
+// what Windows does not have is ours in both modes.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,27 +1,23 @@
 #pragma once
-// A solid brush (or the hollow stock brush, which paints nothing).
+// A solid brush, or a stock one (NULL_BRUSH paints nothing).
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
+#include "platform/api/WinGdi.h"
 #include "platform/gdi/CGdiObject.h"
 
 namespace platform {
 
 class PLATFORM_API CBrush : public CGdiObject {
  public:
-  CBrush() : CGdiObject(GdiObjectKind::Brush) {}
+  CBrush() = default;
   // A created solid brush at once, as the class library's constructor does.
   explicit CBrush(COLORREF color);
 
-  // FALSE when already created.
+  operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
+
+  // FALSE when this wrapper holds a brush already.
   BOOL CreateSolidBrush(COLORREF color);
-  BOOL CreateStockObject(int stock);
-
-  bool hollow() const { return hollow_; }
-  COLORREF color() const { return color_; }
-
- private:
-  COLORREF color_ = 0;
-  bool hollow_ = false;
+  int GetLogBrush(LOGBRUSH* brush) const;
 };
 
 }  // namespace platform

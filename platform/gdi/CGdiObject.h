@@ -1,44 +1,42 @@
 #pragma once
-// Base of the drawing objects a device context selects (pens, brushes,
-// bitmaps, fonts). The object kind lets DeviceContext::SelectObject(CGdiObject*) route
-// a generic pointer to the matching slot, as the Windows call does.
+// Base of the drawing-object wrappers (CPen, CBrush, CBitmap, CFont, CRgn):
+// a GDI handle and nothing else. A wrapper that holds a handle - through a
+// Create call or Attach - is the handle's permanent wrapper: the one a
+// device context's SelectObject gives back when that handle comes out, and
+// the owner that deletes the handle when it is destroyed.
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
+#include "platform/api/WinGdi.h"
 
 namespace platform {
 
-enum class GdiObjectKind { None, Pen, Brush, Bitmap, Font };
-
-// Stock objects, for CGdiObject::CreateStockObject and DeviceContext::SelectStockObject.
-constexpr int WHITE_BRUSH = 0;
-constexpr int LTGRAY_BRUSH = 1;
-constexpr int GRAY_BRUSH = 2;
-constexpr int DKGRAY_BRUSH = 3;
-constexpr int BLACK_BRUSH = 4;
-constexpr int NULL_BRUSH = 5;
-constexpr int HOLLOW_BRUSH = NULL_BRUSH;
-constexpr int WHITE_PEN = 6;
-constexpr int BLACK_PEN = 7;
-constexpr int NULL_PEN = 8;
-
 class PLATFORM_API CGdiObject {
  public:
+  HGDIOBJ m_hObject = nullptr;
+
+  CGdiObject() = default;
+  // Deletes the handle it holds.
   virtual ~CGdiObject();
   CGdiObject(const CGdiObject&) = delete;
   CGdiObject& operator=(const CGdiObject&) = delete;
 
-  GdiObjectKind kind() const { return kind_; }
-  // TRUE while the object holds a created pen, brush, bitmap or font.
-  bool created() const { return created_; }
-  // Returns the object to the not-created state; FALSE when there was
-  // nothing to delete.
-  virtual BOOL DeleteObject();
+  operator HGDIOBJ() const { return m_hObject; }
+  HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
- protected:
-  explicit CGdiObject(GdiObjectKind kind) : kind_(kind) {}
+  // FALSE for a null handle or when this wrapper holds one already.
+  BOOL Attach(HGDIOBJ object);
+  // Lets go of the handle without deleting it.
+  HGDIOBJ Detach();
+  // Deletes the handle (see the DeleteObject call) and lets go of it either
+  // way; FALSE when there was none or the call failed.
+  BOOL DeleteObject();
+  // Holds a stock object; deleting it later does no harm.
+  BOOL CreateStockObject(int index);
+  int GetObject(int count, void* buffer) const;
+  UINT GetObjectType() const;
 
-  GdiObjectKind kind_;
-  bool created_ = false;
+  // The permanent wrapper of a handle, or null.
+  static CGdiObject* LookupPermanent(HGDIOBJ object);
 };
 
 }  // namespace platform

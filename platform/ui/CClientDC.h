@@ -14,7 +14,6 @@ class PLATFORM_API CClientDC : public CDC {
 
  private:
   HWND hwnd_;
-  HDC handle_;
 };
 
 }  // namespace platform

@@ -274,15 +274,14 @@ BOOL CWnd::EnableWindow(BOOL enable) { return m_hWnd ? platform::EnableWindow(m_
 
 BOOL CWnd::IsWindowEnabled() const { return platform::IsWindowEnabled(m_hWnd); }
 
-int CWnd::SetWindowRgn(const CRgn* region, BOOL redraw) {
-  if (!m_hWnd) return 0;
-  // The system takes the region it is given; the caller keeps its own.
-  return platform::SetWindowRgn(m_hWnd, HandleCopyOfRgn(region), redraw);
+int CWnd::SetWindowRgn(HRGN region, BOOL redraw) {
+  // The system owns the region from now on, as on Windows.
+  return m_hWnd ? platform::SetWindowRgn(m_hWnd, region, redraw) : 0;
 }
 
 int CWnd::GetWindowRgn(CRgn* out) const {
-  if (!out) return RGN_ERROR;
-  return platform::GetWindowRgn(m_hWnd, HandleOfRgn(out));
+  if (!out || !out->GetSafeHandle()) return RGN_ERROR;
+  return platform::GetWindowRgn(m_hWnd, static_cast<HRGN>(out->GetSafeHandle()));
 }
 
 // ---- painting ----------------------------------------------------------------------
@@ -295,9 +294,20 @@ void CWnd::UpdateWindow() { platform::UpdateWindow(m_hWnd); }
 
 BOOL CWnd::GetUpdateRect(RECT* rect, BOOL erase) const { return platform::GetUpdateRect(m_hWnd, rect, erase); }
 
-CDC* CWnd::GetDC() { return TemporaryDC(platform::GetDC(m_hWnd)); }
+CDC* CWnd::GetDC() {
+  HDC handle = platform::GetDC(m_hWnd);
+  if (!handle) return nullptr;
+  auto* dc = new CDC();
+  dc->Attach(handle);
+  return dc;
+}
 
-int CWnd::ReleaseDC(CDC* dc) { return dc ? platform::ReleaseDC(m_hWnd, HandleOfDC(dc)) : 0; }
+int CWnd::ReleaseDC(CDC* dc) {
+  if (!dc) return 0;
+  int released = platform::ReleaseDC(m_hWnd, dc->Detach());
+  delete dc;
+  return released;
+}
 
 // ---- messages and timers -----------------------------------------------------------
 
@@ -361,7 +371,7 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       OnPaint();
       return 0;
     case WM_ERASEBKGND:
-      return OnEraseBkgnd(TemporaryDC(reinterpret_cast<HDC>(wParam)));
+      return OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
     case WM_TIMER:
       OnTimer(wParam);
       return 0;

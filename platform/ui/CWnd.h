@@ -117,8 +117,9 @@ class PLATFORM_API CWnd {
   BOOL EnableWindow(BOOL enable = TRUE);  // returns TRUE when it was disabled
   BOOL IsWindowEnabled() const;
   // Window coordinates (relative to the window's top-left corner). The
-  // region is copied; null removes it. Returns nonzero on success.
-  int SetWindowRgn(const CRgn* region, BOOL redraw);
+  // system owns the region afterwards, as on Windows; null removes it.
+  // Returns nonzero on success.
+  int SetWindowRgn(HRGN region, BOOL redraw);
   // The region's complexity, RGN_ERROR when the window has none.
   int GetWindowRgn(CRgn* out) const;
 

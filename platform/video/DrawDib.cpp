@@ -5,6 +5,8 @@
 #include <new>
 #include <unordered_set>
 
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/video/FrameStretch.h"
 
 // The stretch keeps no state between frames: every draw validates the
@@ -61,10 +63,11 @@ BOOL DrawDibClose(HDRAWDIB hdd) {
   return TRUE;
 }
 
-BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, const BITMAPINFOHEADER* lpbi,
-                 const void* lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT /*wFlags*/) {
-  DeviceContext* dc = DeviceContext::FromHandle(hdc);
-  if (!hdd || !dc || !lpbi || !lpBits || !IsOpen(hdd)) return FALSE;
+BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, BITMAPINFOHEADER* lpbi,
+                 void* lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT /*wFlags*/) {
+  if (!hdd || !lpbi || !lpBits || !IsOpen(hdd)) return FALSE;
+  DeviceContext* dc = DcFromHandle(hdc);
+  if (!dc) return FALSE;
   auto guard = dc->LockSurface();
   const FrameLayout layout = DescribeFrame(lpbi);
   if (layout.format == FrameFormat::Invalid) return FALSE;

@@ -194,7 +194,14 @@ TEST_F(AllocationFailureViewTest, CreateDiagWithoutMemoryLeavesTheObjectWithoutA
   create.prepare = [&] { video.CloseDialog(); };
   create.call = [&] { video.CreateDiag(0, 2); };
   create.failed = [&] {
-    EXPECT_FALSE(video.RegCallbackClass(&source)) << "no view was made";
+    // Either no view was made, or only a font of the catalogue could not be
+    // made (the graphics engine answers that with a null font, as Windows
+    // does, and the view draws in the system font): then the view works.
+    if (video.RegCallbackClass(&source)) {
+      video.SetInfo(8, 2, 0, nullptr, nullptr);
+      platform::HWND hwnd = video.ShowDialog(host.m_hWnd, RZ_Rect{0, 0, 64, 48});
+      EXPECT_NE(hwnd, nullptr) << "a view was made, so it must show";
+    }
     EXPECT_TRUE(FreeForOtherThreads(moduleLock));
   };
   create.succeeded = [&] {

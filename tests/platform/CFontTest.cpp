@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/headless/gdi/GdiHandles.h"
+
 namespace {
 
 using platform::CFont;
@@ -30,9 +32,9 @@ TEST(CFontTest, KeepsEveryCreationParameterUntilDeleted) {
   EXPECT_EQ(f.lfPitchAndFamily, 0x32);
   EXPECT_STREQ(f.lfFaceName, "\xCB\xCE\xCC\xE5");
 
-  const platform::HFONT handle = font.GetSafeHandle();
+  const platform::HFONT handle = font;
   LOGFONTA resolved{};
-  EXPECT_TRUE(CFont::Describe(handle, &resolved));
+  EXPECT_TRUE(platform::DescribeFont(handle, &resolved));
   EXPECT_EQ(std::memcmp(&resolved, &f, sizeof f), 0);
 
   EXPECT_FALSE(font.CreateFont(-10, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "Arial")) << "delete it first";
@@ -47,16 +49,16 @@ TEST(CFontTest, RefusesFacesThatDoNotFitAndStaleHandles) {
   EXPECT_FALSE(font.CreateFont(-12, 0, 0, 0, 500, 0, 0, 0, 1, 0, 0, 0, 0x32, std::string(32, 'F').c_str()));
   EXPECT_TRUE(font.CreateFont(-12, 0, 0, 0, 500, 0, 0, 0, 1, 0, 0, 0, 0x32, std::string(31, 'F').c_str()));
   LOGFONTA f{};
-  EXPECT_FALSE(CFont::Describe(nullptr, &f));
+  EXPECT_FALSE(platform::DescribeFont(nullptr, &f));
   platform::HFONT stale;
   {
     CFont scoped;
     ASSERT_TRUE(scoped.CreateFont(-12, 0, 0, 0, 500, 0, 0, 0, 1, 0, 0, 0, 0x32, nullptr));
-    stale = scoped.GetSafeHandle();
-    EXPECT_TRUE(CFont::Describe(stale, &f));
+    stale = scoped;
+    EXPECT_TRUE(platform::DescribeFont(stale, &f));
     EXPECT_STREQ(f.lfFaceName, "") << "a null face is left to the drawing code";
   }
-  EXPECT_FALSE(CFont::Describe(stale, &f)) << "its owner deleted it";
+  EXPECT_FALSE(platform::DescribeFont(stale, &f)) << "its owner deleted it";
 }
 
 }  // namespace

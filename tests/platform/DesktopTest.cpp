@@ -70,7 +70,7 @@ TEST(DesktopTest, OffscreenPaintOfAViewLeavesItsRoundChildPanelAlone) {
   ASSERT_TRUE(panel.Make(WS_CHILD | WS_VISIBLE, RECT{220, 140, 310, 230}, &view));
   CRgn disc;
   disc.CreateEllipticRgn(0, 0, 90, 90);
-  panel.SetWindowRgn(&disc, TRUE);
+  panel.SetWindowRgn(disc, TRUE);
   desktop.PumpUntilIdle();
 
   view.picture = RGB(128, 0, 0);

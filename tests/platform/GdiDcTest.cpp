@@ -1,10 +1,16 @@
+// The drawing engine through the class layer: window contexts on test
+// surfaces, as the window system makes them, used through CDC.
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CRgn.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
+
+#include "platform/api/RectOps.h"
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/gdi/GdiHandles.h"
+#include "platform/headless/gdi/Region.h"
 
 using namespace platform;
 
@@ -12,16 +18,35 @@ namespace {
 
 constexpr std::uint32_t kSentinel = 0x00A5A5A5u;
 
+// A window context on a surface, used through the class layer.
+struct WindowDc : CDC {
+  DeviceContext engine;
+  WindowDc(Surface* surface, POINT origin, const Region& visible) : engine(surface, origin, visible) {
+    Attach(engine.GetSafeHdc());
+  }
+  ~WindowDc() override { Detach(); }
+};
+
+COLORREF PenColour(const CPen* pen) {
+  LOGPEN p{};
+  return pen && pen->GetLogPen(&p) ? p.lopnColor : CLR_INVALID;
+}
+
+COLORREF BrushColour(const CBrush* brush) {
+  LOGBRUSH b{};
+  return brush && brush->GetLogBrush(&b) ? b.lbColor : CLR_INVALID;
+}
+
 // A 40 x 30 screen filled with a sentinel; a window whose client area
 // starts at (6, 4) and which a sibling covers at (20, 10)-(30, 16).
 struct Screen {
   Surface surface{40, 30};
   POINT origin{6, 4};
-  CRgn visible;
+  Region visible;
   Screen() {
     surface.Fill(kSentinel);
-    visible = CRgn::FromRect(6, 4, 34, 24);
-    const CRgn sibling = CRgn::FromRect(20, 10, 30, 16);
+    visible = Region::FromRect(6, 4, 34, 24);
+    const Region sibling = Region::FromRect(20, 10, 30, 16);
     visible.CombineRgn(&visible, &sibling, RGN_DIFF);
   }
   // Expects each surface pixel to be `colour` where `want(x, y)` (surface
@@ -53,7 +78,7 @@ TEST(GdiDcTest, FillsAreTranslatedAndClippedAtEveryEdge) {
   for (const RECT& r : cases) {
     SCOPED_TRACE(testing::Message() << "rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom);
     Screen s;
-    CDC dc(&s.surface, s.origin, s.visible);
+    WindowDc dc(&s.surface, s.origin, s.visible);
     CBrush brush(RGB(0x12, 0x34, 0x56));
     EXPECT_EQ(dc.FillRect(&r, &brush), 1);
     RECT onSurface = r;
@@ -64,7 +89,7 @@ TEST(GdiDcTest, FillsAreTranslatedAndClippedAtEveryEdge) {
 
 TEST(GdiDcTest, FrameRectDrawsOnePixelInsideAndNothingWhenEmpty) {
   Screen s;
-  CDC dc(&s.surface, s.origin, s.visible);
+  WindowDc dc(&s.surface, s.origin, s.visible);
   CBrush brush(RGB(255, 0, 0));
   const RECT r{1, 2, 9, 7};
   dc.FrameRect(&r, &brush);
@@ -76,7 +101,7 @@ TEST(GdiDcTest, FrameRectDrawsOnePixelInsideAndNothingWhenEmpty) {
       0xFF0000);
 
   Screen e;
-  CDC dc2(&e.surface, e.origin, e.visible);
+  WindowDc dc2(&e.surface, e.origin, e.visible);
   const RECT empty{5, 5, 5, 9};
   EXPECT_EQ(dc2.FrameRect(&empty, &brush), 0);
   const RECT thin{5, 5, 6, 9};  // one column wide: a vertical bar
@@ -86,7 +111,7 @@ TEST(GdiDcTest, FrameRectDrawsOnePixelInsideAndNothingWhenEmpty) {
 
 TEST(GdiDcTest, FillSolidRectUsesNoBrushAndSetsTheBackgroundColour) {
   Screen s;
-  CDC dc(&s.surface, s.origin, s.visible);
+  WindowDc dc(&s.surface, s.origin, s.visible);
   dc.FillSolidRect(2, 3, 4, 5, RGB(1, 2, 3));
   s.Expect([](int x, int y) { return In(x, y, RECT{8, 7, 12, 12}); }, 0x010203);
   EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3));
@@ -95,7 +120,7 @@ TEST(GdiDcTest, FillSolidRectUsesNoBrushAndSetsTheBackgroundColour) {
 TEST(GdiDcTest, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
   Surface surface(12, 10);
   surface.Fill(kSentinel);
-  CDC dc(&surface, POINT{0, 0}, CRgn::FromRect(surface.bounds()));
+  WindowDc dc(&surface, POINT{0, 0}, Region::FromRect(surface.bounds()));
   CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
   CBrush brush(RGB(0, 255, 0));
   dc.SelectObject(&pen);
@@ -134,7 +159,7 @@ TEST(GdiDcTest, LinesLeaveOutTheirEndPoint) {
     SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ")->(" << c.to.x << "," << c.to.y << ")");
     Surface surface(10, 8);
     surface.Fill(kSentinel);
-    CDC dc(&surface, POINT{1, 1}, CRgn::FromRect(surface.bounds()));
+    WindowDc dc(&surface, POINT{1, 1}, Region::FromRect(surface.bounds()));
     CPen pen(PS_SOLID, 1, RGB(255, 255, 0));
     dc.SelectObject(&pen);
     dc.MoveTo(c.from);
@@ -151,7 +176,7 @@ TEST(GdiDcTest, LinesLeaveOutTheirEndPoint) {
 
 TEST(GdiDcTest, ACrossOfTwoLinesIsClippedByTheVisibleRegion) {
   Screen s;
-  CDC dc(&s.surface, s.origin, s.visible);
+  WindowDc dc(&s.surface, s.origin, s.visible);
   CPen pen(PS_SOLID, 1, RGB(9, 9, 9));
   dc.SelectObject(&pen);
   // Through the sibling's area and past the client edges.
@@ -164,18 +189,18 @@ TEST(GdiDcTest, ACrossOfTwoLinesIsClippedByTheVisibleRegion) {
 
 TEST(GdiDcTest, SelectObjectReturnsThePreviousObjectAndRestoresDefaults) {
   Surface surface(4, 4);
-  CDC dc(&surface, POINT{0, 0}, CRgn::FromRect(surface.bounds()));
+  WindowDc dc(&surface, POINT{0, 0}, Region::FromRect(surface.bounds()));
   CPen red(PS_SOLID, 1, RGB(255, 0, 0));
   CPen* defaultPen = dc.SelectObject(&red);
   ASSERT_NE(defaultPen, nullptr);
-  EXPECT_EQ(defaultPen->color(), RGB(0, 0, 0));
+  EXPECT_EQ(PenColour(defaultPen), RGB(0, 0, 0));
   EXPECT_EQ(dc.SelectObject(defaultPen), &red);
-  EXPECT_EQ(dc.PenColor(), RGB(0, 0, 0));
+  EXPECT_EQ(PenColour(dc.GetCurrentPen()), RGB(0, 0, 0));
 
   CBrush blue(RGB(0, 0, 255));
   CBrush* defaultBrush = dc.SelectObject(&blue);
   ASSERT_NE(defaultBrush, nullptr);
-  EXPECT_EQ(defaultBrush->color(), RGB(255, 255, 255));
+  EXPECT_EQ(BrushColour(defaultBrush), RGB(255, 255, 255));
   EXPECT_EQ(dc.SelectObject(static_cast<CGdiObject*>(defaultBrush)), &blue);
 
   CPen notCreated;
@@ -190,7 +215,7 @@ TEST(GdiDcTest, SelectObjectReturnsThePreviousObjectAndRestoresDefaults) {
 
 TEST(GdiDcTest, MemoryContextDrawsIntoItsBitmapAndBlitsToTheWindow) {
   Screen s;
-  CDC window(&s.surface, s.origin, s.visible);
+  WindowDc window(&s.surface, s.origin, s.visible);
   CDC memory;
   ASSERT_TRUE(memory.CreateCompatibleDC(&window));
   CBitmap bitmap;
@@ -201,7 +226,7 @@ TEST(GdiDcTest, MemoryContextDrawsIntoItsBitmapAndBlitsToTheWindow) {
   memory.SetPixel(27, 19, RGB(1, 1, 1));
   EXPECT_EQ(memory.GetPixel(27, 19), RGB(1, 1, 1));
   EXPECT_EQ(memory.GetPixel(28, 19), CLR_INVALID);
-  EXPECT_EQ(bitmap.surface().Pixel(27, 19), 0x010101u);
+  EXPECT_EQ(BitmapSurface(bitmap)->Pixel(27, 19), 0x010101u);
 
   EXPECT_TRUE(window.BitBlt(0, 0, 28, 20, &memory, 0, 0, SRCCOPY));
   EXPECT_EQ(s.surface.Pixel(33, 23), 0x010101u);
@@ -223,7 +248,7 @@ TEST(GdiDcTest, BlitSourceOffTheSurfaceAndOverlappingSelfCopies) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x) surface.SetPixel(x, y, static_cast<std::uint32_t>(y * 16 + x));
   const Surface original = surface;
-  CDC dc(&surface, POINT{0, 0}, CRgn::FromRect(surface.bounds()));
+  WindowDc dc(&surface, POINT{0, 0}, Region::FromRect(surface.bounds()));
   // Shift right by two onto itself.
   ASSERT_TRUE(dc.BitBlt(2, 0, 6, 6, &dc, 0, 0, SRCCOPY));
   for (int y = 0; y < 6; ++y)
@@ -233,8 +258,8 @@ TEST(GdiDcTest, BlitSourceOffTheSurfaceAndOverlappingSelfCopies) {
   // Source partly left of and below the surface: those pixels stay.
   Surface target(8, 6);
   target.Fill(kSentinel);
-  CDC out(&target, POINT{0, 0}, CRgn::FromRect(target.bounds()));
-  CDC in(const_cast<Surface*>(&original), POINT{0, 0}, CRgn::FromRect(original.bounds()));
+  WindowDc out(&target, POINT{0, 0}, Region::FromRect(target.bounds()));
+  WindowDc in(const_cast<Surface*>(&original), POINT{0, 0}, Region::FromRect(original.bounds()));
   ASSERT_TRUE(out.BitBlt(0, 0, 5, 5, &in, -2, 3, SRCCOPY));
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x) {
@@ -253,12 +278,12 @@ TEST(GdiDcTest, TransparentBltSkipsTheKeyColourAndStretches) {
   CDC memory;
   memory.CreateCompatibleDC(nullptr);
   CBitmap bitmap;
-  bitmap.CreateFromSurface(strip);
+  bitmap.Attach(CreateBitmapFromSurface(strip));
   memory.SelectObject(&bitmap);
 
   Surface screen(8, 8);
   screen.Fill(kSentinel);
-  CDC dc(&screen, POINT{0, 0}, CRgn::FromRect(screen.bounds()));
+  WindowDc dc(&screen, POINT{0, 0}, Region::FromRect(screen.bounds()));
   ASSERT_TRUE(dc.TransparentBlt(1, 1, 2, 2, &memory, 2, 0, 2, 2, RGB(255, 0, 255)));
   EXPECT_EQ(screen.Pixel(1, 1), 0x0000FFu);
   EXPECT_EQ(screen.Pixel(2, 1), kSentinel) << "key colour not copied";
@@ -291,20 +316,18 @@ TEST(GdiDcTest, BitmapsFromBottomUpPixelsWithPaddedRows) {
   h.biPlanes = 1;
   h.biBitCount = 24;
   CBitmap bitmap;
-  ASSERT_TRUE(bitmap.CreateFromDib(&h, bits, sizeof bits));
-  EXPECT_EQ(bitmap.surface().Pixel(0, 0), 0x0C0B0Au);  // B=10, G=11, R=12
-  EXPECT_EQ(bitmap.surface().Pixel(2, 0), 0x121110u);
-  EXPECT_EQ(bitmap.surface().Pixel(0, 1), 0x030201u);
+  ASSERT_TRUE(bitmap.Attach(CreateBitmapFromDib(&h, bits, sizeof bits)));
+  EXPECT_EQ(BitmapSurface(bitmap)->Pixel(0, 0), 0x0C0B0Au);  // B=10, G=11, R=12
+  EXPECT_EQ(BitmapSurface(bitmap)->Pixel(2, 0), 0x121110u);
+  EXPECT_EQ(BitmapSurface(bitmap)->Pixel(0, 1), 0x030201u);
   BITMAP info;
   ASSERT_TRUE(bitmap.GetBitmap(&info));
   EXPECT_EQ(info.bmWidth, 3);
   EXPECT_EQ(info.bmHeight, 2);
 
-  CBitmap tooShort;
-  EXPECT_FALSE(tooShort.CreateFromDib(&h, bits, sizeof bits - 1));
+  EXPECT_EQ(CreateBitmapFromDib(&h, bits, sizeof bits - 1), nullptr);
   h.biBitCount = 16;
-  CBitmap wrongFormat;
-  EXPECT_FALSE(wrongFormat.CreateFromDib(&h, bits, sizeof bits));
+  EXPECT_EQ(CreateBitmapFromDib(&h, bits, sizeof bits), nullptr);
 }
 
 TEST(GdiDcTest, DeletingASelectedBitmapLeavesTheContextSafe) {
@@ -314,18 +337,18 @@ TEST(GdiDcTest, DeletingASelectedBitmapLeavesTheContextSafe) {
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&memory, 16, 16);
     memory.SelectObject(&bitmap);
-    EXPECT_EQ(memory.GetSurface(), &bitmap.surface());
+    EXPECT_EQ(DcFromHandle(memory)->GetSurface(), BitmapSurface(bitmap));
   }
   // Falls back to its own 1 x 1 bitmap.
-  ASSERT_NE(memory.GetSurface(), nullptr);
-  EXPECT_EQ(memory.GetSurface()->width(), 1);
+  ASSERT_NE(DcFromHandle(memory)->GetSurface(), nullptr);
+  EXPECT_EQ(DcFromHandle(memory)->GetSurface()->width(), 1);
   memory.FillSolidRect(0, 0, 16, 16, RGB(1, 2, 3));
   EXPECT_EQ(memory.GetPixel(0, 0), RGB(1, 2, 3));
 }
 
 TEST(GdiDcTest, ApplicationClipAndViewportOrigin) {
   Screen s;
-  CDC dc(&s.surface, s.origin, s.visible);
+  WindowDc dc(&s.surface, s.origin, s.visible);
   dc.IntersectClipRect(0, 0, 10, 10);
   dc.SetViewportOrg(3, 2);
   // Logical (0, 0) is now client (3, 2); the clip stays at client (0..10).
@@ -349,12 +372,12 @@ TEST(GdiDcTest, ApplicationClipAndViewportOrigin) {
 
 TEST(GdiDcTest, TheApplicationClipSurvivesANewVisibleRegion) {
   Screen s;
-  CDC dc(&s.surface, s.origin, s.visible);
+  WindowDc dc(&s.surface, s.origin, s.visible);
   dc.IntersectClipRect(0, 0, 20, 14);  // reaches under the sibling
   // The sibling moves away: the whole client area is visible again, and the
   // application clip still limits drawing to its rectangle.
-  s.visible = CRgn::FromRect(6, 4, 34, 24);
-  dc.SetVisibleRegion(s.visible);
+  s.visible = Region::FromRect(6, 4, 34, 24);
+  dc.engine.SetVisibleRegion(s.visible);
   dc.FillSolidRect(-5, -5, 40, 40, RGB(3, 3, 3));
   s.Expect([](int x, int y) { return In(x, y, RECT{6, 4, 26, 18}); }, 0x030303);
 }

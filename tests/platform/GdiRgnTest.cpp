@@ -1,4 +1,4 @@
-#include "platform/gdi/CRgn.h"
+#include "platform/headless/gdi/Region.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int kGrid = 24;
 using Grid = std::vector<bool>;
 
-Grid Rasterise(const CRgn& rgn) {
+Grid Rasterise(const Region& rgn) {
   Grid g(kGrid * kGrid);
   for (int y = 0; y < kGrid; ++y)
     for (int x = 0; x < kGrid; ++x) g[y * kGrid + x] = rgn.PtInRegion(x, y) != FALSE;
@@ -32,7 +32,7 @@ Grid OfRects(const std::vector<RECT>& rects) {
 // The banded form: sorted by top then left, bands share top and bottom,
 // spans in a band neither touch nor overlap, and two touching bands never
 // carry the same spans (they would have been merged).
-void ExpectBanded(const CRgn& rgn) {
+void ExpectBanded(const Region& rgn) {
   const std::vector<RECT>& r = rgn.Rects();
   for (std::size_t i = 0; i < r.size(); ++i) {
     ASSERT_LT(r[i].left, r[i].right);
@@ -65,12 +65,12 @@ void ExpectBanded(const CRgn& rgn) {
   }
 }
 
-CRgn RandomRegion(std::mt19937& rng) {
+Region RandomRegion(std::mt19937& rng) {
   std::uniform_int_distribution<int> coord(-2, kGrid + 2);
-  CRgn rgn;
+  Region rgn;
   const int n = 1 + static_cast<int>(rng() % 4);
   for (int i = 0; i < n; ++i) {
-    CRgn piece = CRgn::FromRect(coord(rng), coord(rng), coord(rng), coord(rng));
+    Region piece = Region::FromRect(coord(rng), coord(rng), coord(rng), coord(rng));
     rgn.CombineRgn(&rgn, &piece, (rng() % 3) ? RGN_OR : RGN_XOR);
   }
   return rgn;
@@ -79,7 +79,7 @@ CRgn RandomRegion(std::mt19937& rng) {
 }  // namespace
 
 TEST(GdiRgnTest, RectangleRegionsOrderTheirCornersAndMayBeEmpty) {
-  CRgn r = CRgn::FromRect(10, 8, 2, 3);
+  Region r = Region::FromRect(10, 8, 2, 3);
   ASSERT_EQ(r.Rects().size(), 1u);
   EXPECT_EQ(r.Rects()[0], (RECT{2, 3, 10, 8}));
   EXPECT_EQ(r.Complexity(), SIMPLEREGION);
@@ -87,7 +87,7 @@ TEST(GdiRgnTest, RectangleRegionsOrderTheirCornersAndMayBeEmpty) {
   EXPECT_FALSE(r.PtInRegion(10, 3));  // right edge excluded
   EXPECT_FALSE(r.PtInRegion(2, 8));   // bottom edge excluded
 
-  CRgn empty = CRgn::FromRect(4, 4, 4, 9);
+  Region empty = Region::FromRect(4, 4, 4, 9);
   EXPECT_TRUE(empty.IsEmpty());
   RECT box{1, 1, 1, 1};
   EXPECT_EQ(empty.GetRgnBox(&box), NULLREGION);
@@ -98,12 +98,12 @@ TEST(GdiRgnTest, CombiningMatchesAPixelReferenceAndStaysBanded) {
   std::mt19937 rng(1234);
   const int modes[] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
   for (int round = 0; round < 300; ++round) {
-    const CRgn a = RandomRegion(rng);
-    const CRgn b = RandomRegion(rng);
+    const Region a = RandomRegion(rng);
+    const Region b = RandomRegion(rng);
     const Grid ga = OfRects(a.Rects());
     const Grid gb = OfRects(b.Rects());
     for (int mode : modes) {
-      CRgn out;
+      Region out;
       const int complexity = out.CombineRgn(&a, &b, mode);
       ASSERT_NO_FATAL_FAILURE(ExpectBanded(out));
       Grid want(kGrid * kGrid);
@@ -125,16 +125,16 @@ TEST(GdiRgnTest, CombiningMatchesAPixelReferenceAndStaysBanded) {
 
 TEST(GdiRgnTest, EqualPixelSetsHaveEqualRectangleLists) {
   // An L shape built three ways.
-  CRgn a = CRgn::FromRect(0, 0, 10, 10);
-  CRgn cut = CRgn::FromRect(5, 5, 10, 10);
+  Region a = Region::FromRect(0, 0, 10, 10);
+  Region cut = Region::FromRect(5, 5, 10, 10);
   a.CombineRgn(&a, &cut, RGN_DIFF);
 
-  CRgn b = CRgn::FromRect(0, 5, 5, 10);
-  CRgn top = CRgn::FromRect(0, 0, 10, 5);
+  Region b = Region::FromRect(0, 5, 5, 10);
+  Region top = Region::FromRect(0, 0, 10, 5);
   b.CombineRgn(&top, &b, RGN_OR);
 
-  CRgn c = CRgn::FromRect(0, 0, 5, 10);
-  CRgn right = CRgn::FromRect(5, 0, 10, 5);
+  Region c = Region::FromRect(0, 0, 5, 10);
+  Region right = Region::FromRect(5, 0, 10, 5);
   c.CombineRgn(&c, &right, RGN_OR);
 
   EXPECT_TRUE(a.EqualRgn(&b));
@@ -144,9 +144,9 @@ TEST(GdiRgnTest, EqualPixelSetsHaveEqualRectangleLists) {
 }
 
 TEST(GdiRgnTest, CombineRefusesBadArgumentsAndLeavesTheRegion) {
-  CRgn r = CRgn::FromRect(0, 0, 4, 4);
-  const CRgn before = r;
-  const CRgn other = CRgn::FromRect(2, 2, 6, 6);
+  Region r = Region::FromRect(0, 0, 4, 4);
+  const Region before = r;
+  const Region other = Region::FromRect(2, 2, 6, 6);
   EXPECT_EQ(r.CombineRgn(nullptr, &other, RGN_OR), RGN_ERROR);
   EXPECT_EQ(r.CombineRgn(&other, nullptr, RGN_AND), RGN_ERROR);
   EXPECT_EQ(r.CombineRgn(&other, &other, 99), RGN_ERROR);
@@ -158,8 +158,8 @@ TEST(GdiRgnTest, CombineRefusesBadArgumentsAndLeavesTheRegion) {
 }
 
 TEST(GdiRgnTest, OffsetBoxAndRectangleTests) {
-  CRgn r = CRgn::FromRect(0, 0, 4, 4);
-  CRgn far = CRgn::FromRect(10, 6, 12, 20);
+  Region r = Region::FromRect(0, 0, 4, 4);
+  Region far = Region::FromRect(10, 6, 12, 20);
   r.CombineRgn(&r, &far, RGN_OR);
   EXPECT_EQ(r.OffsetRgn(3, -2), COMPLEXREGION);
   RECT box;
@@ -174,7 +174,7 @@ TEST(GdiRgnTest, OffsetBoxAndRectangleTests) {
 }
 
 TEST(GdiRgnTest, EllipticRegionOfARoundWindow) {
-  CRgn disc;
+  Region disc;
   ASSERT_TRUE(disc.CreateEllipticRgn(0, 0, 90, 90));
   ASSERT_NO_FATAL_FAILURE(ExpectBanded(disc));
   RECT box;

@@ -63,7 +63,7 @@ TEST(UiConcurrencyTest, PostingInvalidatingAndDrawingFromManyThreadsWhileTheOwne
         InvalidateRect(hwnd, &r, FALSE);
         if (i % 50 == 0 && SendMessageA(hwnd, WM_USER + 1, static_cast<WPARAM>(i), 0) != i * 2) badSends++;
         if (HDC dc = GetDC(hwnd)) {
-          TemporaryDC(dc)->FillSolidRect(t * 10, 20, 10, 10, RGB(0, 0, 255));
+          CDC::FromHandle(dc)->FillSolidRect(t * 10, 20, 10, 10, RGB(0, 0, 255));
           ReleaseDC(hwnd, dc);
         }
       }

@@ -128,7 +128,7 @@ TEST_F(UiPaintTest, WindowRegionLimitsPaintingAndShowsTheParentOutside) {
   RecordingWnd* round = Child("round", kGreen, 0, RECT{100, 100, 190, 190});
   CRgn disc;
   disc.CreateEllipticRgn(0, 0, 90, 90);
-  round->SetWindowRgn(&disc, TRUE);
+  round->SetWindowRgn(disc, TRUE);
   desktop.PumpUntilIdle();
   EXPECT_EQ(At(round, 45, 45), kGreen);
   EXPECT_EQ(At(round, 1, 1), kRed);   // the corner belongs to the parent again

@@ -161,7 +161,7 @@ TEST_F(UiWindowTest, PointerReachesTheDeepestVisibleEnabledWindow) {
   ASSERT_TRUE(round.Make(WS_CHILD | WS_VISIBLE, RECT{250, 0, 340, 90}, &host));
   CRgn disc;
   disc.CreateEllipticRgn(0, 0, 90, 90);
-  round.SetWindowRgn(&disc, TRUE);
+  round.SetWindowRgn(disc, TRUE);
 
   const HitCase cases[] = {
       {"nested child", {20, 20}, "button"},

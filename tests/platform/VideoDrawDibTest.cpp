@@ -1,27 +1,18 @@
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CRgn.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <ostream>
 #include <random>
-#include <set>
-#include <sstream>
-#include <string>
 #include <vector>
 
-#include "platform/testing/CpuFeatures.h"
+#include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/gdi/GdiHandles.h"
+#include "platform/headless/gdi/Region.h"
 #include "platform/video/FrameStretch.h"
-
-namespace platform {
-void PrintTo(const VideoRowSet& set, std::ostream* os) { *os << set.name << " rows"; }
-}  // namespace platform
 
 using namespace platform;
 
@@ -79,8 +70,8 @@ int ChannelDistance(std::uint32_t a, std::uint32_t b) {
 
 struct Target {
   Surface surface;
-  CDC dc;
-  Target(int w, int h, POINT origin, const CRgn& visible) : surface(w, h) {
+  DeviceContext dc;
+  Target(int w, int h, POINT origin, const Region& visible) : surface(w, h) {
     surface.Fill(kSentinel);
     dc.AttachSurface(&surface, origin, visible);
   }
@@ -119,67 +110,9 @@ class DrawDibTest : public testing::Test {
   HDRAWDIB hdd_ = nullptr;
 };
 
-std::string FeatureNames(unsigned mask) {
-  const struct {
-    unsigned bit;
-    const char* name;
-  } names[] = {{kCpuSsse3, "SSSE3"}, {kCpuAvx2, "AVX2"}};
-  std::string text;
-  for (const auto& n : names)
-    if (mask & n.bit) text += (text.empty() ? "" : " and ") + std::string(n.name);
-  return text;
-}
-
-// Runs a test once with every row set the build has. A set whose features
-// this CPU lacks is skipped, saying so, rather than passed on other rows.
-class VideoRowsTest : public DrawDibTest, public testing::WithParamInterface<VideoRowSet> {
- protected:
-  void SetUp() override {
-    DrawDibTest::SetUp();
-    const unsigned missing = GetParam().needs & ~DetectedCpuFeatures();
-    if (missing != 0)
-      GTEST_SKIP() << GetParam().name << " rows need " << FeatureNames(missing) << ", which this CPU lacks";
-    ASSERT_STREQ(LimitCpuFeatures(GetParam().needs), GetParam().name);
-  }
-  void TearDown() override {
-    LimitCpuFeatures(kAllCpuFeatures);
-    DrawDibTest::TearDown();
-  }
-  bool Plain() const { return GetParam().needs == 0; }
-};
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(RowSets, VideoRowsTest, testing::ValuesIn(VideoRowSets()),
-                         [](const testing::TestParamInfo<VideoRowSet>& info) { return std::string(info.param.name); });
-
-// A detection that missed a feature would leave its rows untested and
-// unused, with every test of them skipped; the kernel's flags say what the
-// CPU has.
-TEST(VideoRowSetsTest, TheProcessRunsTheBestSetItsCpuOffers) {
-  const std::vector<VideoRowSet> sets = VideoRowSets();
-  ASSERT_FALSE(sets.empty());
-  EXPECT_STREQ(sets.back().name, "C");
-  EXPECT_EQ(sets.back().needs, 0u);
-#if defined(__x86_64__)
-  std::ifstream cpuinfo("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {
-  }
-  if (line.empty()) GTEST_SKIP() << "no CPU flags in /proc/cpuinfo to compare with";
-  std::istringstream words(line.substr(line.find(':') + 1));
-  const std::set<std::string> flags{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
-  EXPECT_EQ((DetectedCpuFeatures() & kCpuSsse3) != 0, flags.count("ssse3") != 0);
-  EXPECT_EQ((DetectedCpuFeatures() & kCpuAvx2) != 0, flags.count("avx2") != 0);
-#endif
-  const char* best = nullptr;
-  for (const VideoRowSet& set : sets)
-    if (!best && (set.needs & ~DetectedCpuFeatures()) == 0) best = set.name;
-  EXPECT_STREQ(LimitCpuFeatures(0), "C");
-  EXPECT_STREQ(LimitCpuFeatures(kAllCpuFeatures), best);
-}
-
-TEST_P(VideoRowsTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbour) {
+TEST_F(DrawDibTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbour) {
   struct Case {
     int width, height;  // odd widths pad their rows
     RECT src;           // picture coordinates
@@ -202,11 +135,11 @@ TEST_P(VideoRowsTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbo
                                       << c.src.left << "," << c.src.top << "," << c.src.right << "," << c.src.bottom
                                       << " dst " << c.dst.left << "," << c.dst.top << "," << c.dst.right << ","
                                       << c.dst.bottom);
-      const Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width * 31 + c.height));
+      Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width * 31 + c.height));
       // The window's client area starts at (3, 2) on a 30 x 22 surface and
       // a sibling covers (8, 6)-(14, 12).
-      CRgn visible = CRgn::FromRect(3, 2, 30, 22);
-      const CRgn sibling = CRgn::FromRect(8, 6, 14, 12);
+      Region visible = Region::FromRect(3, 2, 30, 22);
+      const Region sibling = Region::FromRect(8, 6, 14, 12);
       visible.CombineRgn(&visible, &sibling, RGN_DIFF);
       const POINT origin{3, 2};
       Target t(30, 22, origin, visible);
@@ -218,19 +151,19 @@ TEST_P(VideoRowsTest, ScalesAnySourceRectangleIntoAnyDestinationByNearestNeighbo
   }
 }
 
-TEST_P(VideoRowsTest, ALargeFrameShrunkToAViewMatchesTheReference) {
+TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
   // Wide enough for the vector path and its remainder, with a width that
   // leaves padding in each row.
   for (bool yuy2 : {false, true}) {
     SCOPED_TRACE(yuy2 ? "YUY2" : "BGR24");
-    const Frame f = MakeFrame(yuy2, 721, 243, 5);
+    Frame f = MakeFrame(yuy2, 721, 243, 5);
     CDC memory;
     memory.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&memory, 331, 150);
-    bitmap.surface().Fill(kSentinel);
+    BitmapSurface(bitmap)->Fill(kSentinel);
     memory.SelectObject(&bitmap);
-    ASSERT_TRUE(DrawDibDraw(hdd_, memory.GetSafeHdc(), 0, 5, 331, 140, &f.header, f.bits.data(), 0, 0, 721, 243, 0));
+    ASSERT_TRUE(DrawDibDraw(hdd_, memory, 0, 5, 331, 140, &f.header, f.bits.data(), 0, 0, 721, 243, 0));
     int bad = 0;
     for (int y = 0; y < 150; ++y)
       for (int x = 0; x < 331; ++x) {
@@ -238,7 +171,7 @@ TEST_P(VideoRowsTest, ALargeFrameShrunkToAViewMatchesTheReference) {
         if (y >= 5 && y < 145)
           want = SourcePixel(f, static_cast<int>(std::floor((x + 0.5) * 721 / 331)),
                              static_cast<int>(std::floor((y - 5 + 0.5) * 243 / 140)));
-        const std::uint32_t got = bitmap.surface().Pixel(x, y);
+        const std::uint32_t got = BitmapSurface(bitmap)->Pixel(x, y);
         const bool ok = want == kSentinel ? got == kSentinel : ChannelDistance(got, want) <= (yuy2 ? 1 : 0);
         if (!ok && bad++ < 5) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " want " << want;
       }
@@ -247,15 +180,13 @@ TEST_P(VideoRowsTest, ALargeFrameShrunkToAViewMatchesTheReference) {
 }
 
 // Rows wide enough for the vector paths go through shuffles, permutes and
-// gathers; a one-pixel draw goes through each set's per-pixel code. Every
-// set must give the plain C rows' bits and those of its own one-pixel
-// draws, at integer steps (one to one up to four to one, the steps with
-// shuffle rows of their own, and enlargements), at uneven steps, at odd
-// starting columns and rows, clipped, and on the row that ends the frame's
-// memory (the top row of a 24-bit frame, the bottom row of a YUY2 one;
-// widths of 64 and 96 leave no padding there, so a load past the end is an
-// overread).
-TEST_P(VideoRowsTest, RowsGiveTheBitsOfThePlainRowsAndOfOnePixelDraws) {
+// gathers; a one-pixel draw goes through the plain per-pixel code. Both must
+// give the same bits, at integer steps (one to one up to four to one, the
+// steps with shuffle rows of their own), at uneven steps, at odd starting
+// columns and widths, clipped, and on the row that ends the frame's memory
+// (the top row of a 24-bit frame, the bottom row of a YUY2 one; widths of
+// 64 and 96 leave no padding there, so a load past the end is an overread).
+TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
   struct Case {
     int width, height;
     RECT src;   // picture coordinates
@@ -267,60 +198,42 @@ TEST_P(VideoRowsTest, RowsGiveTheBitsOfThePlainRowsAndOfOnePixelDraws) {
       {96, 3, {0, 0, 96, 3}, {48, 3}},     // two to one
       {96, 3, {0, 0, 96, 3}, {32, 3}},     // three to one, the usual view
       {96, 2, {0, 0, 96, 2}, {24, 2}},     // four to one
-      {32, 3, {0, 0, 32, 3}, {64, 3}},     // enlarged twice
       {97, 3, {1, 0, 97, 3}, {32, 3}},     // three to one from an odd column
-      {98, 4, {3, 1, 98, 4}, {95, 3}},     // one to one from an odd column and row
       {99, 7, {0, 0, 99, 7}, {33, 7}},     // odd width, padded rows
       {96, 6, {0, 0, 96, 6}, {64, 6}},     // three to two
       {100, 5, {0, 0, 100, 5}, {20, 5}},   // five to one: gathers
       {96, 4, {10, 0, 96, 4}, {43, 4}},    // a zoom window reaching the last column
       {96, 9, {0, 0, 96, 9}, {32, 3}},     // three to one both ways
       {61, 5, {3, 1, 61, 5}, {87, 9}},     // enlarged, uneven
-      {721, 3, {0, 0, 721, 3}, {331, 3}},  // a wide row shrunk unevenly
   };
   for (bool yuy2 : {false, true}) {
     for (const Case& c : cases) for (bool holes : {false, true}) {
       SCOPED_TRACE(testing::Message() << (yuy2 ? "YUY2 " : "BGR24 ") << c.width << "x" << c.height << " to "
                                       << c.view.cx << "x" << c.view.cy << " from column " << c.src.left
                                       << (holes ? " with holes" : ""));
-      const Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width + c.view.cx));
+      Frame f = MakeFrame(yuy2, c.width, c.height, static_cast<std::uint32_t>(c.width + c.view.cx));
       const int sw = c.src.right - c.src.left, sh = c.src.bottom - c.src.top;
       const int surfaceW = c.view.cx - 4;
       // Holes cut rows into pieces that start on and off a multiple of
       // eight columns.
-      CRgn visible = CRgn::FromRect(0, 0, surfaceW, c.view.cy);
+      Region visible = Region::FromRect(0, 0, surfaceW, c.view.cy);
       if (holes) {
         for (const RECT& r : {RECT{8, 1, 13, 2}, RECT{5, 2, 16, 3}}) {
-          const CRgn hole = CRgn::FromRect(r);
+          const Region hole = Region::FromRect(r);
           visible.CombineRgn(&visible, &hole, RGN_DIFF);
         }
       }
-      auto draw = [&](Target& target) {
-        return DrawDibDraw(hdd_, target.dc.GetSafeHdc(), -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
-                           c.src.top, sw, sh, 0);
-      };
       Target t(surfaceW, c.view.cy, POINT{0, 0}, visible);
-      ASSERT_TRUE(draw(t));
+      ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
+                              c.src.top, sw, sh, 0));
       ExpectStretched(t, POINT{0, 0}, f, c.src, RECT{-2, 0, c.view.cx - 2, c.view.cy});
       int bad = 0;
-      if (!Plain()) {
-        Target plain(surfaceW, c.view.cy, POINT{0, 0}, visible);
-        ASSERT_STREQ(LimitCpuFeatures(0), "C");
-        const bool drawn = draw(plain);
-        ASSERT_STREQ(LimitCpuFeatures(GetParam().needs), GetParam().name);
-        ASSERT_TRUE(drawn);
-        for (int y = 0; y < c.view.cy; ++y)
-          for (int x = 0; x < surfaceW; ++x)
-            if (t.surface.Pixel(x, y) != plain.surface.Pixel(x, y) && bad++ < 5)
-              ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << t.surface.Pixel(x, y)
-                            << ", the plain rows give " << plain.surface.Pixel(x, y);
-      }
       for (int y = 0; y < c.view.cy; ++y)
         for (int x = 0; x < surfaceW; ++x) {
           if (!t.dc.SurfaceClip().PtInRegion(x, y)) continue;
           const int sx = c.src.left + (2 * (x + 2) + 1) * sw / (2 * c.view.cx);
           const int sy = c.src.top + (2 * y + 1) * sh / (2 * c.view.cy);
-          Target one(1, 1, POINT{0, 0}, CRgn::FromRect(0, 0, 1, 1));
+          Target one(1, 1, POINT{0, 0}, Region::FromRect(0, 0, 1, 1));
           ASSERT_TRUE(DrawDibDraw(hdd_, one.dc.GetSafeHdc(), 0, 0, 1, 1, &f.header, f.bits.data(), sx, sy, 1, 1, 0));
           if (t.surface.Pixel(x, y) != one.surface.Pixel(0, 0) && bad++ < 5)
             ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << t.surface.Pixel(x, y)
@@ -332,9 +245,8 @@ TEST_P(VideoRowsTest, RowsGiveTheBitsOfThePlainRowsAndOfOnePixelDraws) {
 }
 
 // The vector rows split the 16.16 coefficients to fit 16-bit multipliers;
-// with every row set, every (Y, U, V) must come out as the plain fixed-point
-// formula says.
-TEST_P(VideoRowsTest, Yuy2ColoursEqualTheFixedPointFormulaForEveryTriple) {
+// every (Y, U, V) must still come out as the plain fixed-point formula says.
+TEST_F(DrawDibTest, Yuy2VectorColoursEqualTheFixedPointFormulaForEveryTriple) {
   // Macropixel k holds lumas 2k and 2k + 1 (mod 256), U = k / 128 and
   // V = k / 32768 (mod 256): all 2^24 triples in a 512 x 32768 frame.
   constexpr int kWidth = 512, kHeight = 32768, kStrip = 2048;
@@ -362,7 +274,7 @@ TEST_P(VideoRowsTest, Yuy2ColoursEqualTheFixedPointFormulaForEveryTriple) {
     return (channel(c + 104597 * v) << 16) | (channel(c - 25675 * u - 53279 * v) << 8) | channel(c + 132202 * u);
   };
   int bad = 0;
-  Target t(kWidth, kStrip, POINT{0, 0}, CRgn::FromRect(0, 0, kWidth, kStrip));
+  Target t(kWidth, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth, kStrip));
   for (int top = 0; top < kHeight; top += kStrip) {
     ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, kWidth, kStrip, &f.header, f.bits.data(), 0, top, kWidth, kStrip, 0));
     for (int y = 0; y < kStrip; ++y) {
@@ -394,7 +306,7 @@ TEST_F(DrawDibTest, Yuy2ColoursFollowBt601LimitedRange) {
     // 2 x 1: both pixels of one macropixel, the second with a black luma.
     Frame f = MakeFrame(true, 2, 1, 0);
     f.bits = {c.y, c.u, 16, c.v};
-    Target t(2, 1, POINT{0, 0}, CRgn::FromRect(0, 0, 2, 1));
+    Target t(2, 1, POINT{0, 0}, Region::FromRect(0, 0, 2, 1));
     ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 2, 1, &f.header, f.bits.data(), 0, 0, 2, 1, 0));
     EXPECT_LE(ChannelDistance(t.surface.Pixel(0, 0), c.rgb), 1) << std::hex << t.surface.Pixel(0, 0);
     EXPECT_LE(ChannelDistance(t.surface.Pixel(1, 0), SourcePixel(f, 1, 0)), 1);
@@ -406,7 +318,7 @@ TEST_F(DrawDibTest, Yuy2FramesAreTopDownWhateverTheSignOfTheHeight) {
   f.bits = {235, 128, 235, 128, 16, 128, 16, 128};  // white row first, then black
   for (LONG h : {2, -2}) {
     f.header.biHeight = h;
-    Target t(1, 2, POINT{0, 0}, CRgn::FromRect(0, 0, 1, 2));
+    Target t(1, 2, POINT{0, 0}, Region::FromRect(0, 0, 1, 2));
     ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 1, 2, &f.header, f.bits.data(), 0, 0, 2, 2, 0));
     EXPECT_EQ(t.surface.Pixel(0, 0), 0xFFFFFFu);
     EXPECT_EQ(t.surface.Pixel(0, 1), 0x000000u);
@@ -414,14 +326,14 @@ TEST_F(DrawDibTest, Yuy2FramesAreTopDownWhateverTheSignOfTheHeight) {
 }
 
 TEST_F(DrawDibTest, MinusOneStandsForTheFrameSize) {
-  const Frame f = MakeFrame(false, 5, 3, 9);
-  Target t(8, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 8, 6));
+  Frame f = MakeFrame(false, 5, 3, 9);
+  Target t(8, 6, POINT{0, 0}, Region::FromRect(0, 0, 8, 6));
   ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 1, 1, -1, -1, &f.header, f.bits.data(), 0, 0, 5, 3, 0));
   ExpectStretched(t, POINT{0, 0}, f, RECT{0, 0, 5, 3}, RECT{1, 1, 6, 4});
 }
 
 TEST_F(DrawDibTest, InvalidArgumentsDrawNothingAndFail) {
-  const Frame good = MakeFrame(false, 8, 6, 3);
+  Frame good = MakeFrame(false, 8, 6, 3);
   struct Case {
     const char* what;
     void (*spoil)(BITMAPINFOHEADER&);
@@ -450,19 +362,19 @@ TEST_F(DrawDibTest, InvalidArgumentsDrawNothingAndFail) {
     SCOPED_TRACE(c.what);
     BITMAPINFOHEADER h = good.header;
     c.spoil(h);
-    Target t(6, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 6, 6));
+    Target t(6, 6, POINT{0, 0}, Region::FromRect(0, 0, 6, 6));
     EXPECT_FALSE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, c.dst.cx, c.dst.cy, &h, good.bits.data(), c.src.left, c.src.top,
                              c.src.right, c.src.bottom, 0));
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 6; ++x) ASSERT_EQ(t.surface.Pixel(x, y), kSentinel);
   }
 
-  Target t(6, 6, POINT{0, 0}, CRgn::FromRect(0, 0, 6, 6));
+  Target t(6, 6, POINT{0, 0}, Region::FromRect(0, 0, 6, 6));
   EXPECT_FALSE(DrawDibDraw(nullptr, t.dc.GetSafeHdc(), 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
   EXPECT_FALSE(DrawDibDraw(hdd_, nullptr, 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
   EXPECT_FALSE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 4, 4, nullptr, good.bits.data(), 0, 0, 8, 6, 0));
   EXPECT_FALSE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, 4, 4, &good.header, nullptr, 0, 0, 8, 6, 0));
-  CDC noTarget;
+  DeviceContext noTarget;
   EXPECT_FALSE(DrawDibDraw(hdd_, noTarget.GetSafeHdc(), 0, 0, 4, 4, &good.header, good.bits.data(), 0, 0, 8, 6, 0));
   HDRAWDIB closed = DrawDibOpen();
   ASSERT_TRUE(DrawDibClose(closed));

@@ -8,7 +8,7 @@
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 #include "tests/presentation/PresentationFixture.h"
 #include "tests/support/RecordingWnd.h"
 
@@ -93,7 +93,7 @@ TEST_F(PresentationWindowTest, AFrameShownThroughTheObjectMatchesTheStretchBlitP
   ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 64, 48));
   memory.SelectObject(&bitmap);
   platform::HDRAWDIB dib = platform::DrawDibOpen();
-  ASSERT_TRUE(platform::DrawDibDraw(dib, memory.GetSafeHdc(), 0, 0, 64, 48, &header, frame.data(), 0, 0, fw, fh, 0));
+  ASSERT_TRUE(platform::DrawDibDraw(dib, memory, 0, 0, 64, 48, &header, frame.data(), 0, 0, fw, fh, 0));
   platform::DrawDibClose(dib);
   platform::CBrush cyan(RGB(0, 255, 255));
   memory.FrameRect(&set, &cyan);

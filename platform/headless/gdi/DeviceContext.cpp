@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
+
+#include "platform/headless/gdi/GdiHandles.h"
 
 namespace platform {
 
 // Index:
-//   - stock objects and coordinate helpers
+//   - coordinate helpers
 //   - setting up
 //   - objects
 //   - coordinates and clipping
@@ -17,23 +20,9 @@ namespace platform {
 //   - lines and pixels
 //   - block transfers
 
-// ---------------------------------------------------------------- stock objects
+// ---------------------------------------------------------------- coordinate helpers
 
 namespace {
-
-struct StockObjects {
-  CBrush brushes[6];  // WHITE_BRUSH .. NULL_BRUSH
-  CPen pens[3];       // WHITE_PEN .. NULL_PEN
-  StockObjects() {
-    for (int i = 0; i < 6; ++i) brushes[i].CreateStockObject(WHITE_BRUSH + i);
-    for (int i = 0; i < 3; ++i) pens[i].CreateStockObject(WHITE_PEN + i);
-  }
-};
-
-StockObjects& Stock() {
-  static StockObjects stock;
-  return stock;
-}
 
 // Far beyond any surface, yet offsets of it cannot overflow.
 constexpr LONG kUnlimited = 1 << 29;
@@ -49,31 +38,41 @@ RECT Offset(const RECT& r, POINT d) {
               Clamp32(static_cast<long long>(r.right) + d.x), Clamp32(static_cast<long long>(r.bottom) + d.y)};
 }
 
+// Selection counts keep a selected pen, brush or font from being deleted.
+void CountSelection(HGDIOBJ h, int delta) {
+  auto object = gdi::FindLocked(h, 0);
+  if (object && !object->permanent) object->selections += delta;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- setting up
 
-DeviceContext::DeviceContext() { ResetObjects(); }
+DeviceContext::DeviceContext() {
+  pen_ = static_cast<HPEN>(gdi::StockObject(BLACK_PEN));
+  brush_ = static_cast<HBRUSH>(gdi::StockObject(WHITE_BRUSH));
+  font_ = static_cast<HFONT>(gdi::StockObject(SYSTEM_FONT));
+  handle_ = gdi::AddContext(this);
+}
 
-DeviceContext::DeviceContext(Surface* target, POINT origin, const Region& visible) {
-  ResetObjects();
+DeviceContext::DeviceContext(Surface* target, POINT origin, const Region& visible) : DeviceContext() {
   AttachSurface(target, origin, visible);
 }
 
 DeviceContext::~DeviceContext() {
-  // The default bitmap is a member: take whatever is selected out before
-  // members go, so no bitmap keeps pointing at this context.
-  if (bitmap_) bitmap_->selectedInto_ = nullptr;
-  bitmap_ = nullptr;
+  gdi::RemoveContext(handle_);
+  std::lock_guard<std::mutex> hold(gdi::TableLock());
+  ReleaseSelectionsLocked();
+  if (defaultBitmapHandle_) gdi::RemoveLocked(defaultBitmapHandle_);
 }
 
-void DeviceContext::ResetObjects() {
-  pen_ = &Stock().pens[BLACK_PEN - WHITE_PEN];
-  brush_ = &Stock().brushes[WHITE_BRUSH];
-  penStyle_ = PS_SOLID;
-  penColor_ = 0x000000;
-  brushHollow_ = false;
-  brushColor_ = 0xFFFFFF;
+void DeviceContext::ReleaseSelectionsLocked() {
+  CountSelection(pen_, -1);
+  CountSelection(brush_, -1);
+  CountSelection(font_, -1);
+  if (bitmap_ && bitmap_->selectedInto == this) bitmap_->selectedInto = nullptr;
+  bitmap_.reset();
+  bitmapHandle_ = nullptr;
 }
 
 BOOL DeviceContext::AttachSurface(Surface* target, POINT origin, const Region& visible) {
@@ -102,94 +101,109 @@ void DeviceContext::SetVisibleRegion(const Region& visible) {
 
 BOOL DeviceContext::CreateCompatibleDC(DeviceContext* /*dc*/) {
   if (memory_ || target_) return FALSE;
+  auto own = std::make_shared<BitmapObject>();
+  if (!own->surface.Resize(1, 1)) return FALSE;
+  own->permanent = true;
+  const HBITMAP handle = static_cast<HBITMAP>(gdi::Add(own));
+  if (!handle) return FALSE;
+  std::lock_guard<std::mutex> hold(gdi::TableLock());
+  defaultBitmap_ = own;
+  defaultBitmapHandle_ = handle;
+  bitmap_ = own;
+  bitmapHandle_ = handle;
+  own->selectedInto = this;
   memory_ = true;
-  if (!defaultBitmap_.created()) defaultBitmap_.CreateCompatibleBitmap(nullptr, 1, 1);
-  bitmap_ = &defaultBitmap_;
-  defaultBitmap_.selectedInto_ = this;
   origin_ = POINT{0, 0};
   UpdateClip();
   return TRUE;
 }
 
-BOOL DeviceContext::DeleteDC() {
-  if (!memory_ && !target_) return FALSE;
-  if (bitmap_) bitmap_->selectedInto_ = nullptr;
-  bitmap_ = nullptr;
-  memory_ = false;
-  target_ = nullptr;
-  font_ = nullptr;
-  ResetObjects();
-  UpdateClip();
-  return TRUE;
-}
-
-void DeviceContext::BitmapGone(CBitmap* bitmap) {
-  if (bitmap_ != bitmap) return;
-  bitmap_ = nullptr;
-  if (bitmap != &defaultBitmap_ && memory_ && defaultBitmap_.created()) {
-    bitmap_ = &defaultBitmap_;
-    defaultBitmap_.selectedInto_ = this;
+void DeviceContext::BitmapGoneLocked(const BitmapObject* bitmap) {
+  if (bitmap_.get() != bitmap) return;
+  bitmap_.reset();
+  bitmapHandle_ = nullptr;
+  if (memory_ && defaultBitmap_ && defaultBitmap_.get() != bitmap) {
+    bitmap_ = defaultBitmap_;
+    bitmapHandle_ = defaultBitmapHandle_;
+    defaultBitmap_->selectedInto = this;
   }
   UpdateClip();
 }
 
 Surface* DeviceContext::GetSurface() const {
-  if (memory_) return bitmap_ ? &bitmap_->surface() : nullptr;
+  if (memory_) return bitmap_ ? &bitmap_->surface : nullptr;
   return target_;
 }
 
 // ---------------------------------------------------------------- objects
 
-CPen* DeviceContext::SelectObject(CPen* pen) {
-  if (!pen || !pen->created()) return nullptr;
-  CPen* previous = pen_;
-  pen_ = pen;
-  penStyle_ = pen->style();
-  penColor_ = pen->color();
-  return previous;
+HGDIOBJ DeviceContext::SelectObject(HGDIOBJ h) {
+  Region clip;
+  {
+    std::lock_guard<std::mutex> hold(gdi::TableLock());
+    const std::shared_ptr<GdiObject> object = gdi::FindLocked(h, 0);
+    if (!object) return nullptr;
+    switch (object->kind) {
+      case OBJ_PEN: {
+        const auto& pen = static_cast<const PenObject&>(*object);
+        const HGDIOBJ previous = pen_;
+        CountSelection(previous, -1);
+        CountSelection(h, +1);
+        pen_ = static_cast<HPEN>(h);
+        penStyle_ = pen.style;
+        penColor_ = pen.color;
+        return previous;
+      }
+      case OBJ_BRUSH: {
+        const auto& brush = static_cast<const BrushObject&>(*object);
+        const HGDIOBJ previous = brush_;
+        CountSelection(previous, -1);
+        CountSelection(h, +1);
+        brush_ = static_cast<HBRUSH>(h);
+        brushHollow_ = brush.hollow;
+        brushIsDc_ = brush.dcBrush;
+        brushColor_ = brush.color;
+        return previous;
+      }
+      case OBJ_FONT: {
+        const HGDIOBJ previous = font_;
+        CountSelection(previous, -1);
+        CountSelection(h, +1);
+        font_ = static_cast<HFONT>(h);
+        return previous;
+      }
+      case OBJ_BITMAP: {
+        auto bitmap = std::static_pointer_cast<BitmapObject>(object);
+        if (!memory_) return nullptr;
+        if (bitmap->selectedInto && bitmap->selectedInto != this) return nullptr;
+        const HGDIOBJ previous = bitmapHandle_;
+        if (bitmap_) bitmap_->selectedInto = nullptr;
+        bitmap_ = bitmap;
+        bitmapHandle_ = static_cast<HBITMAP>(h);
+        bitmap->selectedInto = this;
+        UpdateClip();
+        return previous;
+      }
+      case OBJ_REGION:
+        clip = static_cast<const RegionObject&>(*object).region;
+        break;
+      default:
+        return nullptr;
+    }
+  }
+  // Selecting a region is SelectClipRgn, whose result comes back in the
+  // handle's place.
+  return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SelectClipRgn(&clip)));
 }
 
-CBrush* DeviceContext::SelectObject(CBrush* brush) {
-  if (!brush || !brush->created()) return nullptr;
-  CBrush* previous = brush_;
-  brush_ = brush;
-  brushHollow_ = brush->hollow();
-  brushColor_ = brush->color();
-  return previous;
-}
-
-CBitmap* DeviceContext::SelectObject(CBitmap* bitmap) {
-  if (!memory_ || !bitmap || !bitmap->created()) return nullptr;
-  if (bitmap->selectedInto_ && bitmap->selectedInto_ != this) return nullptr;
-  CBitmap* previous = bitmap_;
-  if (previous) previous->selectedInto_ = nullptr;
-  bitmap_ = bitmap;
-  bitmap->selectedInto_ = this;
-  UpdateClip();
-  return previous;
-}
-
-CFont* DeviceContext::SelectObject(CFont* font) {
-  if (!font) return nullptr;
-  CFont* previous = font_;
-  font_ = font;
-  return previous;
-}
-
-CGdiObject* DeviceContext::SelectObject(CGdiObject* object) {
-  if (!object) return nullptr;
-  switch (object->kind()) {
-    case GdiObjectKind::Pen: return SelectObject(static_cast<CPen*>(object));
-    case GdiObjectKind::Brush: return SelectObject(static_cast<CBrush*>(object));
-    case GdiObjectKind::Bitmap: return SelectObject(static_cast<CBitmap*>(object));
+HGDIOBJ DeviceContext::GetCurrentObject(UINT kind) const {
+  switch (kind) {
+    case OBJ_PEN: return pen_;
+    case OBJ_BRUSH: return brush_;
+    case OBJ_FONT: return font_;
+    case OBJ_BITMAP: return bitmapHandle_;
     default: return nullptr;
   }
-}
-
-CGdiObject* DeviceContext::SelectStockObject(int stock) {
-  if (stock >= WHITE_BRUSH && stock <= NULL_BRUSH) return SelectObject(&Stock().brushes[stock - WHITE_BRUSH]);
-  if (stock >= WHITE_PEN && stock <= NULL_PEN) return SelectObject(&Stock().pens[stock - WHITE_PEN]);
-  return nullptr;
 }
 
 COLORREF DeviceContext::SetTextColor(COLORREF color) {
@@ -208,6 +222,12 @@ int DeviceContext::SetBkMode(int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
   const int previous = bkMode_;
   bkMode_ = mode;
+  return previous;
+}
+
+COLORREF DeviceContext::SetDCBrushColor(COLORREF color) {
+  const COLORREF previous = dcBrushColor_;
+  dcBrushColor_ = color & 0x00FFFFFFu;
   return previous;
 }
 
@@ -335,12 +355,28 @@ void DeviceContext::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb)
   });
 }
 
-int DeviceContext::FillRect(const RECT* r, CBrush* brush) {
-  if (!r || !brush || !brush->created()) return 0;
-  if (brush->hollow()) return 1;
-  FillSurfaceRect(ToSurface(*r), XrgbFromColorref(brush->color()));
+// The brush is read when used: a hollow one paints nothing, DC_BRUSH paints
+// with this context's colour.
+int DeviceContext::FillWithBrush(const RECT* r, HBRUSH h, bool frame) {
+  if (!r) return 0;
+  const auto brush = gdi::Find<BrushObject>(h, OBJ_BRUSH);
+  if (!brush) return 0;
+  if (frame && IsRectEmpty(r)) return 0;
+  if (brush->hollow) return 1;
+  const std::uint32_t c = XrgbFromColorref(brush->dcBrush ? dcBrushColor_ : brush->color);
+  const RECT s = ToSurface(*r);
+  if (!frame) {
+    FillSurfaceRect(s, c);
+    return 1;
+  }
+  FillSurfaceRect(RECT{s.left, s.top, s.right, s.top + 1}, c);
+  FillSurfaceRect(RECT{s.left, s.bottom - 1, s.right, s.bottom}, c);
+  FillSurfaceRect(RECT{s.left, s.top + 1, s.left + 1, s.bottom - 1}, c);
+  FillSurfaceRect(RECT{s.right - 1, s.top + 1, s.right, s.bottom - 1}, c);
   return 1;
 }
+
+int DeviceContext::FillRect(const RECT* r, HBRUSH brush) { return FillWithBrush(r, brush, false); }
 
 void DeviceContext::FillSolidRect(const RECT* r, COLORREF color) {
   if (!r) return;
@@ -353,18 +389,7 @@ void DeviceContext::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) 
   FillSolidRect(&r, color);
 }
 
-int DeviceContext::FrameRect(const RECT* r, CBrush* brush) {
-  if (!r || !brush || !brush->created()) return 0;
-  if (IsRectEmpty(r)) return 0;
-  if (brush->hollow()) return 1;
-  const RECT s = ToSurface(*r);
-  const std::uint32_t c = XrgbFromColorref(brush->color());
-  FillSurfaceRect(RECT{s.left, s.top, s.right, s.top + 1}, c);
-  FillSurfaceRect(RECT{s.left, s.bottom - 1, s.right, s.bottom}, c);
-  FillSurfaceRect(RECT{s.left, s.top + 1, s.left + 1, s.bottom - 1}, c);
-  FillSurfaceRect(RECT{s.right - 1, s.top + 1, s.right, s.bottom - 1}, c);
-  return 1;
-}
+int DeviceContext::FrameRect(const RECT* r, HBRUSH brush) { return FillWithBrush(r, brush, true); }
 
 BOOL DeviceContext::Rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
@@ -374,7 +399,7 @@ BOOL DeviceContext::Rectangle(int left, int top, int right, int bottom) {
   if (!brushHollow_) {
     const RECT inside = pen ? RECT{s.left + 1, s.top + 1, s.right - 1, s.bottom - 1}
                             : RECT{s.left, s.top, s.right - 1, s.bottom - 1};
-    FillSurfaceRect(inside, XrgbFromColorref(brushColor_));
+    FillSurfaceRect(inside, XrgbFromColorref(BrushColor()));
   }
   if (pen && s.right > s.left && s.bottom > s.top) {
     const std::uint32_t c = XrgbFromColorref(penColor_);

@@ -14,41 +14,33 @@
 //
 // Rectangles follow the Windows rules: right and bottom are excluded.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "platform/api/PlatformApi.h"
-#include "platform/api/WinDef.h"
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CGdiObject.h"
-#include "platform/gdi/CPen.h"
-#include "platform/headless/gdi/Region.h"
 #include "platform/api/RectOps.h"
+#include "platform/api/WinDef.h"
+#include "platform/api/WinGdi.h"
+#include "platform/headless/gdi/GdiObjects.h"
+#include "platform/headless/gdi/Region.h"
 #include "platform/image/Surface.h"
 
 namespace platform {
 
-class DeviceContext;
-class CFont;
-
-// Raster operations: only plain copying is supported.
-constexpr DWORD SRCCOPY = 0x00CC0020u;
-constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
-
-// Background modes (kept for text output).
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
-
 class PLATFORM_API DeviceContext {
  public:
   // A context without a target: every drawing call does nothing until a
-  // surface is attached or the context is made a memory context.
+  // surface is attached or the context is made a memory context. Every
+  // context enters the handle table here and leaves it when destroyed.
   DeviceContext();
   // A window context: see AttachSurface.
   DeviceContext(Surface* target, POINT origin, const Region& visible);
   virtual ~DeviceContext();
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
+
+  // The handle callers know this context by, for its whole life.
+  HDC GetSafeHdc() const { return handle_; }
 
   // --- Setting up ---------------------------------------------------------
   // Makes this a window context on `target`: logical (0, 0) lies at `origin`
@@ -75,44 +67,28 @@ class PLATFORM_API DeviceContext {
   // for the pixel format and may be null. Until a bitmap is selected it
   // draws into a 1 x 1 default bitmap of its own, as on Windows.
   BOOL CreateCompatibleDC(DeviceContext* dc);
-  // Takes the selected bitmap out and returns to the context without a
-  // target.
-  BOOL DeleteDC();
 
   bool IsMemoryDC() const { return memory_; }
-  HDC GetSafeHdc() { return reinterpret_cast<HDC>(this); }
-  static DeviceContext* FromHandle(HDC dc) { return reinterpret_cast<DeviceContext*>(dc); }
 
   // --- Objects ------------------------------------------------------------
-  // Each returns the object selected before: at first the context's
-  // defaults (the black stock pen, the white stock brush, the memory
-  // context's own 1 x 1 bitmap), so that the usual "select, draw, select the
-  // old one back" restores them. Selecting null, or an object that was never
-  // created, fails with null and changes nothing. Pens and brushes are read
-  // when selected: changing one afterwards does not change the context.
-  CPen* SelectObject(CPen* pen);
-  CBrush* SelectObject(CBrush* brush);
-  // Memory contexts only. Fails with null when the bitmap is selected into
-  // another context. The previous bitmap is taken out.
-  CBitmap* SelectObject(CBitmap* bitmap);
-  // Remembered for text output; the context does not look inside it.
-  CFont* SelectObject(CFont* font);
-  // Routes pens, brushes and bitmaps; fonts go through the CFont overload.
-  CGdiObject* SelectObject(CGdiObject* object);
-  // Selects a stock pen or brush (WHITE_BRUSH ... NULL_PEN). Returns the
-  // previous object of that kind.
-  CGdiObject* SelectStockObject(int stock);
+  // As the SelectObject call: returns the object of that kind selected
+  // before (at first the black stock pen, the white stock brush, the system
+  // font and the memory context's own 1 x 1 bitmap), null for a handle that
+  // is no live object and changes nothing then. Pens and brushes are read
+  // when selected. A bitmap goes into memory contexts only and fails when it
+  // is selected into another one; a region is copied as the clip region and
+  // its complexity comes back as the handle.
+  HGDIOBJ SelectObject(HGDIOBJ object);
+  // OBJ_PEN, OBJ_BRUSH, OBJ_FONT or OBJ_BITMAP; null for other kinds (and
+  // for the bitmap of a window context).
+  HGDIOBJ GetCurrentObject(UINT kind) const;
 
   // The objects in effect: the default pen is black and solid, the default
   // brush white.
   int PenStyle() const { return penStyle_; }
   COLORREF PenColor() const { return penColor_; }
   bool BrushHollow() const { return brushHollow_; }
-  COLORREF BrushColor() const { return brushColor_; }
-  CPen* GetCurrentPen() const { return pen_; }
-  CBrush* GetCurrentBrush() const { return brush_; }
-  CBitmap* GetCurrentBitmap() const { return bitmap_; }
-  CFont* GetCurrentFont() const { return font_; }
+  COLORREF BrushColor() const { return brushIsDc_ ? dcBrushColor_ : brushColor_; }
 
   // Text attributes: kept for the text-drawing calls.
   COLORREF SetTextColor(COLORREF color);
@@ -121,6 +97,9 @@ class PLATFORM_API DeviceContext {
   COLORREF GetBkColor() const { return bkColor_; }
   int SetBkMode(int mode);
   int GetBkMode() const { return bkMode_; }
+  // The colour DC_BRUSH paints with here; white at first.
+  COLORREF SetDCBrushColor(COLORREF color);
+  COLORREF GetDCBrushColor() const { return dcBrushColor_; }
 
   // --- Coordinates and clipping --------------------------------------------
   POINT SetViewportOrg(int x, int y);
@@ -145,16 +124,16 @@ class PLATFORM_API DeviceContext {
   BOOL RectVisible(const RECT* r) const;
 
   // --- Drawing --------------------------------------------------------------
-  // Fills r (right and bottom excluded) with the brush; a null or hollow brush
-  // paints nothing.
-  int FillRect(const RECT* r, CBrush* brush);
-  // Fills with a colour without any brush. Like the class library's version, it leaves the
-  // background colour set to that colour.
+  // Fills r (right and bottom excluded) with the brush; 0 for a handle that
+  // is no live brush, and a hollow brush paints nothing.
+  int FillRect(const RECT* r, HBRUSH brush);
+  // Fills with a colour without any brush, leaving the background colour
+  // set to that colour (the window system's own painting uses this).
   void FillSolidRect(const RECT* r, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   // A one-pixel border just inside r in the brush's colour. Nothing is drawn
   // when r is empty.
-  int FrameRect(const RECT* r, CBrush* brush);
+  int FrameRect(const RECT* r, HBRUSH brush);
   // Outline with the selected pen (the right and bottom lines lie at
   // right - 1 and bottom - 1), inside filled with the selected brush. With
   // the null pen the fill covers (left, top, right - 1, bottom - 1), as on
@@ -217,18 +196,21 @@ class PLATFORM_API DeviceContext {
     }
   }
 
+  // For the handle table, which holds its lock: the selected bitmap is being
+  // deleted, so the context falls back to its own bitmap.
+  void BitmapGoneLocked(const BitmapObject* bitmap);
+
  private:
-  friend class CBitmap;
-  // The selected bitmap is being deleted: fall back to no pixels.
-  void BitmapGone(CBitmap* bitmap);
+  void ReleaseSelectionsLocked();
   void UpdateClip();
-  void ResetObjects();
   RECT ToSurface(const RECT& logical) const;
   void FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb);
+  int FillWithBrush(const RECT* r, HBRUSH brush, bool frame);
   void LineWithPen(int x0, int y0, int x1, int y1);
   BOOL Transfer(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc, bool keyed,
                 std::uint32_t key);
 
+  HDC handle_ = nullptr;
   Surface* target_ = nullptr;  // window contexts
   std::recursive_mutex* surfaceLock_ = nullptr;
   bool memory_ = false;
@@ -240,15 +222,21 @@ class PLATFORM_API DeviceContext {
   bool hasAppClip_ = false;
   Region clip_;        // effective, surface coordinates
 
-  CBitmap defaultBitmap_;  // memory contexts
-  CPen* pen_ = nullptr;
-  CBrush* brush_ = nullptr;
-  CBitmap* bitmap_ = nullptr;
-  CFont* font_ = nullptr;
+  // Memory contexts: the bitmap drawn into, and the context's own one.
+  std::shared_ptr<BitmapObject> bitmap_;
+  HBITMAP bitmapHandle_ = nullptr;
+  std::shared_ptr<BitmapObject> defaultBitmap_;
+  HBITMAP defaultBitmapHandle_ = nullptr;
+
+  HPEN pen_ = nullptr;
+  HBRUSH brush_ = nullptr;
+  HFONT font_ = nullptr;
   int penStyle_ = PS_SOLID;
   COLORREF penColor_ = 0x000000;
   bool brushHollow_ = false;
+  bool brushIsDc_ = false;
   COLORREF brushColor_ = 0xFFFFFF;
+  COLORREF dcBrushColor_ = 0xFFFFFF;
   COLORREF textColor_ = 0x000000;
   COLORREF bkColor_ = 0xFFFFFF;
   int bkMode_ = OPAQUE;

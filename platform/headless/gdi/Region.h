@@ -12,21 +12,9 @@
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
 #include "platform/api/RectOps.h"
+#include "platform/api/WinGdi.h"
 
 namespace platform {
-
-// Region complexity, as the Windows region calls report it.
-constexpr int RGN_ERROR = 0;
-constexpr int NULLREGION = 1;
-constexpr int SIMPLEREGION = 2;
-constexpr int COMPLEXREGION = 3;
-
-// CombineRgn modes.
-constexpr int RGN_AND = 1;
-constexpr int RGN_OR = 2;
-constexpr int RGN_XOR = 3;
-constexpr int RGN_DIFF = 4;
-constexpr int RGN_COPY = 5;
 
 class PLATFORM_API Region {
  public:

@@ -13,7 +13,7 @@
 
 #include "platform/api/CommCtrl.h"
 #include "platform/api/WinUser.h"
-#include "platform/headless/gdi/DcHandle.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/headless/ui/Window.h"
 #include "platform/headless/ui/WindowSystem.h"

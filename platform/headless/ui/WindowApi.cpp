@@ -13,8 +13,9 @@
 #include <functional>
 
 #include "platform/api/WinBase.h"
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinUser.h"
-#include "platform/headless/gdi/DcHandle.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/headless/ui/Window.h"
@@ -126,7 +127,9 @@ ATOM RegisterClassA(const WNDCLASSA* wndClass) {
     info.hasBackground = true;
     info.background = GetSysColor(static_cast<int>(brush - 1));
   } else if (brush != 0) {
-    info.hasBackground = SolidBrushColor(wndClass->hbrBackground, &info.background);
+    LOGBRUSH lb{};
+    info.hasBackground = GetObjectA(wndClass->hbrBackground, sizeof lb, &lb) == sizeof lb && lb.lbStyle == BS_SOLID;
+    info.background = lb.lbColor;
   }
   ws.classes[wndClass->lpszClassName] = info;
   return static_cast<ATOM>(0xC000 + ws.classes.size());
@@ -682,7 +685,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
     area.CombineRgn(&area, &now, RGN_OR);
   }
   // The system owns the region from now on.
-  if (region) DeleteRegionHandle(region);
+  if (region) DeleteObject(region);
   if (redraw) ws.Expose(area);
   return 1;
 }
@@ -691,7 +694,7 @@ int GetWindowRgn(HWND hwnd, HRGN region) {
   Lock lock(WS().treeLock);
   Window* w = WS().Lookup(hwnd);
   if (!w || !w->hasRegion) return RGN_ERROR;
-  if (!SetRegionOfHandle(region, w->region)) return RGN_ERROR;
+  if (!SetRgnFromRegion(region, w->region)) return RGN_ERROR;
   return w->region.Complexity();
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/api/WinBase.h"
-#include "platform/headless/gdi/DcHandle.h"
+#include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/api/RectOps.h"
 #include "platform/ui/Cursor.h"
@@ -393,7 +393,7 @@ HDC WindowSystem::OpenDC(Window* w, const Region* clientClip, bool wholeWindow) 
   }
   auto* dc = new DeviceContext(&screen, origin, visible);
   dc->SetSurfaceLock(&screenLock);
-  HDC handle = RegisterDC(dc);
+  HDC handle = dc->GetSafeHdc();
   windowDCs.push_back(WindowDC{handle, dc});
   return handle;
 }
@@ -407,7 +407,6 @@ bool WindowSystem::CloseDC(HDC handle) {
     dc = it->dc;
     windowDCs.erase(it);
   }
-  UnregisterDC(handle);
   delete dc;
   return true;
 }
