@@ -20,7 +20,7 @@
 namespace platform {
 
 // A resource type or name: an ordinal, or a string the compiler upper-cased.
-struct ResourceName {
+struct PLATFORM_API ResourceName {
   bool isOrdinal = true;
   WORD ordinal = 0;
   std::u16string text;
