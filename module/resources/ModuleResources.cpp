@@ -1,105 +1,29 @@
 #include "resources/ModuleResources.h"
 
-#include <iterator>
+#include "platform/ui/ResourceTable.h"
 
-#include "platform/api/WinUser.h"
-#include "resources/ResourceIds.h"
-
-using namespace platform;
+// Defined by the build from the compiled resource script.
+extern const unsigned char rzModuleResources[];
+extern const std::size_t rzModuleResources_size;
 
 namespace {
 
-// ---- dialog templates ------------------------------------------------------------
-// The live view: a child without caption or controls that clips its
-// siblings and children, in the shell dialog font.
-const DialogTemplate kDialogs[] = {
-    {IDD_RZ_VIEW, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | DS_SHELLFONT, 0, 0, 0, 292, 176,
-     "", "MS Shell Dlg", 8, nullptr, 0},
+// The registration goes with the module: once its bytes are unmapped
+// nothing may find them.
+struct Registration {
+  platform::HMODULE module = platform::RegisterResourceFile(rzModuleResources, rzModuleResources_size);
+  ~Registration() {
+    if (module) platform::UnregisterResourceFiles(module);
+  }
 };
-
-// ---- cursors (32 x 32; '.' transparent, '#' black, 'o' white) --------------------
-const char* const kHandRows[] = {
-    "..........#####.................",
-    "..........#ooo#.................",
-    "..........#ooo#.................",
-    "..........#ooo#.................",
-    "..........#ooo#.................",
-    "..........#ooo#.................",
-    "..........#ooo#.................",
-    "..........#ooo#.................",
-    "..........#ooo#.................",
-    "..........#ooo#####.............",
-    "..........#ooo#ooo#####.........",
-    "..........#ooo#ooo#ooo#####.....",
-    "..........#ooo#ooo#ooo#ooo#.....",
-    "..........#ooo#ooo#ooo#ooo#.....",
-    "......####ooo##ooo#ooo#ooo#.....",
-    "...####ooooooooooo#ooo#ooo#.....",
-    "...#oooooooooooooooooooooo#.....",
-    "...#oooooooooooooooooooooo#.....",
-    "...#oooooooooooooooooooooo#.....",
-    "...#oooooooooooooooooooooo#.....",
-    "...#oooooooooooooooooooooo#.....",
-    "...####ooooooooooooooooooo#.....",
-    "......#ooooooooooooooooooo#.....",
-    "......#ooooooooooooooooooo#.....",
-    "......#ooooooooooooooooooo#.....",
-    "......#ooooooooooooooooooo#.....",
-    "......#ooooooooooooooooooo#.....",
-    "......#ooooooooooooooooooo#.....",
-    "......#####################.....",
-    "................................",
-    "................................",
-    "................................",
-};
-
-const char* const kGridArrowRows[] = {
-    "#...............................",
-    "##..............................",
-    "#o#.............................",
-    "#oo#............................",
-    "#ooo#...........................",
-    "#oooo#..........................",
-    "#ooooo#.........................",
-    "#oooooo#........................",
-    "#ooooooo#.......................",
-    "#oooooooo#......................",
-    "#ooooo#####.....................",
-    "#oo#oo#.........................",
-    "#o#.#oo#........................",
-    "##..#oo#........................",
-    "#....#oo#.......................",
-    ".....#oo#.......................",
-    "......#oo#......................",
-    "......#oo#......................",
-    ".......##.......#############...",
-    "................#...#...#...#...",
-    "................#...#...#...#...",
-    "................#...#...#...#...",
-    "................#############...",
-    "................#...#...#...#...",
-    "................#...#...#...#...",
-    "................#...#...#...#...",
-    "................#############...",
-    "................#...#...#...#...",
-    "................#...#...#...#...",
-    "................#...#...#...#...",
-    "................#############...",
-    "................................",
-};
-
-const CursorTemplate kCursors[] = {
-    {IDC_RZ_HAND, 32, 32, 12, 1, kHandRows},
-    {IDC_RZ_GRID_ARROW, 32, 32, 0, 0, kGridArrowRows},
-};
-
-const ResourceTable kTable = {kDialogs, std::size(kDialogs), kCursors, std::size(kCursors), nullptr, 0};
 
 }  // namespace
 
-const ResourceTable& ModuleResources::Table() { return kTable; }
+const unsigned char* ModuleResources::Data() { return rzModuleResources; }
 
-HMODULE ModuleResources::Handle() {
-  static const HMODULE module = RegisterResourceTable(&kTable);
-  return module;
+std::size_t ModuleResources::Size() { return rzModuleResources_size; }
+
+platform::HMODULE ModuleResources::Handle() {
+  static const Registration registration;
+  return registration.module;
 }

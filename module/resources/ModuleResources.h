@@ -1,14 +1,18 @@
 #pragma once
-// The module's resource table, handed to the platform the first time the
-// module's resources are needed (or at start-up), as a module file carries
-// its resources on Windows.
+// The module's resources: the compiled resource script RZ_EXPORT_DLL.rc,
+// carried inside the module and handed to the platform the first time they
+// are needed (or at start-up), as a module file carries its resources on
+// Windows.
+#include <cstddef>
+
 #include "platform/api/WinDef.h"
-#include "platform/ui/ResourceTable.h"
 
 class ModuleResources {
  public:
-  // Registers the table on first use; the module handle resources are
-  // loaded by. Safe from any thread.
+  // Registers the resources on first use; the module handle they are found
+  // by. Safe from any thread.
   static platform::HMODULE Handle();
-  static const platform::ResourceTable& Table();
+  // The compiled resource file itself.
+  static const unsigned char* Data();
+  static std::size_t Size();
 };

@@ -1,21 +1,22 @@
 #pragma once
 // Ids of the module's resources: dialog templates, bitmaps, cursors, and
-// the commands of the view's menus.
+// the commands of the view's menus. Plain macros, because the resource
+// script includes this file too.
 
 // Dialog templates.
-constexpr unsigned IDD_RZ_VIEW = 19000;        // the live view
-constexpr unsigned IDD_RZ_SETUP = 19003;       // the camera setup dialog
-constexpr unsigned IDD_RZ_PTZ_PANEL = 19019;   // the round PTZ panel
-constexpr unsigned IDD_RZ_IO_LIST = 19030;     // the IO list dialog
-constexpr unsigned IDD_RZ_IO_EDIT = 19040;     // the IO edit dialog
+#define IDD_RZ_VIEW 19000       // the live view
+#define IDD_RZ_SETUP 19003      // the camera setup dialog
+#define IDD_RZ_PTZ_PANEL 19019  // the round PTZ panel
+#define IDD_RZ_IO_LIST 19030    // the IO list dialog
+#define IDD_RZ_IO_EDIT 19040    // the IO edit dialog
 
 // Cursors.
-constexpr unsigned IDC_RZ_GRID_ARROW = 19018;  // the setup view's drawing cursor
-constexpr unsigned IDC_RZ_HAND = 19029;        // over a set or an active panel button
+#define IDC_RZ_GRID_ARROW 19018  // the setup view's drawing cursor
+#define IDC_RZ_HAND 19029        // over a set or an active panel button
 
 // Bitmaps of the PTZ panel occupy 19001 to 19028.
-constexpr unsigned IDB_RZ_PANEL_FIRST = 19001;
-constexpr unsigned IDB_RZ_PANEL_LAST = 19028;
+#define IDB_RZ_PANEL_FIRST 19001
+#define IDB_RZ_PANEL_LAST 19028
 
 // Commands of the view (WM_COMMAND).
-constexpr unsigned ID_SHOW_ALL = 19073;        // live view menu: the set overlay on or off
+#define ID_SHOW_ALL 19073  // live view menu: the set overlay on or off

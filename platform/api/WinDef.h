@@ -101,7 +101,7 @@ using LPCSTR = const char*;
 using LPSTR = char*;
 
 // Resource ids travel as integers in a pointer.
-inline LPCSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id)); }
+inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(id)); }
 
 struct RECT {
   LONG left;

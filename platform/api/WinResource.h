@@ -1,37 +1,73 @@
 #pragma once
-// Finding and loading a module's resources, with the Windows names:
-// resources live inside the module file and are found by module handle,
-// type and name.
+// Finding and loading a module's resources, with the Windows names and
+// calling conventions: FindResourceA gives a handle to one resource of a
+// module, LoadResource and LockResource the bytes of its data (which stay
+// where they are for as long as the module is loaded, so nothing is freed),
+// SizeofResource their size.
+//
+// Names and types are ids made with MAKEINTRESOURCEA, strings (compared
+// without regard to ASCII case), or "#123", the string form of id 123. A
+// lookup without a language takes the language-neutral resource if there is
+// one, else the one in the system language, else the nearest by primary
+// language, else US English, else any. A null module is the program itself.
+//
+// On Windows this header is the system's own: <windows.h> declares the
+// same names and they are brought into namespace platform. There
+// MAKEINTRESOURCEA and the RT_* types are macros, so portable code writes
+// them unqualified.
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace platform {
+using ::FindResourceA;
+using ::FindResourceExA;
+using ::HGLOBAL;
+using ::HRSRC;
+using ::LoadResource;
+using ::LockResource;
+using ::LPCSTR;
+using ::LPSTR;
+using ::SizeofResource;
+}  // namespace platform
+
+#else
+
 #include <cstdint>
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
 
-#if defined(_WIN32)
-namespace platform {
-using ::HRSRC;
-using ::HGLOBAL;
-using ::FindResourceA;
-using ::LoadResource;
-using ::LockResource;
-using ::SizeofResource;
-}  // namespace platform
-#else
 namespace platform {
 
 struct HRSRC__;
 using HRSRC = HRSRC__*;
 using HGLOBAL = void*;
+using LPSTR = char*;
+using LPCSTR = const char*;
 
-#define RT_CURSOR ::platform::MAKEINTRESOURCEA(1)
-#define RT_BITMAP ::platform::MAKEINTRESOURCEA(2)
-#define RT_DIALOG ::platform::MAKEINTRESOURCEA(5)
-#define RT_GROUP_CURSOR ::platform::MAKEINTRESOURCEA(12)
+// Initialised from constants, so they hold their values before any
+// dynamic initialisation runs.
+inline LPSTR const RT_CURSOR = reinterpret_cast<LPSTR>(std::uintptr_t{1});
+inline LPSTR const RT_BITMAP = reinterpret_cast<LPSTR>(std::uintptr_t{2});
+inline LPSTR const RT_ICON = reinterpret_cast<LPSTR>(std::uintptr_t{3});
+inline LPSTR const RT_MENU = reinterpret_cast<LPSTR>(std::uintptr_t{4});
+inline LPSTR const RT_DIALOG = reinterpret_cast<LPSTR>(std::uintptr_t{5});
+inline LPSTR const RT_STRING = reinterpret_cast<LPSTR>(std::uintptr_t{6});
+inline LPSTR const RT_RCDATA = reinterpret_cast<LPSTR>(std::uintptr_t{10});
+inline LPSTR const RT_GROUP_CURSOR = reinterpret_cast<LPSTR>(std::uintptr_t{12});
+inline LPSTR const RT_GROUP_ICON = reinterpret_cast<LPSTR>(std::uintptr_t{14});
 
+// Null when the module has no such resource.
 PLATFORM_API HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+// In exactly that language; note that the type comes before the name here.
+PLATFORM_API HRSRC FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language);
+// Null for a resource that is not the module's.
 PLATFORM_API HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 PLATFORM_API void* LockResource(HGLOBAL data);
+// 0 for a resource that is not the module's.
 PLATFORM_API DWORD SizeofResource(HMODULE module, HRSRC resource);
 
 }  // namespace platform
+
 #endif

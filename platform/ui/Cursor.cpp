@@ -5,8 +5,9 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/ui/ResourceTable.h"
+#include "platform/api/WinResource.h"
 #include "platform/headless/ui/WindowSystem.h"
+#include "platform/resource/CursorResource.h"
 
 namespace platform {
 namespace {
@@ -50,6 +51,43 @@ std::unique_ptr<CursorInfo> FromRows(HMODULE module, UINT id, int width, int hei
   return info;
 }
 
+// The bytes of one resource, or none.
+bool ResourceBytes(HMODULE module, LPCSTR name, LPCSTR type, const void** data, std::size_t* size) {
+  HRSRC found = FindResourceA(module, name, type);
+  if (!found) return false;
+  *data = LockResource(LoadResource(module, found));
+  *size = SizeofResource(module, found);
+  return *data != nullptr;
+}
+
+// A cursor resource: its group, then the image the group names for the
+// standard cursor size.
+std::unique_ptr<CursorInfo> FromResources(HMODULE module, UINT id) {
+  if (id == 0 || id > 0xFFFF) return nullptr;
+  constexpr int kCursorSize = 32;
+  const void* data = nullptr;
+  std::size_t size = 0;
+  std::vector<CursorDirEntry> images;
+  if (!ResourceBytes(module, MAKEINTRESOURCEA(static_cast<WORD>(id)), RT_GROUP_CURSOR, &data, &size) ||
+      !CursorResource::ReadGroup(data, size, &images)) {
+    return nullptr;
+  }
+  const CursorDirEntry* chosen = CursorResource::ChooseImage(images, kCursorSize);
+  CursorResource image;
+  if (!chosen || !ResourceBytes(module, MAKEINTRESOURCEA(chosen->cursorId), RT_CURSOR, &data, &size) ||
+      !image.Read(data, size)) {
+    return nullptr;
+  }
+  auto info = std::make_unique<CursorInfo>();
+  info->module = module;
+  info->id = id;
+  info->width = image.width;
+  info->height = image.height;
+  info->hotSpot = image.hotSpot;
+  info->pixels = std::move(image.pixels);
+  return info;
+}
+
 }  // namespace
 
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
@@ -68,9 +106,8 @@ HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
     if (id != IDC_ARROW && id != IDC_IBEAM && id != IDC_WAIT && id != IDC_CROSS && id != IDC_HAND) return nullptr;
     info = FromRows(nullptr, id, 32, 32, POINT{0, 0}, kArrowRows, static_cast<int>(std::size(kArrowRows)));
   } else {
-    const CursorTemplate* t = FindCursorTemplate(module, id);
-    if (!t || t->width <= 0 || t->height <= 0 || t->width > 256 || t->height > 256) return nullptr;
-    info = FromRows(module, id, t->width, t->height, POINT{t->hotX, t->hotY}, t->rows, t->height);
+    info = FromResources(module, id);
+    if (!info) return nullptr;
   }
   HCURSOR handle = reinterpret_cast<HCURSOR>(info.get());
   store.cursors.emplace(key, std::move(info));

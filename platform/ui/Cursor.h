@@ -1,5 +1,5 @@
 #pragma once
-// Cursors: loaded from a module's resource table or from the standard set,
+// Cursors: loaded from a module's cursor resources or from the standard set,
 // made current with SetCursor. A loaded cursor is shared and lives as long
 // as the process, as resource cursors on Windows are never destroyed by the
 // program. Tests read back which cursor is current and what it looks like.
@@ -20,7 +20,7 @@ struct CursorInfo {
   int height;
   POINT hotSpot;
   // width x height pixels, top row first: 0xAARRGGBB with alpha 0 where
-  // the screen shows through.
+  // the screen shows through (inverted by the colour when it is not black).
   std::vector<std::uint32_t> pixels;
 };
 

@@ -1,67 +1,153 @@
 #include "platform/ui/ResourceTable.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/api/WinResource.h"
+#include "platform/resource/BitmapResource.h"
+#include "platform/resource/DialogResource.h"
+#include "platform/resource/ResourceFile.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/SystemLanguage.h"
 
 namespace platform {
 namespace {
 
-struct Registration {
-  HMODULE module;
-  const ResourceTable* table;
+// ---- registry ---------------------------------------------------------------------
+// One registered resource file and what has been read from it. Entries are
+// never added to a parsed file, so pointers to them (the HRSRC handles) stay
+// valid until the file is unregistered.
+struct RegisteredFile {
+  HMODULE module = nullptr;
+  const void* bytes = nullptr;
+  ResourceFile file;
+  // Templates hold their strings in the ANSI code page, so one is kept per
+  // code page a lookup ran under.
+  std::map<std::pair<const ResourceEntry*, UINT>, std::unique_ptr<DialogResource>> dialogs;
+  std::map<const ResourceEntry*, std::unique_ptr<BitmapResource>> bitmaps;
+
+  bool Owns(const ResourceEntry* e) const {
+    const std::vector<ResourceEntry>& all = file.entries();
+    return !all.empty() && e >= all.data() && e < all.data() + all.size();
+  }
 };
 
 std::mutex registryMutex;
-std::vector<Registration> registry;
+std::vector<std::unique_ptr<RegisteredFile>> registry;  // in registration order
 HMODULE defaultModule = nullptr;
 
-// Several tables may belong to one module (a program that links a library
-// statically carries both); the latest registered is searched first.
-template <typename T, typename Get>
-const T* FindInModule(HMODULE module, UINT id, Get get) {
-  for (auto it = registry.rbegin(); it != registry.rend(); ++it) {
-    if (it->module != module) continue;
-    std::pair<const T*, std::size_t> items = get(*it->table);
-    if (!items.first) continue;
-    for (std::size_t i = 0; i < items.second; ++i) {
-      if (items.first[i].id == id) return &items.first[i];
+int VisitExecutable(dl_phdr_info* info, size_t, void* data) {
+  // The first object reported is the program; its handle is where its
+  // first segment is mapped, as for every other module.
+  ElfW(Addr) lowest = ~ElfW(Addr){0};
+  for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type == PT_LOAD) lowest = std::min(lowest, info->dlpi_phdr[i].p_vaddr);
+  }
+  if (lowest == ~ElfW(Addr){0}) lowest = 0;
+  const auto page = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
+  *static_cast<std::uintptr_t*>(data) = info->dlpi_addr + (lowest & ~(page - 1));
+  return 1;
+}
+
+HMODULE ProgramModule() {
+  static const HMODULE program = [] {
+    std::uintptr_t base = 0;
+    dl_iterate_phdr(VisitExecutable, &base);
+    return reinterpret_cast<HMODULE>(base);
+  }();
+  return program;
+}
+
+HMODULE Resolve(HMODULE module) { return module ? module : ProgramModule(); }
+
+// A name or type as a lookup gives it. False for a null or id-0 name, which
+// names nothing.
+bool QueryName(LPCSTR text, ResourceName* out) {
+  const auto value = reinterpret_cast<std::uintptr_t>(text);
+  if ((value >> 16) == 0) {
+    *out = ResourceName::Ordinal(static_cast<WORD>(value));
+    return value != 0;
+  }
+  std::string s = text;
+  if (s.size() > 1 && s[0] == '#') {
+    unsigned long id = 0;
+    bool digits = s.size() <= 6;
+    for (std::size_t i = 1; i < s.size() && digits; ++i) {
+      digits = s[i] >= '0' && s[i] <= '9';
+      id = id * 10 + static_cast<unsigned long>(s[i] - '0');
     }
+    if (digits && id > 0 && id <= 0xFFFF) {
+      *out = ResourceName::Ordinal(static_cast<WORD>(id));
+      return true;
+    }
+  }
+  *out = ResourceName::Text(AnsiToWide(s));
+  return true;
+}
+
+// Lookups run with registryMutex held.
+std::vector<const ResourceEntry*> Candidates(HMODULE module, const ResourceName& type, const ResourceName& name) {
+  std::vector<const ResourceEntry*> found;
+  for (auto it = registry.rbegin(); it != registry.rend(); ++it) {
+    if ((*it)->module != module) continue;
+    for (const ResourceEntry& e : (*it)->file.entries()) {
+      if (e.type.Matches(type) && e.name.Matches(name)) found.push_back(&e);
+    }
+  }
+  return found;
+}
+
+const ResourceEntry* FindLocked(HMODULE module, const ResourceName& type, const ResourceName& name) {
+  return ResourceFile::ChooseLanguage(Candidates(module, type, name), GetSystemDefaultLangID());
+}
+
+RegisteredFile* FileOf(HMODULE module, const ResourceEntry* entry) {
+  for (auto& f : registry) {
+    if (f->module == module && f->Owns(entry)) return f.get();
   }
   return nullptr;
 }
 
-int MulDiv(int a, int b, int c) {
-  long long p = static_cast<long long>(a) * b;
-  // Rounds half away from zero, as the Windows helper does.
-  long long q = p >= 0 ? (p + c / 2) / c : (p - c / 2) / c;
-  return static_cast<int>(q);
-}
+constexpr WORD kRtBitmap = 2;
+constexpr WORD kRtDialog = 5;
 
 }  // namespace
 
-HMODULE RegisterResourceTable(const ResourceTable* table) {
-  if (!table) return nullptr;
+// ---- registration ------------------------------------------------------------------
+
+HMODULE RegisterResourceFile(const void* bytes, std::size_t size) {
+  if (!bytes) return nullptr;
   Dl_info info{};
-  if (dladdr(table, &info) == 0 || !info.dli_fbase) return nullptr;
+  if (dladdr(bytes, &info) == 0 || !info.dli_fbase) return nullptr;
   HMODULE module = reinterpret_cast<HMODULE>(info.dli_fbase);
   std::lock_guard<std::mutex> lock(registryMutex);
-  auto it = std::find_if(registry.begin(), registry.end(), [&](const Registration& r) { return r.table == table; });
-  if (it == registry.end()) registry.push_back(Registration{module, table});
+  auto same = [&](const std::unique_ptr<RegisteredFile>& f) { return f->bytes == bytes; };
+  if (std::find_if(registry.begin(), registry.end(), same) == registry.end()) {
+    auto file = std::make_unique<RegisteredFile>();
+    if (!file->file.Parse(bytes, size)) return nullptr;
+    file->module = module;
+    file->bytes = bytes;
+    registry.push_back(std::move(file));
+  }
   if (!defaultModule) defaultModule = module;
   return module;
 }
 
-void UnregisterResourceTable(HMODULE module) {
+void UnregisterResourceFiles(HMODULE module) {
   std::lock_guard<std::mutex> lock(registryMutex);
   registry.erase(std::remove_if(registry.begin(), registry.end(),
-                                [&](const Registration& r) { return r.module == module; }),
+                                [&](const std::unique_ptr<RegisteredFile>& f) { return f->module == module; }),
                  registry.end());
-  if (defaultModule == module) defaultModule = registry.empty() ? nullptr : registry.front().module;
+  if (defaultModule == module) defaultModule = registry.empty() ? nullptr : registry.front()->module;
 }
 
 HMODULE GetResourceModule() {
@@ -74,20 +160,93 @@ void SetResourceModule(HMODULE module) {
   defaultModule = module;
 }
 
-const DialogTemplate* FindDialogTemplate(HMODULE module, UINT id) {
+// ---- the Windows-named calls ---------------------------------------------------------
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+  ResourceName n, t;
+  if (!QueryName(name, &n) || !QueryName(type, &t)) return nullptr;
   std::lock_guard<std::mutex> lock(registryMutex);
-  return FindInModule<DialogTemplate>(module, id, [](const ResourceTable& t) { return std::make_pair(t.dialogs, t.dialogCount); });
+  const ResourceEntry* e = FindLocked(Resolve(module), t, n);
+  return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(e));
 }
 
-const CursorTemplate* FindCursorTemplate(HMODULE module, UINT id) {
+HRSRC FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language) {
+  ResourceName n, t;
+  if (!QueryName(name, &n) || !QueryName(type, &t)) return nullptr;
   std::lock_guard<std::mutex> lock(registryMutex);
-  return FindInModule<CursorTemplate>(module, id, [](const ResourceTable& t) { return std::make_pair(t.cursors, t.cursorCount); });
+  for (const ResourceEntry* e : Candidates(Resolve(module), t, n)) {
+    if (e->language == language) return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(e));
+  }
+  return nullptr;
+}
+
+HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+  const auto* e = reinterpret_cast<const ResourceEntry*>(resource);
+  std::lock_guard<std::mutex> lock(registryMutex);
+  if (!e || !FileOf(Resolve(module), e)) return nullptr;
+  // An empty resource still loads; its bytes are just none.
+  return const_cast<BYTE*>(e->data);
+}
+
+void* LockResource(HGLOBAL data) { return data; }
+
+DWORD SizeofResource(HMODULE module, HRSRC resource) {
+  const auto* e = reinterpret_cast<const ResourceEntry*>(resource);
+  std::lock_guard<std::mutex> lock(registryMutex);
+  if (!e || !FileOf(Resolve(module), e)) return 0;
+  return e->size;
+}
+
+// ---- templates read from the resources -----------------------------------------------
+
+const DialogTemplate* FindDialogTemplate(HMODULE module, UINT id) {
+  if (id == 0 || id > 0xFFFF) return nullptr;
+  const UINT codePage = GetACP();
+  std::lock_guard<std::mutex> lock(registryMutex);
+  module = Resolve(module);
+  const ResourceEntry* e =
+      FindLocked(module, ResourceName::Ordinal(kRtDialog), ResourceName::Ordinal(static_cast<WORD>(id)));
+  RegisteredFile* file = e ? FileOf(module, e) : nullptr;
+  if (!file) return nullptr;
+  auto key = std::make_pair(e, codePage);
+  auto it = file->dialogs.find(key);
+  if (it == file->dialogs.end()) {
+    auto dialog = std::make_unique<DialogResource>();
+    if (!dialog->Parse(e->data, e->size, id)) return nullptr;
+    it = file->dialogs.emplace(key, std::move(dialog)).first;
+  }
+  return &it->second->Template();
 }
 
 const BitmapTemplate* FindBitmapTemplate(HMODULE module, UINT id) {
+  if (id == 0 || id > 0xFFFF) return nullptr;
   std::lock_guard<std::mutex> lock(registryMutex);
-  return FindInModule<BitmapTemplate>(module, id, [](const ResourceTable& t) { return std::make_pair(t.bitmaps, t.bitmapCount); });
+  module = Resolve(module);
+  const ResourceEntry* e =
+      FindLocked(module, ResourceName::Ordinal(kRtBitmap), ResourceName::Ordinal(static_cast<WORD>(id)));
+  RegisteredFile* file = e ? FileOf(module, e) : nullptr;
+  if (!file) return nullptr;
+  auto it = file->bitmaps.find(e);
+  if (it == file->bitmaps.end()) {
+    auto bitmap = std::make_unique<BitmapResource>();
+    if (!bitmap->Read(e->data, e->size, id)) return nullptr;
+    it = file->bitmaps.emplace(e, std::move(bitmap)).first;
+  }
+  return &it->second->Template();
 }
+
+// ---- dialog units ---------------------------------------------------------------------
+
+namespace {
+
+int MulDiv(int a, int b, int c) {
+  long long p = static_cast<long long>(a) * b;
+  // Rounds half away from zero, as the Windows helper does.
+  long long q = p >= 0 ? (p + c / 2) / c : (p - c / 2) / c;
+  return static_cast<int>(q);
+}
+
+}  // namespace
 
 SIZE DialogBaseUnits(const char* fontName, int pointSize) {
   // The shell dialog font at 8 points on a 96-dpi screen averages 6 pixels a

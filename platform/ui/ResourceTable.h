@@ -1,8 +1,12 @@
 #pragma once
-// The resources of a module: dialog templates, cursors and bitmaps, as data
-// the module defines and hands to the platform at start-up, since on Windows
-// resources live inside the module file and are found by module handle and id.
-// All pointers point at data that lives as long as the module (static tables).
+// The resources of a module. On Windows they live inside the module file and
+// the loader finds them by module handle; here a module carries the same
+// compiled resource file (the bytes a resource compiler writes) as data and
+// registers it at start-up, after which the Windows-named calls of
+// platform/api/WinResource.h find its resources by that handle.
+//
+// Dialog templates and bitmaps are read from there into the records below
+// on first use and kept until the module's resources are unregistered.
 #include <cstddef>
 #include <cstdint>
 
@@ -33,15 +37,6 @@ struct DialogTemplate {
   std::size_t itemCount;
 };
 
-// A cursor image as text, one string per row, top row first:
-// '.' transparent, '#' black, 'o' white.
-struct CursorTemplate {
-  UINT id;
-  int width, height;
-  int hotX, hotY;
-  const char* const* rows;
-};
-
 // A bitmap as 32-bit 0x00RRGGBB pixels, top row first.
 struct BitmapTemplate {
   UINT id;
@@ -49,30 +44,22 @@ struct BitmapTemplate {
   const std::uint32_t* pixels;
 };
 
-struct ResourceTable {
-  const DialogTemplate* dialogs;
-  std::size_t dialogCount;
-  const CursorTemplate* cursors;
-  std::size_t cursorCount;
-  const BitmapTemplate* bitmaps;
-  std::size_t bitmapCount;
-};
-
-// Registers the table of the module whose code or data holds `table` and
-// returns that module's handle (the handle the module's resources are
-// loaded by). The first module registered becomes the default resource
-// module. A module may register several tables; lookups search the latest
-// first. Registering a table again changes nothing.
-PLATFORM_API HMODULE RegisterResourceTable(const ResourceTable* table);
-// Forgets every table of the module.
-PLATFORM_API void UnregisterResourceTable(HMODULE module);
+// Registers the compiled resource file `bytes` under the module whose data
+// holds it and returns that module's handle. The bytes must stay in place
+// while registered: they are not copied. The first module registered
+// becomes the default resource module. A module may register several files;
+// lookups search the latest first. Registering the same bytes again changes
+// nothing. Null when the bytes are not a resource file or lie in no module.
+PLATFORM_API HMODULE RegisterResourceFile(const void* bytes, std::size_t size);
+// Forgets every file of the module, and the templates read from them.
+PLATFORM_API void UnregisterResourceFiles(HMODULE module);
 // The module dialogs load their templates from when none is named.
 PLATFORM_API HMODULE GetResourceModule();
 PLATFORM_API void SetResourceModule(HMODULE module);
 
-// Null when the module or the id is unknown.
+// The RT_DIALOG or RT_BITMAP resource `id` of the module, read. Null when
+// the module or the id is unknown or the resource is malformed.
 PLATFORM_API const DialogTemplate* FindDialogTemplate(HMODULE module, UINT id);
-PLATFORM_API const CursorTemplate* FindCursorTemplate(HMODULE module, UINT id);
 PLATFORM_API const BitmapTemplate* FindBitmapTemplate(HMODULE module, UINT id);
 
 // Dialog base units of a dialog font, in pixels: horizontal units are a

@@ -2,7 +2,7 @@
 // resources and tooltips, through the desktop driver.
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <cstddef>
 
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CDialog.h"
@@ -13,6 +13,9 @@
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/RecordingWnd.h"
+
+extern const unsigned char rzTestResources[];
+extern const std::size_t rzTestResources_size;
 
 using namespace platform;
 using rztest::MessageLog;
@@ -40,16 +43,6 @@ class TestDialog : public CDialog {
   MessageLog* log_;
 };
 
-// A modal test template with two buttons, in this test program's own table.
-const DialogItemTemplate kAskItems[] = {
-    {IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP, 0, 10, 40, 50, 14},
-    {IDCANCEL, "Button", "Cancel", WS_VISIBLE | WS_TABSTOP, 0, 70, 40, 50, 14},
-};
-const DialogTemplate kTestDialogs[] = {
-    {900, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT, 0, 0, 0, 140, 60, "Ask",
-     "MS Shell Dlg", 8, kAskItems, std::size(kAskItems)},
-};
-const ResourceTable kTestTable = {kTestDialogs, std::size(kTestDialogs), nullptr, 0, nullptr, 0};
 
 class UiDialogTest : public ::testing::Test {
  protected:
@@ -61,7 +54,8 @@ class UiDialogTest : public ::testing::Test {
   void SetUp() override {
     module = ModuleResources::Handle();
     ASSERT_NE(module, nullptr);
-    ASSERT_EQ(RegisterResourceTable(&kTestTable), module);  // one program, one module
+    // The modal test template 900 is in this program's own resources.
+    ASSERT_EQ(RegisterResourceFile(rzTestResources, rzTestResources_size), module);  // one program, one module
     ASSERT_TRUE(host.Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 800, 600}, nullptr));
   }
 };
@@ -185,7 +179,7 @@ TEST_F(UiDialogTest, MessageBoxIsAnsweredByScriptAndRecorded) {
   EXPECT_TRUE(host.IsWindowEnabled());
 }
 
-TEST_F(UiDialogTest, CursorResourcesLoadFromTheModuleTable) {
+TEST_F(UiDialogTest, CursorResourcesLoadFromTheModuleResources) {
   HCURSOR hand = LoadCursorA(module, MAKEINTRESOURCEA(IDC_RZ_HAND));
   HCURSOR grid = LoadCursorA(module, MAKEINTRESOURCEA(IDC_RZ_GRID_ARROW));
   ASSERT_NE(hand, nullptr);

@@ -13,6 +13,7 @@
 // nothing is left and then walks the rows by pitch.
 //
 // Rectangles follow the Windows rules: right and bottom are excluded.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -213,7 +214,8 @@ class PLATFORM_API DeviceContext {
   HDC handle_ = nullptr;
   Surface* target_ = nullptr;  // window contexts
   std::recursive_mutex* surfaceLock_ = nullptr;
-  bool memory_ = false;
+  // Read by other threads that ask a handle's kind (GetObjectType).
+  std::atomic<bool> memory_{false};
   POINT origin_{0, 0};
   POINT viewportOrg_{0, 0};
   POINT position_{0, 0};

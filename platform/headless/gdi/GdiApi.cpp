@@ -135,9 +135,7 @@ int GetObjectA(HANDLE h, int c, void* pv) {
 
 DWORD GetObjectType(HGDIOBJ h) {
   if (const auto object = Object<GdiObject>(h, 0)) return object->kind;
-  const DeviceContext* dc = DcFromHandle(static_cast<HDC>(h));
-  if (!dc) return 0;
-  return dc->IsMemoryDC() ? OBJ_MEMDC : OBJ_DC;
+  return ContextObjectType(static_cast<HDC>(h));
 }
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {

@@ -149,6 +149,17 @@ void RemoveContext(HDC hdc) {
 
 // ---------------------------------------------------------------- lookups for the rest of the platform
 
+DWORD ContextObjectType(HDC hdc) {
+  if (!hdc) return 0;
+  Table& t = TheTable();
+  // Under the table's lock: the context's owner may be destroying it, and
+  // it leaves the table before anything of it goes.
+  std::lock_guard<std::mutex> hold(t.lock);
+  Entry* e = t.FindLocked(hdc);
+  if (!e || !e->dc) return 0;
+  return e->dc->IsMemoryDC() ? OBJ_MEMDC : OBJ_DC;
+}
+
 DeviceContext* DcFromHandle(HDC hdc) {
   if (!hdc) return nullptr;
   Table& t = TheTable();

@@ -32,6 +32,9 @@ class DeviceContext;
 // ---- for the window system, the video stretch and tests ---------------------
 // The context behind a live context handle, or null.
 PLATFORM_API DeviceContext* DcFromHandle(HDC hdc);
+// OBJ_DC or OBJ_MEMDC for a live context, 0 otherwise; safe while another
+// thread destroys that context.
+PLATFORM_API DWORD ContextObjectType(HDC hdc);
 // The region behind a live region handle, or null; valid until the region is
 // deleted or changed (SetWindowRgn copies it at once).
 PLATFORM_API const Region* RegionFromHandle(HRGN hrgn);
