@@ -19,7 +19,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/api/Vfw.h"
 #include "platform/headless/gdi/GdiHandles.h"
-#include "platform/video/FrameStretch.h"
+#include "platform/headless/video/FrameStretch.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/api/Vfw.h"
-#include "platform/video/FrameStretch.h"
+#include "platform/headless/video/FrameStretch.h"
 
 namespace {
 

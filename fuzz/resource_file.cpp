@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/resource/BitmapResource.h"
-#include "platform/resource/CursorResource.h"
-#include "platform/resource/DialogResource.h"
-#include "platform/resource/ResourceFile.h"
+#include "platform/headless/resource/BitmapResource.h"
+#include "platform/headless/resource/CursorResource.h"
+#include "platform/headless/resource/DialogResource.h"
+#include "platform/headless/resource/ResourceFile.h"
 
 namespace {
 

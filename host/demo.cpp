@@ -40,7 +40,7 @@
 #include "platform/image/Png.h"
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/Cursor.h"
+#include "platform/headless/ui/Cursor.h"
 
 namespace {
 

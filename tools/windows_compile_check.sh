@@ -18,7 +18,10 @@ done
 sources=$(cd "$root" && ls module/*/*.cpp platform/ui/*.cpp platform/gdi/*.cpp)
 failed=0
 for src in $sources; do
-  if ! "$cxx" -std=c++17 -fsyntax-only -Wall -Wno-unknown-pragmas -DNOMINMAX -DWIN32_LEAN_AND_MEAN -isystem /usr/include/jsoncpp \
+  # The class layer and the portable services go into the module itself.
+  defines="-DPLATFORM_STATIC"
+  case $src in module/*) defines="$defines -DRZ_BUILDING_MODULE" ;; esac
+  if ! "$cxx" -std=c++17 -fsyntax-only -Wall -Werror $defines -isystem /usr/include/jsoncpp \
        -I"$stage/include" -I"$root/module" "$root/$src" 2>"$stage/$(echo "$src" | tr / _).log"; then
     echo "does not compile for Windows: $src"
     head -5 "$stage/$(echo "$src" | tr / _).log" | sed 's/^/    /'

@@ -1,6 +1,7 @@
 #include "resources/ModuleResources.h"
 
-#include "platform/ui/ResourceTable.h"
+#include "platform/api/WinBase.h"
+#include "platform/api/WinResource.h"
 
 // Defined by the build from the compiled resource script.
 extern const unsigned char rzModuleResources[];
@@ -8,6 +9,18 @@ extern const std::size_t rzModuleResources_size;
 
 namespace {
 
+#if defined(_WIN32)
+// The loader mapped the resources with the module; they are found by the
+// module's own handle.
+struct Registration {
+  platform::HMODULE module = [] {
+    platform::HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ModuleResources::Handle), &self);
+    return self;
+  }();
+};
+#else
 // The registration goes with the module: once its bytes are unmapped
 // nothing may find them.
 struct Registration {
@@ -16,6 +29,7 @@ struct Registration {
     if (module) platform::UnregisterResourceFiles(module);
   }
 };
+#endif
 
 }  // namespace
 

@@ -20,7 +20,6 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/sync/MutexLock.h"
 #include "platform/ui/CPaintDC.h"
-#include "platform/ui/Cursor.h"
 #include "platform/api/WinUser.h"
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"

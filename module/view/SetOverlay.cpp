@@ -9,6 +9,10 @@
 #include "settings/CameraSetting.h"
 #include "view/CRZDialog.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 using platform::COLORREF;
 using platform::RECT;
 
@@ -63,8 +67,8 @@ class OverlayPainter {
       dc_->FillRect(&r, Brush(color));
     } else if (view_.ddraw) {
       RECT copy = r;
-      view_.ddraw->FillRect(view_.WindowHandle(), platform::GetRValue(color), platform::GetGValue(color),
-                            platform::GetBValue(color), &copy, view_.viewSurfaceId);
+      view_.ddraw->FillRect(view_.WindowHandle(), GetRValue(color), GetGValue(color),
+                            GetBValue(color), &copy, view_.viewSurfaceId);
     }
   }
 

@@ -58,6 +58,20 @@ inline LPSTR const RT_RCDATA = reinterpret_cast<LPSTR>(std::uintptr_t{10});
 inline LPSTR const RT_GROUP_CURSOR = reinterpret_cast<LPSTR>(std::uintptr_t{12});
 inline LPSTR const RT_GROUP_ICON = reinterpret_cast<LPSTR>(std::uintptr_t{14});
 
+// The one call here without a Windows counterpart: on Windows the loader
+// maps a module's resources with the module; here a module hands its
+// compiled resource file to the platform itself.
+//
+// Registers the compiled resource file `bytes` under the module whose data
+// holds it and returns that module's handle. The bytes must stay in place
+// while registered: they are not copied. The first module registered
+// becomes the default resource module. A module may register several files;
+// lookups search the latest first. Registering the same bytes again changes
+// nothing. Null when the bytes are not a resource file or lie in no module.
+PLATFORM_API HMODULE RegisterResourceFile(const void* bytes, std::size_t size);
+// Forgets every file of the module, and the templates read from them.
+PLATFORM_API void UnregisterResourceFiles(HMODULE module);
+
 // Null when the module has no such resource.
 PLATFORM_API HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 // In exactly that language; note that the type comes before the name here.

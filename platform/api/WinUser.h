@@ -110,6 +110,10 @@ using ::OffsetRect;
 using ::InflateRect;
 using ::IntersectRect;
 using ::UnionRect;
+// <windowsx.h> has these as macros beside many that clash with class
+// members (CopyRgn, ...), so they are written out here.
+constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(lp)); }
+constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }
 inline HWND HwndTop() { return HWND_TOP; }
 inline HWND HwndBottom() { return HWND_BOTTOM; }
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/api/WinBase.h"
 #include "platform/image/Png.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/Cursor.h"
+#include "platform/headless/ui/Cursor.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/api/WinUser.h"
 #include "platform/headless/ui/WindowSystem.h"

@@ -18,6 +18,11 @@
 
 namespace platform {
 
+#if defined(_WIN32)
+using ::GetACP;
+using ::MultiByteToWideChar;
+using ::WideCharToMultiByte;
+#else
 using WCHAR = char16_t;
 
 constexpr UINT CP_ACP = 0;
@@ -29,6 +34,7 @@ PLATFORM_API int MultiByteToWideChar(UINT codePage, DWORD flags, const char* sou
                                      WCHAR* out, int outSize);
 PLATFORM_API int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* source, int sourceLength,
                                      char* out, int outSize, const char* defaultChar, BOOL* usedDefaultChar);
+#endif
 
 // Whole-string forms over the ANSI code page.
 PLATFORM_API std::u16string AnsiToWide(const std::string& text);

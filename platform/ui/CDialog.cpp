@@ -1,7 +1,7 @@
 #include "platform/ui/CDialog.h"
 
 #include "platform/api/WinResource.h"
-#include "platform/ui/ResourceTable.h"
+#include "platform/ui/CWinApp.h"
 
 namespace platform {
 namespace {
@@ -24,7 +24,7 @@ CDialog::~CDialog() {
 
 const DLGTEMPLATE* CDialog::FindTemplate(UINT templateId) {
   templateId_ = templateId;
-  if (!module_) module_ = GetResourceModule();
+  if (!module_) module_ = AfxGetResourceHandle();
   HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(static_cast<WORD>(templateId)), RT_DIALOG);
   if (!found) return nullptr;
   HGLOBAL loaded = LoadResource(module_, found);
@@ -33,7 +33,7 @@ const DLGTEMPLATE* CDialog::FindTemplate(UINT templateId) {
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent, HMODULE module) {
   if (m_hWnd) return FALSE;
-  module_ = module ? module : GetResourceModule();
+  module_ = module ? module : AfxGetResourceHandle();
   const DLGTEMPLATE* t = FindTemplate(templateId);
   return t ? CreateIndirect(t, parent, module_) : FALSE;
 }

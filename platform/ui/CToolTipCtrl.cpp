@@ -16,7 +16,7 @@ BOOL CToolTipCtrl::Create(CWnd* owner, DWORD style) {
 }
 
 LRESULT CToolTipCtrl::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return m_hWnd ? SendMessageA(m_hWnd, message, wParam, lParam) : 0;
+  return m_hWnd ? platform::SendMessageA(m_hWnd, message, wParam, lParam) : 0;
 }
 
 TOOLINFOA CToolTipCtrl::Info(CWnd* wnd, UINT_PTR toolId, const char* text, const RECT* rect) const {

@@ -1,6 +1,17 @@
 #include "platform/ui/CWinApp.h"
 
+#include <atomic>
+
 namespace platform {
+
+namespace {
+std::atomic<HINSTANCE> resourceHandle{nullptr};
+}  // namespace
+
+HINSTANCE AfxGetResourceHandle() { return resourceHandle.load(); }
+
+void AfxSetResourceHandle(HINSTANCE instance) { resourceHandle.store(instance); }
+
 
 CWinApp::CWinApp() = default;
 CWinApp::~CWinApp() = default;

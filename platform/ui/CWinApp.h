@@ -41,6 +41,11 @@ class PLATFORM_API CModuleAttachment {
   bool started_ = false;
 };
 
+// Where dialogs and other resources are looked up when no module is named:
+// null (the program itself) until a module sets its own.
+PLATFORM_API HINSTANCE AfxGetResourceHandle();
+PLATFORM_API void AfxSetResourceHandle(HINSTANCE instance);
+
 #define PLATFORM_MODULE_ENTRY(app) static ::platform::CModuleAttachment platformModuleAttachment_(app)
 
 }  // namespace platform

@@ -123,7 +123,7 @@ LRESULT CWnd::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* wnd = FromHandle(hwnd);
-  if (!wnd) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (!wnd) return platform::DefWindowProcA(hwnd, message, wParam, lParam);
   LRESULT result = wnd->WindowProc(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     // The handle is gone with this message; the object may delete itself.
@@ -205,16 +205,16 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 
 std::string CWnd::GetClassName() const {
   char name[256];
-  int n = GetClassNameA(m_hWnd, name, sizeof name);
+  int n = platform::GetClassNameA(m_hWnd, name, sizeof name);
   return std::string(name, static_cast<std::size_t>(n > 0 ? n : 0));
 }
 
-void CWnd::SetWindowText(const char* text) { SetWindowTextA(m_hWnd, text); }
+void CWnd::SetWindowText(const char* text) { platform::SetWindowTextA(m_hWnd, text); }
 
 std::string CWnd::GetWindowText() const {
-  int length = GetWindowTextLengthA(m_hWnd);
+  int length = platform::GetWindowTextLengthA(m_hWnd);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  int n = GetWindowTextA(m_hWnd, &text[0], length + 1);
+  int n = platform::GetWindowTextA(m_hWnd, &text[0], length + 1);
   text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   return text;
 }
@@ -312,11 +312,11 @@ int CWnd::ReleaseDC(CDC* dc) {
 // ---- messages and timers -----------------------------------------------------------
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return m_hWnd ? SendMessageA(m_hWnd, message, wParam, lParam) : 0;
+  return m_hWnd ? platform::SendMessageA(m_hWnd, message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return m_hWnd ? PostMessageA(m_hWnd, message, wParam, lParam) : FALSE;
+  return m_hWnd ? platform::PostMessageA(m_hWnd, message, wParam, lParam) : FALSE;
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*) {
@@ -434,8 +434,8 @@ LRESULT CWnd::Default() { return DefWindowProc(current_.message, current_.wParam
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_hWnd) return 0;
-  if (superProc_) return CallWindowProcA(superProc_, m_hWnd, message, wParam, lParam);
-  return DefWindowProcA(m_hWnd, message, wParam, lParam);
+  if (superProc_) return platform::CallWindowProcA(superProc_, m_hWnd, message, wParam, lParam);
+  return platform::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }

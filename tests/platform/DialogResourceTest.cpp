@@ -1,7 +1,7 @@
 // Dialog templates read from compiled resources: the module's view, the
 // plain and extended layouts from this program's own script, code pages,
 // and templates cut short or lying about their contents.
-#include "platform/resource/DialogResource.h"
+#include "platform/headless/resource/DialogResource.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/api/WinResource.h"
 #include "platform/text/CodePage.h"
-#include "platform/ui/ResourceTable.h"
+#include "platform/headless/ui/ResourceTable.h"
 #include "platform/api/WinUser.h"
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/api/WinResource.h"
-#include "platform/resource/BitmapResource.h"
-#include "platform/resource/CursorResource.h"
-#include "platform/resource/DibImage.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/ResourceTable.h"
+#include "platform/headless/resource/BitmapResource.h"
+#include "platform/headless/resource/CursorResource.h"
+#include "platform/headless/resource/DibImage.h"
+#include "platform/headless/ui/Cursor.h"
+#include "platform/headless/ui/ResourceTable.h"
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/Bytes.h"

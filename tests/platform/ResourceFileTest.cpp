@@ -1,6 +1,6 @@
 // The binary resource file: records, names, languages and alignment, hostile
 // bytes; and the Windows-named lookups over registered files.
-#include "platform/resource/ResourceFile.h"
+#include "platform/headless/resource/ResourceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/api/WinResource.h"
 #include "platform/text/SystemLanguage.h"
-#include "platform/ui/ResourceTable.h"
+#include "platform/headless/ui/ResourceTable.h"
 #include "resources/ModuleResources.h"
 #include "tests/support/Bytes.h"
 #include "platform/testing/TestSwitches.h"

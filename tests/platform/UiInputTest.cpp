@@ -4,7 +4,7 @@
 
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/Cursor.h"
+#include "platform/headless/ui/Cursor.h"
 #include "platform/api/WinUser.h"
 #include "tests/support/RecordingWnd.h"
 

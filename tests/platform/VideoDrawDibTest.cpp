@@ -12,7 +12,7 @@
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/Region.h"
-#include "platform/video/FrameStretch.h"
+#include "platform/headless/video/FrameStretch.h"
 
 using namespace platform;
 

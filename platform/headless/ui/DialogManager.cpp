@@ -6,17 +6,14 @@
 // WM_SIZE, WM_MOVE, the controls (template order from the top of the z-order
 // down), WM_INITDIALOG, and then, when the template has WS_VISIBLE,
 // WM_SHOWWINDOW.
-#include <cstring>
-#include <string>
-#include <vector>
 
 #include "platform/api/WinUser.h"
+#include "platform/headless/resource/DialogResource.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/headless/ui/Window.h"
 #include "platform/headless/ui/WindowInternals.h"
+#include "platform/headless/ui/ResourceTable.h"
 #include "platform/headless/ui/WindowSystem.h"
-#include "platform/text/CodePage.h"
-#include "platform/ui/ResourceTable.h"
 
 namespace platform {
 namespace {
@@ -24,149 +21,14 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 // ---- reading templates -------------------------------------------------------------
-// Templates come from the program's memory, as on Windows, so they are
-// trusted to be whole; strings are still read with a bound so that a
-// template without its terminators cannot run away.
-constexpr std::size_t kMaxTemplateString = 4096;
+// A template from a module's resources is read within its resource file. One
+// a program built in memory is trusted to be whole, as Windows trusts it; the
+// bound only keeps a template without its terminators from running away.
+constexpr std::size_t kMaxMemoryTemplate = 1 << 20;
 
-struct ParsedItem {
-  DWORD style = 0;
-  DWORD exStyle = 0;
-  short x = 0, y = 0, cx = 0, cy = 0;
-  UINT id = 0;
-  std::string className;
-  std::string text;
-};
-
-struct ParsedDialog {
-  DWORD style = 0;
-  DWORD exStyle = 0;
-  short x = 0, y = 0, cx = 0, cy = 0;
-  std::string className;
-  std::string caption;
-  std::string fontName;
-  WORD pointSize = 0;
-  std::vector<ParsedItem> items;
-};
-
-struct Reader {
-  const BYTE* p;
-  WORD Word() {
-    WORD v;
-    std::memcpy(&v, p, 2);
-    p += 2;
-    return v;
-  }
-  DWORD Dword() {
-    DWORD v;
-    std::memcpy(&v, p, 4);
-    p += 4;
-    return v;
-  }
-  short Short() { return static_cast<short>(Word()); }
-  void AlignDword(const BYTE* base) {
-    while ((p - base) % 4) ++p;
-  }
-  std::string String() {
-    std::u16string text;
-    for (std::size_t i = 0; i < kMaxTemplateString; ++i) {
-      WORD c = Word();
-      if (c == 0) break;
-      text.push_back(static_cast<char16_t>(c));
-    }
-    return WideToAnsi(text);
-  }
-  // A name or an ordinal (0xFFFF then the number); ordinals of the
-  // predefined control classes become their names.
-  std::string NameOrOrdinal(bool controlClass, UINT* ordinal = nullptr) {
-    WORD first;
-    std::memcpy(&first, p, 2);
-    if (first == 0) {
-      p += 2;
-      return "";
-    }
-    if (first == 0xFFFF) {
-      p += 2;
-      WORD id = Word();
-      if (ordinal) *ordinal = id;
-      if (!controlClass) return "#" + std::to_string(id);
-      switch (id) {
-        case 0x0080:
-          return "Button";
-        case 0x0081:
-          return "Edit";
-        case 0x0082:
-          return "Static";
-        case 0x0083:
-          return "ListBox";
-        case 0x0084:
-          return "ScrollBar";
-        case 0x0085:
-          return "ComboBox";
-        default:
-          return "#" + std::to_string(id);
-      }
-    }
-    return String();
-  }
-};
-
-ParsedDialog Parse(const DLGTEMPLATE* t) {
-  ParsedDialog d;
-  const BYTE* base = reinterpret_cast<const BYTE*>(t);
-  Reader r{base};
-  WORD version = r.Word();
-  WORD signature = r.Word();
-  bool extended = version == 1 && signature == 0xFFFF;
-  WORD count;
-  if (extended) {
-    r.Dword();  // help id
-    d.exStyle = r.Dword();
-    d.style = r.Dword();
-  } else {
-    r.p = base;
-    d.style = r.Dword();
-    d.exStyle = r.Dword();
-  }
-  count = r.Word();
-  d.x = r.Short();
-  d.y = r.Short();
-  d.cx = r.Short();
-  d.cy = r.Short();
-  r.NameOrOrdinal(false);  // menu
-  d.className = r.NameOrOrdinal(false);
-  d.caption = r.String();
-  if (d.style & DS_SETFONT) {
-    d.pointSize = r.Word();
-    if (extended) {
-      r.Word();  // weight
-      r.p += 2;  // italic, character set
-    }
-    d.fontName = r.String();
-  }
-  for (WORD i = 0; i < count; ++i) {
-    r.AlignDword(base);
-    ParsedItem item;
-    if (extended) {
-      r.Dword();  // help id
-      item.exStyle = r.Dword();
-      item.style = r.Dword();
-    } else {
-      item.style = r.Dword();
-      item.exStyle = r.Dword();
-    }
-    item.x = r.Short();
-    item.y = r.Short();
-    item.cx = r.Short();
-    item.cy = r.Short();
-    item.id = extended ? r.Dword() : r.Word();
-    item.className = r.NameOrOrdinal(true);
-    item.text = r.NameOrOrdinal(false);
-    WORD extra = r.Word();
-    r.p += extra;
-    d.items.push_back(std::move(item));
-  }
-  return d;
+bool ReadTemplate(const DLGTEMPLATE* t, DialogResource* out) {
+  std::size_t size = ResourceBytesFrom(t);
+  return out->Parse(t, size ? size : kMaxMemoryTemplate, 0);
 }
 
 Window* DialogRecord(HWND hwnd) {
@@ -174,12 +36,12 @@ Window* DialogRecord(HWND hwnd) {
   return w && w->isDialog ? w : nullptr;
 }
 
-HWND MakeDialog(HINSTANCE instance, const ParsedDialog& t, HWND parent, DLGPROC proc, LPARAM param, bool modal) {
-  const char* fontName = t.fontName.empty() ? "System" : t.fontName.c_str();
-  SIZE base = DialogBaseUnits(fontName, t.pointSize);
+HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param, bool modal) {
+  const char* fontName = t.fontName && *t.fontName ? t.fontName : "System";
+  SIZE base = DialogBaseUnits(fontName, t.fontPointSize);
   DWORD style = t.style & ~WS_VISIBLE;
   DWORD exStyle = t.exStyle | ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-  RECT client = platform::MapDialogRect(fontName, t.pointSize, t.x, t.y, t.cx, t.cy);
+  RECT client = platform::MapDialogRect(fontName, t.fontPointSize, t.x, t.y, t.cx, t.cy);
   RECT in = WindowSystem::NonClientInsets(style, exStyle);
   RECT r{client.left, client.top, client.right + in.left + in.right, client.bottom + in.top + in.bottom};
   if (style & WS_CHILD) {
@@ -201,8 +63,7 @@ HWND MakeDialog(HINSTANCE instance, const ParsedDialog& t, HWND parent, DLGPROC 
     r.right = SaturatedAdd(r.left, w);
     r.bottom = SaturatedAdd(r.top, h);
   }
-  const char* cls = t.className.empty() ? "#32770" : t.className.c_str();
-  HWND hwnd = CreateWindowInternal(exStyle, cls, t.caption.c_str(), style, r.left, r.top, r.right - r.left,
+  HWND hwnd = CreateWindowInternal(exStyle, "#32770", t.caption ? t.caption : "", style, r.left, r.top, r.right - r.left,
                                    r.bottom - r.top, (style & WS_CHILD) ? parent : nullptr, nullptr, instance,
                                    nullptr, [&](Window& w) {
                                      w.isDialog = true;
@@ -211,9 +72,10 @@ HWND MakeDialog(HINSTANCE instance, const ParsedDialog& t, HWND parent, DLGPROC 
                                      w.modal = modal;
                                    });
   if (!hwnd) return nullptr;
-  for (const ParsedItem& item : t.items) {
-    RECT cr = platform::MapDialogRect(fontName, t.pointSize, item.x, item.y, item.cx, item.cy);
-    HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
+  for (std::size_t i = 0; i < t.itemCount && t.items; ++i) {
+    const DialogItemTemplate& item = t.items[i];
+    RECT cr = platform::MapDialogRect(fontName, t.fontPointSize, item.x, item.y, item.cx, item.cy);
+    HWND control = CreateWindowExA(item.exStyle, item.className, item.text, item.style | WS_CHILD,
                                    cr.left, cr.top, cr.right - cr.left, cr.bottom - cr.top, hwnd,
                                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), instance, nullptr);
     if (!control) continue;
@@ -263,14 +125,16 @@ void RunModalLoop(HWND dialog, const std::shared_ptr<Window>& record, HWND owner
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND parent, DLGPROC proc,
                                 LPARAM param) {
-  if (!dialogTemplate) return nullptr;
-  return MakeDialog(instance, Parse(dialogTemplate), parent, proc, param, false);
+  DialogResource t;
+  if (!dialogTemplate || !ReadTemplate(dialogTemplate, &t)) return nullptr;
+  return MakeDialog(instance, t.Template(), parent, proc, param, false);
 }
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND ownerHandle,
                                 DLGPROC proc, LPARAM param) {
-  if (!dialogTemplate) return -1;
-  ParsedDialog t = Parse(dialogTemplate);
+  DialogResource parsed;
+  if (!dialogTemplate || !ReadTemplate(dialogTemplate, &parsed)) return -1;
+  DialogTemplate t = parsed.Template();
   t.style = (t.style & ~WS_CHILD) | WS_POPUP | WS_VISIBLE;
   HWND owner = ownerHandle ? GetAncestor(ownerHandle, GA_ROOT) : nullptr;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);

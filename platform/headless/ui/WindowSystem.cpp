@@ -7,7 +7,7 @@
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/api/RectOps.h"
-#include "platform/ui/Cursor.h"
+#include "platform/headless/ui/Cursor.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/headless/ui/WindowInternals.h"
 

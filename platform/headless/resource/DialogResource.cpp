@@ -1,8 +1,8 @@
-#include "platform/resource/DialogResource.h"
+#include "platform/headless/resource/DialogResource.h"
 
 #include <cstring>
 
-#include "platform/resource/ByteReader.h"
+#include "platform/headless/resource/ByteReader.h"
 #include "platform/text/CodePage.h"
 #include "platform/api/WinUser.h"
 

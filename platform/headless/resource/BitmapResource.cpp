@@ -1,6 +1,6 @@
-#include "platform/resource/BitmapResource.h"
+#include "platform/headless/resource/BitmapResource.h"
 
-#include "platform/resource/DibImage.h"
+#include "platform/headless/resource/DibImage.h"
 
 namespace platform {
 

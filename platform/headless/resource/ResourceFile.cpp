@@ -1,6 +1,6 @@
-#include "platform/resource/ResourceFile.h"
+#include "platform/headless/resource/ResourceFile.h"
 
-#include "platform/resource/ByteReader.h"
+#include "platform/headless/resource/ByteReader.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 
 #include <limits>
 #include <mutex>
@@ -7,7 +7,7 @@
 
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/headless/gdi/GdiHandles.h"
-#include "platform/video/FrameStretch.h"
+#include "platform/headless/video/FrameStretch.h"
 
 // The stretch keeps no state between frames: every draw validates the
 // header afresh, because hosts change frame sizes at will.

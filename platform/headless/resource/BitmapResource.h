@@ -9,7 +9,7 @@
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
-#include "platform/ui/ResourceTable.h"
+#include "platform/headless/ui/ResourceTable.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/resource/CursorResource.h"
+#include "platform/headless/resource/CursorResource.h"
 
-#include "platform/resource/ByteReader.h"
-#include "platform/resource/DibImage.h"
+#include "platform/headless/resource/ByteReader.h"
+#include "platform/headless/resource/DibImage.h"
 
 namespace platform {
 namespace {

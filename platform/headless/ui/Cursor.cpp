@@ -1,4 +1,4 @@
-#include "platform/ui/Cursor.h"
+#include "platform/headless/ui/Cursor.h"
 
 #include <map>
 #include <memory>
@@ -7,7 +7,7 @@
 
 #include "platform/api/WinResource.h"
 #include "platform/headless/ui/WindowSystem.h"
-#include "platform/resource/CursorResource.h"
+#include "platform/headless/resource/CursorResource.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/ResourceTable.h"
+#include "platform/headless/ui/ResourceTable.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/api/WinResource.h"
-#include "platform/resource/BitmapResource.h"
-#include "platform/resource/DialogResource.h"
-#include "platform/resource/ResourceFile.h"
+#include "platform/headless/resource/BitmapResource.h"
+#include "platform/headless/resource/DialogResource.h"
+#include "platform/headless/resource/ResourceFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/SystemLanguage.h"
 
@@ -29,6 +29,7 @@ namespace {
 struct RegisteredFile {
   HMODULE module = nullptr;
   const void* bytes = nullptr;
+  std::size_t size = 0;
   ResourceFile file;
   // Templates hold their strings in the ANSI code page, so one is kept per
   // code page a lookup ran under.
@@ -136,6 +137,7 @@ HMODULE RegisterResourceFile(const void* bytes, std::size_t size) {
     if (!file->file.Parse(bytes, size)) return nullptr;
     file->module = module;
     file->bytes = bytes;
+    file->size = size;
     registry.push_back(std::move(file));
   }
   if (!defaultModule) defaultModule = module;
@@ -148,6 +150,16 @@ void UnregisterResourceFiles(HMODULE module) {
                                 [&](const std::unique_ptr<RegisteredFile>& f) { return f->module == module; }),
                  registry.end());
   if (defaultModule == module) defaultModule = registry.empty() ? nullptr : registry.front()->module;
+}
+
+std::size_t ResourceBytesFrom(const void* data) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::lock_guard<std::mutex> lock(registryMutex);
+  for (const auto& f : registry) {
+    const auto* begin = static_cast<const unsigned char*>(f->bytes);
+    if (p >= begin && p < begin + f->size) return static_cast<std::size_t>(begin + f->size - p);
+  }
+  return 0;
 }
 
 HMODULE GetResourceModule() {

@@ -1,6 +1,6 @@
-#include "platform/resource/DibImage.h"
+#include "platform/headless/resource/DibImage.h"
 
-#include "platform/resource/ByteReader.h"
+#include "platform/headless/resource/ByteReader.h"
 
 namespace platform {
 namespace {

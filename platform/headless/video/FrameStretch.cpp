@@ -1,4 +1,4 @@
-#include "platform/video/FrameStretch.h"
+#include "platform/headless/video/FrameStretch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +12,7 @@
 
 #include "platform/api/RectOps.h"
 #include "platform/testing/CpuFeatures.h"
-#include "platform/video/DrawDib.h"
+#include "platform/api/Vfw.h"
 
 namespace platform {
 

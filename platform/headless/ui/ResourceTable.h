@@ -12,6 +12,7 @@
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
+#include "platform/api/WinResource.h"
 
 namespace platform {
 
@@ -44,16 +45,11 @@ struct BitmapTemplate {
   const std::uint32_t* pixels;
 };
 
-// Registers the compiled resource file `bytes` under the module whose data
-// holds it and returns that module's handle. The bytes must stay in place
-// while registered: they are not copied. The first module registered
-// becomes the default resource module. A module may register several files;
-// lookups search the latest first. Registering the same bytes again changes
-// nothing. Null when the bytes are not a resource file or lie in no module.
-PLATFORM_API HMODULE RegisterResourceFile(const void* bytes, std::size_t size);
-// Forgets every file of the module, and the templates read from them.
-PLATFORM_API void UnregisterResourceFiles(HMODULE module);
+// RegisterResourceFile and UnregisterResourceFiles: platform/api/WinResource.h.
 // The module dialogs load their templates from when none is named.
+// The bytes from `data` to the end of the registered resource file it lies
+// in, or 0 when it lies in none.
+PLATFORM_API std::size_t ResourceBytesFrom(const void* data);
 PLATFORM_API HMODULE GetResourceModule();
 PLATFORM_API void SetResourceModule(HMODULE module);
 
