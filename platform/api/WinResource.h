@@ -64,8 +64,7 @@ inline LPSTR const RT_GROUP_ICON = reinterpret_cast<LPSTR>(std::uintptr_t{14});
 //
 // Registers the compiled resource file `bytes` under the module whose data
 // holds it and returns that module's handle. The bytes must stay in place
-// while registered: they are not copied. The first module registered
-// becomes the default resource module. A module may register several files;
+// while registered: they are not copied. A module may register several files;
 // lookups search the latest first. Registering the same bytes again changes
 // nothing. Null when the bytes are not a resource file or lie in no module.
 PLATFORM_API HMODULE RegisterResourceFile(const void* bytes, std::size_t size);

@@ -44,7 +44,6 @@ struct RegisteredFile {
 
 std::mutex registryMutex;
 std::vector<std::unique_ptr<RegisteredFile>> registry;  // in registration order
-HMODULE defaultModule = nullptr;
 
 int VisitExecutable(dl_phdr_info* info, size_t, void* data) {
   // The first object reported is the program; its handle is where its
@@ -140,7 +139,6 @@ HMODULE RegisterResourceFile(const void* bytes, std::size_t size) {
     file->size = size;
     registry.push_back(std::move(file));
   }
-  if (!defaultModule) defaultModule = module;
   return module;
 }
 
@@ -149,7 +147,6 @@ void UnregisterResourceFiles(HMODULE module) {
   registry.erase(std::remove_if(registry.begin(), registry.end(),
                                 [&](const std::unique_ptr<RegisteredFile>& f) { return f->module == module; }),
                  registry.end());
-  if (defaultModule == module) defaultModule = registry.empty() ? nullptr : registry.front()->module;
 }
 
 std::size_t ResourceBytesFrom(const void* data) {
@@ -160,16 +157,6 @@ std::size_t ResourceBytesFrom(const void* data) {
     if (p >= begin && p < begin + f->size) return static_cast<std::size_t>(begin + f->size - p);
   }
   return 0;
-}
-
-HMODULE GetResourceModule() {
-  std::lock_guard<std::mutex> lock(registryMutex);
-  return defaultModule;
-}
-
-void SetResourceModule(HMODULE module) {
-  std::lock_guard<std::mutex> lock(registryMutex);
-  defaultModule = module;
 }
 
 // ---- the Windows-named calls ---------------------------------------------------------

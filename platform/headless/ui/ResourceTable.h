@@ -46,12 +46,10 @@ struct BitmapTemplate {
 };
 
 // RegisterResourceFile and UnregisterResourceFiles: platform/api/WinResource.h.
-// The module dialogs load their templates from when none is named.
+
 // The bytes from `data` to the end of the registered resource file it lies
 // in, or 0 when it lies in none.
 PLATFORM_API std::size_t ResourceBytesFrom(const void* data);
-PLATFORM_API HMODULE GetResourceModule();
-PLATFORM_API void SetResourceModule(HMODULE module);
 
 // The RT_DIALOG or RT_BITMAP resource `id` of the module, read. Null when
 // the module or the id is unknown or the resource is malformed.
