@@ -101,6 +101,19 @@ using ::GetDialogBaseUnits;
 using ::GetSystemMetrics;
 using ::GetSysColor;
 using ::MessageBoxA;
+using ::CreatePopupMenu;
+using ::DestroyMenu;
+using ::IsMenu;
+using ::AppendMenuA;
+using ::CheckMenuItem;
+using ::EnableMenuItem;
+using ::GetMenuItemCount;
+using ::GetMenuItemID;
+using ::GetMenuState;
+using ::GetMenuStringA;
+using ::GetSubMenu;
+using ::TrackPopupMenu;
+using ::EndMenu;
 using ::SetRect;
 using ::SetRectEmpty;
 using ::IsRectEmpty;
@@ -165,6 +178,7 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -179,6 +193,8 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020A;
+constexpr UINT WM_ENTERMENULOOP = 0x0211;
+constexpr UINT WM_EXITMENULOOP = 0x0212;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
@@ -339,7 +355,12 @@ constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 
 // System colours.
+constexpr int COLOR_MENU = 4;
 constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_GRAYTEXT = 17;
 constexpr int COLOR_WINDOWTEXT = 8;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_INFOTEXT = 23;
@@ -600,6 +621,59 @@ PLATFORM_API int GetSystemMetrics(int index);
 PLATFORM_API COLORREF GetSysColor(int index);
 // A modal message box owned by `owner`; returns the button chosen.
 PLATFORM_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+
+// ---- popup menus -------------------------------------------------------------------------------
+// Item flags of AppendMenuA and the state GetMenuState reports.
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+
+// TrackPopupMenu: which buttons choose, where (x, y) lies on the menu, and
+// whether the choice comes back as the result instead of a WM_COMMAND.
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+PLATFORM_API HMENU CreatePopupMenu();
+// Destroys the menu and the submenus in it.
+PLATFORM_API BOOL DestroyMenu(HMENU menu);
+PLATFORM_API BOOL IsMenu(HMENU menu);
+// MF_STRING (text: the item's text), MF_SEPARATOR, or MF_POPUP (id: the
+// submenu's HMENU, which the menu then owns), with the state flags.
+PLATFORM_API BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+// Returns the previous check state, or (DWORD)-1 when there is no such item.
+PLATFORM_API DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+// Returns the previous enabled state, or -1 when there is no such item.
+PLATFORM_API BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+PLATFORM_API int GetMenuItemCount(HMENU menu);
+// (UINT)-1 for a submenu or a position out of range.
+PLATFORM_API UINT GetMenuItemID(HMENU menu, int position);
+PLATFORM_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+PLATFORM_API int GetMenuStringA(HMENU menu, UINT item, LPSTR out, int size, UINT flags);
+PLATFORM_API HMENU GetSubMenu(HMENU menu, int position);
+// Shows the menu at the screen point and runs the menu's modal loop until an
+// item is chosen or the menu is dismissed (a click elsewhere, Escape). With
+// TPM_RETURNCMD the chosen item's id is the result (0: nothing chosen);
+// otherwise the result is nonzero on success and the choice is posted to
+// `owner` as WM_COMMAND.
+PLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// Ends the menu loop of the calling thread, as if dismissed.
+PLATFORM_API BOOL EndMenu();
 
 // Special insert-after handles of SetWindowPos.
 inline HWND HwndTop() { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(0)); }

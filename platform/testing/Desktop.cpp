@@ -16,6 +16,12 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+ShownMenuItem Shown(const MenuItemRecord& r) {
+  ShownMenuItem item{r.id, r.text, r.separator, r.checked, r.grayed, r.popup, {}};
+  for (const MenuItemRecord& s : r.submenu) item.submenu.push_back(Shown(s));
+  return item;
+}
+
 UINT DownMessage(MouseButton b) {
   switch (b) {
     case MouseButton::Right:
@@ -68,6 +74,11 @@ Desktop::Desktop(int width, int height, DWORD startTick) {
     ws.messageBoxResponder = [this](const MessageBoxRecord& r) {
       return AnswerMessageBox(r.text, r.caption, r.owner, r.type, r.result);
     };
+    ws.menuResponder = [this](const MenuRecord& r) {
+      ShownMenu menu{r.owner, r.at, r.flags, {}, 0, false};
+      for (const MenuItemRecord& i : r.items) menu.items.push_back(Shown(i));
+      return MenuIdle(menu);
+    };
     ws.modalIdleResponder = [this](HWND d) {
       auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandle(d));
       return dialog ? ModalIdle(*dialog) : false;
@@ -83,6 +94,7 @@ Desktop::~Desktop() {
     Lock tree(ws.treeLock);
     ws.messageBoxResponder = nullptr;
     ws.modalIdleResponder = nullptr;
+    ws.menuResponder = nullptr;
     ws.clipActive = false;
     ws.buttons = 0;
   }
@@ -312,6 +324,30 @@ int Desktop::AnswerMessageBox(const std::string& text, const std::string& captio
   }
   messageBoxes_.push_back(ShownMessageBox{owner, text, caption, type, answer});
   return answer;
+}
+
+void Desktop::OnNextMenu(std::function<UINT(const ShownMenu&)> choose) { menuScripts_.push_back(std::move(choose)); }
+
+void Desktop::ChooseInNextMenu(UINT id) {
+  OnNextMenu([id](const ShownMenu&) { return id; });
+}
+
+long Desktop::MenuIdle(const ShownMenu& menu) {
+  if (modalFrame_) {
+    modalFrame_();
+    return WindowSystem::kMenuKeepOpen;
+  }
+  ShownMenu shown = menu;
+  shown.answered = !menuScripts_.empty();
+  shown.chosen = 0;
+  if (shown.answered) {
+    std::function<UINT(const ShownMenu&)> choose = std::move(menuScripts_.front());
+    menuScripts_.pop_front();
+    shown.chosen = choose(shown);
+  }
+  menus_.push_back(shown);
+  if (shown.chosen == kMenuByInput) return WindowSystem::kMenuKeepOpen;
+  return static_cast<long>(shown.chosen);
 }
 
 void Desktop::OnNextModal(std::function<void(CDialog&)> action) { modalScripts_.push_back(std::move(action)); }

@@ -38,6 +38,25 @@ struct ShownMessageBox {
 };
 
 // A modal dialog as the user saw it.
+// A popup menu as the user saw it, and what was chosen in it (0: dismissed).
+struct ShownMenuItem {
+  UINT id;  // 0 for separators and submenus
+  std::string text;
+  bool separator;
+  bool checked;
+  bool grayed;
+  bool popup;
+  std::vector<ShownMenuItem> submenu;
+};
+struct ShownMenu {
+  HWND owner;
+  POINT at;
+  UINT flags;
+  std::vector<ShownMenuItem> items;
+  UINT chosen;
+  bool answered;  // false: no script was left and it was dismissed
+};
+
 struct ShownDialog {
   UINT templateId;
   std::string caption;
@@ -124,6 +143,15 @@ class PLATFORM_API Desktop {
   // whose script did not end it, is cancelled.
   void OnNextModal(std::function<void(CDialog&)> action);
   const std::vector<ShownDialog>& Dialogs() const { return dialogs_; }
+  // The next popup menu is answered by `choose`, which sees what the menu
+  // shows and returns the id of the item a person would click (0 dismisses
+  // it), or kMenuByInput when it moved the pointer or typed itself and the
+  // menu should take that input. Menus without a script are dismissed.
+  // ChooseInNextMenu(id) is the same with a fixed id.
+  static constexpr UINT kMenuByInput = 0xFFFFFFFFu;
+  void OnNextMenu(std::function<UINT(const ShownMenu&)> choose);
+  void ChooseInNextMenu(UINT id);
+  const std::vector<ShownMenu>& Menus() const { return menus_; }
   // A screen shown to a person, who answers dialogs themselves: while set, a
   // modal loop with nothing to do calls `frame` (which waits for real input,
   // delivers it and shows the screen) instead of running a script, and the
@@ -135,6 +163,7 @@ class PLATFORM_API Desktop {
   void AfterInput();
   void PostToFocus(UINT message, WPARAM wParam, LPARAM lParam);
   bool ModalIdle(CDialog& dialog);
+  long MenuIdle(const ShownMenu& menu);
   int AnswerMessageBox(const std::string& text, const std::string& caption, HWND owner, UINT type,
                        int defaultAnswer);
 
@@ -147,6 +176,8 @@ class PLATFORM_API Desktop {
   std::vector<ShownDialog> dialogs_;
   std::vector<HWND> scripted_;  // dialog windows whose script has run
   std::function<void()> modalFrame_;
+  std::deque<std::function<UINT(const ShownMenu&)>> menuScripts_;
+  std::vector<ShownMenu> menus_;
 };
 
 }  // namespace platform

@@ -1123,7 +1123,15 @@ COLORREF GetSysColor(int index) {
       return RGB(255, 255, 255);
     case COLOR_WINDOWTEXT:
     case COLOR_INFOTEXT:
+    case COLOR_MENUTEXT:
       return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+      return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT:
+      return RGB(255, 255, 255);
+    case COLOR_GRAYTEXT:
+      return RGB(109, 109, 109);
+    case COLOR_MENU:
     case COLOR_BTNFACE:
       return RGB(240, 240, 240);
     case COLOR_INFOBK:

@@ -26,6 +26,9 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
 // The window procedure of the tooltip control's class.
 LRESULT ToolTipWindowProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The window procedure of the menu window class ("#32768").
+LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Hosts pass rectangles near the ends of the integer range; positions and
 // sizes saturate instead of overflowing.
 inline LONG SaturatedAdd(LONG a, LONG b) {

@@ -52,6 +52,28 @@ struct MessageBoxRecord {
   int result;
 };
 
+// One item of a popup menu as it was shown.
+struct MenuItemRecord {
+  UINT id = 0;  // 0 for separators and submenus
+  std::string text;
+  bool separator = false;
+  bool checked = false;
+  bool grayed = false;
+  bool popup = false;
+  std::vector<MenuItemRecord> submenu;
+};
+
+// A popup menu as TrackPopupMenu showed it.
+struct MenuRecord {
+  HWND owner;
+  POINT at;  // the top-left corner of the menu on the screen
+  UINT flags;
+  std::vector<MenuItemRecord> items;
+};
+
+// The items of a menu, submenus included.
+PLATFORM_API std::vector<MenuItemRecord> MenuRecords(HMENU menu);
+
 class PLATFORM_API WindowSystem {
  public:
   static WindowSystem& Instance();
@@ -150,6 +172,14 @@ class PLATFORM_API WindowSystem {
   // Runs when a modal loop has nothing to do; returns true when it acted.
   // Unset: the loop waits for messages, as on a real screen.
   std::function<bool(HWND dialog)> modalIdleResponder;
+  // Runs when a menu loop has nothing to do. It answers the id of the item
+  // chosen (0 to dismiss the menu), kMenuKeepOpen when it delivered input and
+  // the loop goes on, or kMenuNoAnswer when it has nothing to say (the menu
+  // is then dismissed once nothing else waits). Unset: the loop waits for
+  // input, as on a real screen.
+  static constexpr long kMenuKeepOpen = -2;
+  static constexpr long kMenuNoAnswer = -1;
+  std::function<long(const MenuRecord&)> menuResponder;
 
   // Window DCs handed out by GetDC, GetWindowDC and BeginPaint, to check
   // ReleaseDC. Each draws on the screen, clipped to the window's visible
