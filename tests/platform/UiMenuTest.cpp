@@ -174,6 +174,7 @@ TEST_F(UiMenuTest, APersonClicksHoversIntoSubmenusAndUsesTheKeys) {
 
   // The keys: down past the separator and the grayed item, into the submenu,
   // Enter.
+  desktop.MovePointer(900, 700);  // a pointer resting on a level would hover its items
   desktop.OnNextMenu([&](const ShownMenu&) {
     for (UINT key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}) desktop.KeyDown(key);
     return Desktop::kMenuByInput;
@@ -222,6 +223,26 @@ TEST_F(UiMenuTest, MenusOpenByTheirAlignmentAndStayOnTheScreen) {
     EXPECT_LE(r.right, 1024);
     EXPECT_LE(r.bottom, 768);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiMenuTest, TheItemUnderThePointerIsHighlighted) {
+  CMenu menu;
+  Fill(menu);
+  COLORREF hovered = 0;
+  COLORREF other = 0;
+  desktop.OnNextMenu([&](const ShownMenu& m) {
+    desktop.MovePointer(m.at.x + 30, m.at.y + 3 + 30);  // over Edit
+    hovered = desktop.ScreenPixel(m.at.x + 90, m.at.y + 3 + 20 + 2);
+    other = desktop.ScreenPixel(m.at.x + 90, m.at.y + 3 + 2);
+    return 0u;
+  });
+  menu.TrackPopupMenu(TPM_RETURNCMD, 200, 150, &owner);
+  EXPECT_EQ(hovered, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(other, GetSysColor(COLOR_MENU));
 }
 
 }  // namespace
