@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -54,12 +55,29 @@ bool FrameConverter::Prepare(const Key& key) {
     error_ = std::string("cannot convert pictures in ") + (name ? name : "an unknown pixel format");
     return false;
   }
+  // The ranges go in before the converter is made: swscale picks a plain
+  // repacking for YUV to YUY2 when it believes they agree, and changing
+  // them afterwards does not undo that choice.
+  context_ = sws_alloc_context();
+  if (context_ == nullptr) {
+    error_ = "out of memory";
+    return false;
+  }
   // No scaling happens here, so the filter only matters for chroma: full
   // horizontal chroma interpolation keeps colour edges where the picture
   // has them.
-  context_ = sws_getContext(key.width, key.height, source, key.width, key.height, target,
-                            SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
-  if (context_ == nullptr) {
+  av_opt_set_int(context_, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, 0);
+  av_opt_set_int(context_, "srcw", key.width, 0);
+  av_opt_set_int(context_, "srch", key.height, 0);
+  av_opt_set_int(context_, "src_format", source, 0);
+  av_opt_set_int(context_, "dstw", key.width, 0);
+  av_opt_set_int(context_, "dsth", key.height, 0);
+  av_opt_set_int(context_, "dst_format", target, 0);
+  av_opt_set_int(context_, "src_range", fullRange ? 1 : 0, 0);
+  av_opt_set_int(context_, "dst_range", pixels_ == HostPixels::Bgr24 ? 1 : 0, 0);
+  if (sws_init_context(context_, nullptr, nullptr) < 0) {
+    sws_freeContext(context_);
+    context_ = nullptr;
     error_ = "cannot convert this picture";
     return false;
   }
