@@ -85,8 +85,12 @@ bool MediaSource::Fail(const std::string& what, int code) {
   } else if (interrupted_) {
     error_ = "stopped";
   } else {
-    error_ = what.empty() ? ErrorText(code) : what + ": " + ErrorText(code);
-    if (!lastLogged.empty() && error_.find(lastLogged) == std::string::npos) error_ += " (" + lastLogged + ")";
+    // The log's line, when it already names the error, says it better
+    // ("Connection to tcp://host:554 failed: Connection refused").
+    const std::string text = ErrorText(code);
+    std::string detail = text;
+    if (!lastLogged.empty()) detail = lastLogged.find(text) != std::string::npos ? lastLogged : text + " (" + lastLogged + ")";
+    error_ = what.empty() ? detail : what + ": " + detail;
   }
   return false;
 }
@@ -208,7 +212,10 @@ MediaSource::Result MediaSource::Next() {
 
     Arm();
     code = av_read_frame(format_, packet_);
-    if (code == AVERROR_EOF || (code < 0 && !timedOut_ && !interrupted_ && format_->pb != nullptr && avio_feof(format_->pb))) {
+    // A read cut short by the deadline or an interrupt can look like the
+    // end of the stream; it is not.
+    if (code < 0 && (timedOut_ || interrupted_)) return DecodeError("read error", code);
+    if (code == AVERROR_EOF || (code < 0 && format_->pb != nullptr && avio_feof(format_->pb))) {
       // The stream has ended (a cut-off file may end early, its last piece
       // unreadable): the decoder gives out what it still holds.
       draining_ = true;

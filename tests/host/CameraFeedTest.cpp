@@ -141,3 +141,119 @@ TEST_F(FeedTest, FollowsPictureSizesChangingMidStream) {
     video.CloseDialog();
   }
 }
+
+// ---------------------------------------------------------------------------
+// Pace, rounds and the end of a file
+// ---------------------------------------------------------------------------
+
+struct PaceCase {
+  const char* name;
+  int rate;
+  double seconds;
+  int fps;
+  bool loop;
+  std::int64_t at;
+  int frames;  // handed over by then
+  bool lost;   // and the view shows video lost
+};
+
+TEST_F(FeedTest, HandsPicturesOverAtTheClipsPaceOrTheOneAskedFor) {
+  const PaceCase cases[] = {
+      {"the clip's 10 fps", 10, 2, 0, false, 950, 10, false},
+      {"the clip's 25 fps", 25, 2, 0, false, 950, 24, false},
+      {"4 fps asked for", 10, 2, 4, false, 950, 4, false},
+      {"the end of the file, after the last picture's time", 10, 0.5, 0, false, 450, 5, false},
+      {"the end of the file shows video lost", 10, 0.5, 0, false, 550, 5, true},
+      {"a file in rounds", 10, 0.5, 0, true, 1450, 15, false},
+      {"a file in rounds at 20 fps", 10, 0.5, 20, true, 1450, 30, false},
+  };
+  for (const PaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClipSpec spec = Clip(64, 48, "ffv1", "yuv420p");
+    spec.rate = c.rate;
+    spec.seconds = c.seconds;
+    const std::string path = clips.File("pace.mkv");
+    ASSERT_TRUE(MakeClip(path, spec));
+    FeedOptions o = Options(path);
+    o.fps = c.fps;
+    o.loop = c.loop;
+    CameraFeed feed(video, clock, o);
+    ShowView();
+    Start(feed);
+    RunTo(c.at);
+    EXPECT_EQ(feed.frames(), c.frames);
+    EXPECT_EQ(ShowsLoss(), c.lost);
+    EXPECT_EQ(feed.running(), !c.lost);
+    EXPECT_FALSE(feed.failed());
+    feed.Stop();
+    video.CloseDialog();
+  }
+}
+
+// Cut at 60 %: where the cut lands inside a picture's data the demuxer or
+// the decoder reports it, elsewhere the file just ends early. Either way
+// the pictures before the cut are shown and then video lost, and the file
+// is not read again.
+TEST_F(FeedTest, ACutOffFileEndsInVideoLost) {
+  struct CutCase {
+    const char* file;
+    ClipSpec clip;
+  };
+  const CutCase cases[] = {
+      {"cut.nut", Clip(160, 120, "rawvideo", "rgb24")},
+      {"cut.avi", Clip(160, 120, "mjpeg", "yuvj422p")},
+      {"cut.mkv", Clip(160, 120, "ffv1", "yuv420p")},
+      {"cut.ts", Clip(160, 120, "mpeg2video", "yuv420p")},
+      {"cut.mp4", Clip(160, 120, "mpeg4", "yuv420p", "-movflags +faststart")},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    ClipSpec spec = c.clip;
+    spec.seconds = 2;
+    const std::string path = clips.File(c.file);
+    ASSERT_TRUE(MakeClip(path, spec));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) * 6 / 10);
+
+    std::vector<std::string> errors;
+    std::mutex lock;
+    CameraFeed feed(video, clock, Options(path));
+    feed.onMessage = [&](bool error, const std::string& line) {
+      std::lock_guard<std::mutex> hold(lock);
+      if (error) errors.push_back(line);
+    };
+    ShowView();
+    Start(feed);
+    RunTo(3000);
+    EXPECT_FALSE(feed.running());
+    EXPECT_GT(feed.frames(), 0);
+    EXPECT_LT(feed.frames(), 20);
+    EXPECT_EQ(feed.losses(), 1);
+    EXPECT_EQ(feed.reconnects(), 0);
+    EXPECT_TRUE(ShowsLoss());
+    EXPECT_EQ(feed.failed(), !errors.empty());
+    for (const std::string& e : errors) EXPECT_NE(e.find("error"), std::string::npos) << e;
+    feed.Stop();
+    video.CloseDialog();
+  }
+}
+
+TEST_F(FeedTest, TheCameraThreadEndsWhenItsViewCloses) {
+  ClipSpec spec = Clip(64, 48, "ffv1", "yuv420p");
+  spec.seconds = 0.5;
+  const std::string path = clips.File("round.mkv");
+  ASSERT_TRUE(MakeClip(path, spec));
+  FeedOptions o = Options(path);
+  o.loop = true;
+  CameraFeed feed(video, clock, o);
+  ShowView();
+  Start(feed);
+  RunTo(1250);
+  ASSERT_TRUE(feed.running());
+  ASSERT_EQ(feed.frames(), 13);
+
+  video.CloseDialog();
+  RunTo(1400);
+  EXPECT_FALSE(feed.running());
+  EXPECT_EQ(feed.frames(), 13);
+  EXPECT_EQ(feed.losses(), 0);
+}

@@ -45,14 +45,15 @@ bool Readable(int s, int ms) {
 
 }  // namespace
 
-SilentListener::SilentListener() : socket_(Listen(&port_)) {}
+SilentListener::SilentListener() { socket_ = Listen(&port_); }
 
 SilentListener::~SilentListener() {
   if (socket_ >= 0) ::close(socket_);
 }
 
-HttpServer::HttpServer(std::string body, int maxConnections)
-    : body_(std::move(body)), maxConnections_(maxConnections), socket_(Listen(&port_)) {
+HttpServer::HttpServer(std::string body, int maxConnections, bool hold)
+    : body_(std::move(body)), maxConnections_(maxConnections), hold_(hold) {
+  socket_ = Listen(&port_);
   if (socket_ >= 0) thread_ = std::thread([this] { Serve(); });
 }
 
@@ -97,6 +98,10 @@ void HttpServer::Answer(int connection) {
     const ssize_t n = ::send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) return;
     sent += static_cast<std::size_t>(n);
+  }
+  while (hold_ && !stop_) {
+    // Only the client's leaving ends a held connection early.
+    if (Readable(connection, 50) && ::recv(connection, buffer, sizeof buffer, 0) <= 0) return;
   }
 }
 

@@ -5,7 +5,8 @@
 // SilentListener: takes connections (the system completes them) and never
 //   says a word, as a camera that hangs.
 // HttpServer: answers each request with a stream of `body`'s bytes and then
-//   drops the connection, as a camera whose link breaks; at most
+//   drops the connection, as a camera whose link breaks, or with hold set
+//   keeps it open and silent, as a camera that hangs mid-stream; at most
 //   `maxConnections` are served, then it refuses.
 #include <atomic>
 #include <string>
@@ -28,7 +29,7 @@ class SilentListener {
 
 class HttpServer {
  public:
-  HttpServer(std::string body, int maxConnections);
+  HttpServer(std::string body, int maxConnections, bool hold = false);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -43,6 +44,7 @@ class HttpServer {
 
   const std::string body_;
   const int maxConnections_;
+  const bool hold_;
   int socket_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
