@@ -496,8 +496,10 @@ std::string SourceReport(const LiveView& view, bool pull) {
   std::string line = "camera " + std::to_string(view.camera) + ": " + feed.options().address + " (" +
                      feed.Describe() + "): " + std::to_string(feed.frames()) +
                      (pull ? " frames kept for the view to pull" : " frames pushed by its camera thread");
-  if (feed.losses() > 0) line += ", video lost " + std::to_string(feed.losses()) + " times";
-  if (feed.reconnects() > 0) line += ", " + std::to_string(feed.reconnects()) + " reconnection tries";
+  const int losses = feed.losses();
+  const int tries = feed.reconnects();
+  if (losses > 0) line += losses == 1 ? ", video lost once" : ", video lost " + std::to_string(losses) + " times";
+  if (tries > 0) line += ", " + std::to_string(tries) + (tries == 1 ? " reconnection try" : " reconnection tries");
   return line;
 }
 

@@ -72,9 +72,11 @@ int MediaSource::OnInterrupt(void* opaque) {
 }
 
 // Each blocking step gets the whole timeout: the deadline is about a
-// source that stopped answering, not about how long a stream may run.
+// source that stopped answering, not about how long a stream may run. A
+// timeout stays on record until the source is opened again: the read it
+// cut short may still have returned a packet, and the next one only finds
+// the stream ended.
 void MediaSource::Arm() {
-  timedOut_ = false;
   lastLogged.clear();
   deadline_ = std::chrono::steady_clock::now() + timeout_;
 }
@@ -101,6 +103,7 @@ bool MediaSource::Open(const std::string& address, std::chrono::milliseconds tim
   timeout_ = timeout;
   address_ = address;
   error_.clear();
+  timedOut_ = false;
 
   format_ = avformat_alloc_context();
   packet_ = av_packet_alloc();
