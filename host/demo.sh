@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo behind ./run demo: the host tool over the example data folder.
 # Options are handed to `rzhost demo` (--pull, --yuy2, --presentation,
-# --size WxH, --camera N, --frame N, --seconds S). With --window it opens the
-# real window instead, until it is closed.
+# --size WxH, --camera N, --frame N, --seconds S, --source FILE_OR_URL). With
+# --window it opens the real window instead, until it is closed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/default/bin
