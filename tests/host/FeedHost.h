@@ -12,10 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/source/CameraFeed.h"
-#include "host/source/FrameClock.h"
+#include "host/source/SteppedClock.h"
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"

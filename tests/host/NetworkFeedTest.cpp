@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/source/MediaSource.h"
+#include "host/source/RealTimeClock.h"
 #include "tests/host/FeedHost.h"
 #include "tests/host/LocalServer.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/source/FrameClock.h"
+#include "host/source/SteppedClock.h"
 
 TEST(SteppedClockConcurrencyTest, WaitForCamerasReturnsOnlyOnceEveryDueStepHasRun) {
   SteppedClock clock;
