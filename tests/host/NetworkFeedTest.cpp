@@ -101,7 +101,9 @@ TEST(MediaSourceTest, SaysWhyASourceCannotBeOpened) {
     EXPECT_EQ(source.error(), c.message);
     EXPECT_FALSE(source.isOpen());
     EXPECT_LT(took, std::chrono::seconds(4));
-    if (c.message.find("no answer") == 0) EXPECT_GE(took, std::chrono::milliseconds(900));
+    if (c.message.find("no answer") == 0) {
+      EXPECT_GE(took, std::chrono::milliseconds(900));
+    }
   }
 }
 
