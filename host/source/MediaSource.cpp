@@ -91,7 +91,9 @@ bool MediaSource::Fail(const std::string& what, int code) {
     // ("Connection to tcp://host:554 failed: Connection refused").
     const std::string text = ErrorText(code);
     std::string detail = text;
-    if (!lastLogged.empty()) detail = lastLogged.find(text) != std::string::npos ? lastLogged : text + " (" + lastLogged + ")";
+    if (!lastLogged.empty()) {
+      detail = lastLogged.find(text) != std::string::npos ? lastLogged : text + " (" + lastLogged + ")";
+    }
     error_ = what.empty() ? detail : what + ": " + detail;
   }
   return false;
@@ -143,7 +145,9 @@ bool MediaSource::Open(const std::string& address, std::chrono::milliseconds tim
   stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   // A cover picture of a sound file is a "video stream" of one picture; no
   // camera shows that.
-  if (stream_ >= 0 && (format_->streams[stream_]->disposition & AV_DISPOSITION_ATTACHED_PIC)) stream_ = AVERROR_STREAM_NOT_FOUND;
+  if (stream_ >= 0 && (format_->streams[stream_]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+    stream_ = AVERROR_STREAM_NOT_FOUND;
+  }
   if (stream_ == AVERROR_STREAM_NOT_FOUND) {
     error_ = "no video stream";
     Close();
@@ -169,8 +173,9 @@ bool MediaSource::Open(const std::string& address, std::chrono::milliseconds tim
   if (code >= 0) {
     decoder_->pkt_timebase = format_->streams[stream_]->time_base;
     // A camera's picture is wanted as soon as it is complete, and frame
-    // threads would hold back one picture per thread; a file can afford them.
-    decoder_->thread_count = 0;
+    // threads would hold back one picture per thread; a file can afford
+    // them. A few threads each: several cameras share the machine.
+    decoder_->thread_count = 4;
     decoder_->thread_type = IsNetworkAddress(address) ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
     code = avcodec_open2(decoder_, codec, nullptr);
   }

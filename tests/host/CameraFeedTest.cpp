@@ -57,19 +57,25 @@ ClipSpec Clip(int width, int height, const char* codec, const char* pixels, cons
 // clipped away; squeezed into 24..228 they show it.
 constexpr const char* kMidTones = "lutrgb=r=24+val*0.8:g=24+val*0.8:b=24+val*0.8";
 
+const ClipSpec kRgb = Clip(161, 121, "rawvideo", "rgb24");
+const ClipSpec kYuv = Clip(161, 121, "ffv1", "yuv420p");
+const ClipSpec kYuvLarger = Clip(320, 240, "ffv1", "yuv420p");
+const ClipSpec kYuvMidTones = Clip(161, 121, "ffv1", "yuv420p", "", kMidTones);
+const ClipSpec kJpeg = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2");
+const ClipSpec kJpegMidTones = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2", kMidTones);
+
 const PixelCase kPixelCases[] = {
-    {"Rgb24OddSizePushed", Clip(161, 121, "rawvideo", "rgb24"), "nut", HostPixels::Bgr24, false, 0, 0},
-    {"Rgb24OddSizePulled", Clip(161, 121, "rawvideo", "rgb24"), "nut", HostPixels::Bgr24, true, 0, 0},
-    {"Rgb24AsYuy2", Clip(161, 121, "rawvideo", "rgb24"), "nut", HostPixels::Yuy2, false, 4, 2},
-    {"Yuv420pShrunk", Clip(320, 240, "ffv1", "yuv420p"), "mkv", HostPixels::Bgr24, false, 3, 4},
-    {"Yuv420pOddSizeYuy2Pulled", Clip(161, 121, "ffv1", "yuv420p"), "mkv", HostPixels::Yuy2, true, 4, 4},
-    {"Yuvj422pMjpeg", Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2"), "avi", HostPixels::Bgr24, false, 10, 6},
-    {"Yuvj422pMjpegYuy2", Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2"), "avi", HostPixels::Yuy2, false, 10, 6},
-    {"Yuv420pMidTones", Clip(161, 121, "ffv1", "yuv420p", "", kMidTones), "mkv", HostPixels::Bgr24, false, 3, 4},
-    {"Yuv420pMidTonesYuy2", Clip(161, 121, "ffv1", "yuv420p", "", kMidTones), "mkv", HostPixels::Yuy2, false, 3, 4},
-    {"Yuvj422pMidTones", Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2", kMidTones), "avi", HostPixels::Bgr24, false, 10, 6},
-    {"Yuvj422pMidTonesYuy2", Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2", kMidTones), "avi", HostPixels::Yuy2, false,
-     10, 6},
+    {"Rgb24OddSizePushed", kRgb, "nut", HostPixels::Bgr24, false, 0, 0},
+    {"Rgb24OddSizePulled", kRgb, "nut", HostPixels::Bgr24, true, 0, 0},
+    {"Rgb24AsYuy2", kRgb, "nut", HostPixels::Yuy2, false, 4, 2},
+    {"Yuv420pShrunk", kYuvLarger, "mkv", HostPixels::Bgr24, false, 3, 4},
+    {"Yuv420pOddSizeYuy2Pulled", kYuv, "mkv", HostPixels::Yuy2, true, 4, 4},
+    {"Yuv420pMidTones", kYuvMidTones, "mkv", HostPixels::Bgr24, false, 3, 4},
+    {"Yuv420pMidTonesYuy2", kYuvMidTones, "mkv", HostPixels::Yuy2, false, 3, 4},
+    {"Yuvj422pMjpeg", kJpeg, "avi", HostPixels::Bgr24, false, 10, 6},
+    {"Yuvj422pMjpegYuy2", kJpeg, "avi", HostPixels::Yuy2, false, 10, 6},
+    {"Yuvj422pMidTones", kJpegMidTones, "avi", HostPixels::Bgr24, false, 10, 6},
+    {"Yuvj422pMidTonesYuy2", kJpegMidTones, "avi", HostPixels::Yuy2, false, 10, 6},
 };
 
 class FeedPixelsTest : public FeedHost, public ::testing::WithParamInterface<PixelCase> {};

@@ -88,7 +88,8 @@ TEST(MediaSourceTest, SaysWhyASourceCannotBeOpened) {
       {folder.File("sound.wav"), "no video stream"},
       {folder.File("notes.txt"), "Invalid data found when processing input"},
       {folder.File("cut.mp4"), "Invalid data found when processing input (moov atom not found)"},
-      {Loopback("http", closed), "Connection to tcp://127.0.0.1:" + std::to_string(closed) + " failed: Connection refused"},
+      {Loopback("http", closed),
+       "Connection to tcp://127.0.0.1:" + std::to_string(closed) + " failed: Connection refused"},
       {Loopback("http", silent.port()), "no answer within 1 s"},
       {Loopback("rtsp", silent.port()), "no answer within 1 s"},
   };

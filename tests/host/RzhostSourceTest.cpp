@@ -97,9 +97,9 @@ TEST_F(RzhostSourceTest, ARunReportsItsCameraAndPhotographsIt) {
   EXPECT_EQ(ran.err, "");
   EXPECT_NE(ran.out.find("view 640x360 of camera 0, 24-bit frames, GDI path, photographed, 1.0 s"), std::string::npos)
       << ran.out;
-  EXPECT_NE(ran.out.find("camera 0: " + clip + " (ffv1 160x120 yuv420p, 10 fps): 11 frames pushed by its camera thread\n"),
-            std::string::npos)
-      << ran.out;
+  const std::string report =
+      "camera 0: " + clip + " (ffv1 160x120 yuv420p, 10 fps): 11 frames pushed by its camera thread\n";
+  EXPECT_NE(ran.out.find(report), std::string::npos) << ran.out;
   platform::Surface picture;
   ASSERT_TRUE(platform::ReadPng(shot, picture));
   EXPECT_EQ(picture.width(), 672);
