@@ -13,7 +13,7 @@
 
 #include "tests/host/FeedHost.h"
 
-using rztest::ClipSpec;
+using rztest::ClipRecipe;
 using rztest::FeedHost;
 using rztest::GeneratorPictures;
 using rztest::MakeClip;
@@ -27,7 +27,7 @@ namespace {
 
 struct PixelCase {
   const char* name;
-  ClipSpec clip;
+  ClipRecipe clip;
   const char* container;
   HostPixels pixels;
   bool pull;
@@ -41,9 +41,9 @@ struct PixelCase {
 
 void PrintTo(const PixelCase& c, std::ostream* out) { *out << c.name; }
 
-ClipSpec Clip(int width, int height, const char* codec, const char* pixels, const char* extra = "",
+ClipRecipe Clip(int width, int height, const char* codec, const char* pixels, const char* extra = "",
               const char* filter = "") {
-  ClipSpec s;
+  ClipRecipe s;
   s.width = width;
   s.height = height;
   s.codec = codec;
@@ -57,12 +57,12 @@ ClipSpec Clip(int width, int height, const char* codec, const char* pixels, cons
 // clipped away; squeezed into 24..228 they show it.
 constexpr const char* kMidTones = "lutrgb=r=24+val*0.8:g=24+val*0.8:b=24+val*0.8";
 
-const ClipSpec kRgb = Clip(161, 121, "rawvideo", "rgb24");
-const ClipSpec kYuv = Clip(161, 121, "ffv1", "yuv420p");
-const ClipSpec kYuvLarger = Clip(320, 240, "ffv1", "yuv420p");
-const ClipSpec kYuvMidTones = Clip(161, 121, "ffv1", "yuv420p", "", kMidTones);
-const ClipSpec kJpeg = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2");
-const ClipSpec kJpegMidTones = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2", kMidTones);
+const ClipRecipe kRgb = Clip(161, 121, "rawvideo", "rgb24");
+const ClipRecipe kYuv = Clip(161, 121, "ffv1", "yuv420p");
+const ClipRecipe kYuvLarger = Clip(320, 240, "ffv1", "yuv420p");
+const ClipRecipe kYuvMidTones = Clip(161, 121, "ffv1", "yuv420p", "", kMidTones);
+const ClipRecipe kJpeg = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2");
+const ClipRecipe kJpegMidTones = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2", kMidTones);
 
 const PixelCase kPixelCases[] = {
     {"Rgb24OddSizePushed", kRgb, "nut", HostPixels::Bgr24, false, 0, 0},
@@ -121,8 +121,8 @@ class FeedTest : public FeedHost {};
 TEST_F(FeedTest, FollowsPictureSizesChangingMidStream) {
   const std::string first = clips.File("first.ts");
   const std::string second = clips.File("second.ts");
-  const ClipSpec large = Clip(320, 240, "mpeg2video", "yuv420p", "-q:v 2");
-  const ClipSpec small = Clip(161, 121, "mpeg2video", "yuv420p", "-q:v 2 -output_ts_offset 1");
+  const ClipRecipe large = Clip(320, 240, "mpeg2video", "yuv420p", "-q:v 2");
+  const ClipRecipe small = Clip(161, 121, "mpeg2video", "yuv420p", "-q:v 2 -output_ts_offset 1");
   ASSERT_TRUE(MakeClip(first, large));
   ASSERT_TRUE(MakeClip(second, small));
   const std::string both = clips.File("both.ts");
@@ -175,11 +175,11 @@ TEST_F(FeedTest, HandsPicturesOverAtTheClipsPaceOrTheOneAskedFor) {
   };
   for (const PaceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ClipSpec spec = Clip(64, 48, "ffv1", "yuv420p");
-    spec.rate = c.rate;
-    spec.seconds = c.seconds;
+    ClipRecipe recipe = Clip(64, 48, "ffv1", "yuv420p");
+    recipe.rate = c.rate;
+    recipe.seconds = c.seconds;
     const std::string path = clips.File("pace.mkv");
-    ASSERT_TRUE(MakeClip(path, spec));
+    ASSERT_TRUE(MakeClip(path, recipe));
     FeedOptions o = Options(path);
     o.fps = c.fps;
     o.loop = c.loop;
@@ -203,7 +203,7 @@ TEST_F(FeedTest, HandsPicturesOverAtTheClipsPaceOrTheOneAskedFor) {
 TEST_F(FeedTest, ACutOffFileEndsInVideoLost) {
   struct CutCase {
     const char* file;
-    ClipSpec clip;
+    ClipRecipe clip;
   };
   const CutCase cases[] = {
       {"cut.nut", Clip(160, 120, "rawvideo", "rgb24")},
@@ -214,10 +214,10 @@ TEST_F(FeedTest, ACutOffFileEndsInVideoLost) {
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.file);
-    ClipSpec spec = c.clip;
-    spec.seconds = 2;
+    ClipRecipe recipe = c.clip;
+    recipe.seconds = 2;
     const std::string path = clips.File(c.file);
-    ASSERT_TRUE(MakeClip(path, spec));
+    ASSERT_TRUE(MakeClip(path, recipe));
     std::filesystem::resize_file(path, std::filesystem::file_size(path) * 6 / 10);
 
     std::vector<std::string> errors;
@@ -244,10 +244,10 @@ TEST_F(FeedTest, ACutOffFileEndsInVideoLost) {
 }
 
 TEST_F(FeedTest, TheCameraThreadEndsWhenItsViewCloses) {
-  ClipSpec spec = Clip(64, 48, "ffv1", "yuv420p");
-  spec.seconds = 0.5;
+  ClipRecipe recipe = Clip(64, 48, "ffv1", "yuv420p");
+  recipe.seconds = 0.5;
   const std::string path = clips.File("round.mkv");
-  ASSERT_TRUE(MakeClip(path, spec));
+  ASSERT_TRUE(MakeClip(path, recipe));
   FeedOptions o = Options(path);
   o.loop = true;
   CameraFeed feed(video, clock, o);

@@ -11,11 +11,11 @@ namespace rztest {
 
 namespace {
 
-std::string Generator(const ClipSpec& spec, const std::string& duration) {
-  std::string g = "testsrc=size=" + std::to_string(spec.width) + "x" + std::to_string(spec.height) +
-                  ":rate=" + std::to_string(spec.rate);
+std::string Generator(const ClipRecipe& recipe, const std::string& duration) {
+  std::string g = "testsrc=size=" + std::to_string(recipe.width) + "x" + std::to_string(recipe.height) +
+                  ":rate=" + std::to_string(recipe.rate);
   if (!duration.empty()) g += ":duration=" + duration;
-  if (!spec.filter.empty()) g += "," + spec.filter;
+  if (!recipe.filter.empty()) g += "," + recipe.filter;
   return "-f lavfi -i " + g;
 }
 
@@ -31,24 +31,24 @@ bool RunFfmpeg(const std::string& arguments) {
   return false;
 }
 
-bool MakeClip(const std::string& path, const ClipSpec& spec) {
+bool MakeClip(const std::string& path, const ClipRecipe& recipe) {
   char duration[32];
-  std::snprintf(duration, sizeof duration, "%g", spec.seconds);
-  return RunFfmpeg(Generator(spec, duration) + " -c:v " + spec.codec + " -pix_fmt " + spec.pixels + " " +
-                   spec.extra + " " + path);
+  std::snprintf(duration, sizeof duration, "%g", recipe.seconds);
+  return RunFfmpeg(Generator(recipe, duration) + " -c:v " + recipe.codec + " -pix_fmt " + recipe.pixels + " " +
+                   recipe.extra + " " + path);
 }
 
-RgbPictures GeneratorPictures(const ClipSpec& spec, int count) {
+RgbPictures GeneratorPictures(const ClipRecipe& recipe, int count) {
   TempFolder scratch;
   const std::string path = scratch.File("pictures.rgb");
   RgbPictures out;
-  if (!RunFfmpeg(Generator(spec, "") + " -frames:v " + std::to_string(count) + " -f rawvideo -pix_fmt rgb24 " +
+  if (!RunFfmpeg(Generator(recipe, "") + " -frames:v " + std::to_string(count) + " -f rawvideo -pix_fmt rgb24 " +
                  path)) {
     return out;
   }
   const std::string bytes = ReadFile(path);
-  out.width = spec.width;
-  out.height = spec.height;
+  out.width = recipe.width;
+  out.height = recipe.height;
   out.bytes.assign(bytes.begin(), bytes.end());
   EXPECT_EQ(out.count(), count);
   return out;

@@ -8,7 +8,7 @@
 
 namespace rztest {
 
-struct ClipSpec {
+struct ClipRecipe {
   int width = 160;
   int height = 120;
   int rate = 10;
@@ -22,7 +22,7 @@ struct ClipSpec {
 // Runs `ffmpeg ARGUMENTS`; a failure is reported with the tool's messages.
 bool RunFfmpeg(const std::string& arguments);
 // The testsrc clip as `path` (its extension names the container).
-bool MakeClip(const std::string& path, const ClipSpec& spec);
+bool MakeClip(const std::string& path, const ClipRecipe& recipe);
 
 // Pictures of the generator at a size and rate, top row first, 3 bytes a
 // pixel (R, G, B).
@@ -41,6 +41,6 @@ struct RgbPictures {
 };
 
 // The first `count` pictures of the clip's generator and filter.
-RgbPictures GeneratorPictures(const ClipSpec& spec, int count);
+RgbPictures GeneratorPictures(const ClipRecipe& recipe, int count);
 
 }  // namespace rztest

@@ -16,7 +16,7 @@
 #include "tests/host/FeedHost.h"
 #include "tests/host/LocalServer.h"
 
-using rztest::ClipSpec;
+using rztest::ClipRecipe;
 using rztest::FeedHost;
 using rztest::HttpServer;
 using rztest::MakeClip;
@@ -38,11 +38,11 @@ std::string Loopback(const char* scheme, int port) {
 
 // A transport stream at 10 fps, as a camera sends it.
 std::string CameraStream(const TempFolder& folder, double seconds) {
-  ClipSpec spec;
-  spec.codec = "mpeg2video";
-  spec.seconds = seconds;
+  ClipRecipe recipe;
+  recipe.codec = "mpeg2video";
+  recipe.seconds = seconds;
   const std::string path = folder.File("camera.ts");
-  EXPECT_TRUE(MakeClip(path, spec));
+  EXPECT_TRUE(MakeClip(path, recipe));
   return rztest::ReadFile(path);
 }
 
@@ -72,9 +72,9 @@ TEST(MediaSourceTest, SaysWhyASourceCannotBeOpened) {
   TempFolder folder;
   ASSERT_TRUE(rztest::RunFfmpeg("-f lavfi -i sine=duration=0.5 " + folder.File("sound.wav")));
   folder.Write("notes.txt", "not a video\n");
-  ClipSpec spec;
-  spec.codec = "mpeg4";
-  ASSERT_TRUE(MakeClip(folder.File("cut.mp4"), spec));  // its index comes last, and is cut off
+  ClipRecipe recipe;
+  recipe.codec = "mpeg4";
+  ASSERT_TRUE(MakeClip(folder.File("cut.mp4"), recipe));  // its index comes last, and is cut off
   std::filesystem::resize_file(folder.File("cut.mp4"), std::filesystem::file_size(folder.File("cut.mp4")) / 2);
   SilentListener silent;
   const int closed = ClosedPort();

@@ -14,7 +14,7 @@
 #include "tests/host/LocalServer.h"
 #include "tests/support/TempFolder.h"
 
-using rztest::ClipSpec;
+using rztest::ClipRecipe;
 using rztest::ReadFile;
 using rztest::TempFolder;
 
@@ -42,9 +42,9 @@ class RzhostSourceTest : public ::testing::Test {
   std::string clip = folder.File("clip.mkv");
 
   void SetUp() override {
-    ClipSpec spec;
-    spec.seconds = 2;
-    ASSERT_TRUE(rztest::MakeClip(clip, spec));
+    ClipRecipe recipe;
+    recipe.seconds = 2;
+    ASSERT_TRUE(rztest::MakeClip(clip, recipe));
   }
 };
 
@@ -52,7 +52,7 @@ class RzhostSourceTest : public ::testing::Test {
 
 TEST_F(RzhostSourceTest, ErrorsAreOneLineAndAnExitStatus) {
   ASSERT_TRUE(rztest::RunFfmpeg("-f lavfi -i sine=duration=0.5 " + folder.File("sound.wav")));
-  ClipSpec raw;
+  ClipRecipe raw;
   raw.codec = "rawvideo";
   raw.pixels = "rgb24";
   raw.seconds = 2;
@@ -123,7 +123,7 @@ TEST_F(RzhostSourceTest, SeveralSourcesAreViewsOfAGrid) {
     ASSERT_TRUE(platform::ReadPng(shot, picture));
     ASSERT_EQ(picture.width(), 16 + 160 + 16 + 160 + 16);
     ASSERT_EQ(picture.height(), 16 + 120 + 16);
-    const rztest::RgbPictures pictures = rztest::GeneratorPictures(ClipSpec{}, 1);
+    const rztest::RgbPictures pictures = rztest::GeneratorPictures(ClipRecipe{}, 1);
     ASSERT_TRUE(pictures.FlatAround(0, 50, 10, 4));  // inside testsrc's magenta bar
     const std::uint8_t* want = pictures.At(0, 50, 10);
     for (int left : {16, 16 + 160 + 16}) {
