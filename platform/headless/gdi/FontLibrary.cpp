@@ -369,15 +369,20 @@ std::shared_ptr<const RealizedFont> FontLibrary::Realize(const LOGFONTA& asked) 
   std::vector<RealizedFont::Face> faces;
   std::vector<State::Match> matches;
   bool found = false;
-  bool standsIn = false;  // the first face stands in for a Windows face
+  // The first face stands in for a Windows face: one the map names, or a
+  // default taken for a face that is not installed, as Windows takes Arial,
+  // Times New Roman or Courier New then. A face asked for by its own name
+  // is itself.
+  bool standsIn = false;
   {
     std::lock_guard<std::mutex> hold(state_->openLock);
     State::Match m;
     if (!mapped.empty()) {
-      found = standsIn = state_->Find(mapped.c_str(), weight, italic, true, &m);
+      found = state_->Find(mapped.c_str(), weight, italic, true, &m);
     } else if (!faceName.empty()) {
       found = state_->Find(faceName.c_str(), weight, italic, true, &m);
     }
+    standsIn = found ? !mapped.empty() : true;
     const char* const* fallbacks = kind == Kind::Mono ? kMonoFallback : kind == Kind::Serif ? kSerifFallback : kSansFallback;
     for (std::size_t i = 0; !found && i < kFallbackCount; ++i) {
       // The generic name last takes whatever fontconfig has.
