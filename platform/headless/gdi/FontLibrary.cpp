@@ -312,8 +312,37 @@ FontLibrary& FontLibrary::Instance() {
   return *library;
 }
 
+namespace {
+
+// The installed fonts and fontconfig's caches of them, without the system's
+// or the user's substitution rules: the face map above decides what stands
+// for what, the same on every machine.
+constexpr char kFontConfiguration[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>
+)";
+
+FcConfig* LoadConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return nullptr;
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfiguration), FcTrue) ||
+      !FcConfigBuildFonts(config)) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return config;
+}
+
+}  // namespace
+
 FontLibrary::FontLibrary() : state_(new State) {
-  state_->config = FcInitLoadConfigAndFonts();
+  state_->config = LoadConfiguration();
   if (FT_Init_FreeType(&state_->ft) != 0) state_->ft = nullptr;
 }
 
