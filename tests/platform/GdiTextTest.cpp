@@ -4,6 +4,7 @@
 // text members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -159,7 +160,9 @@ TEST(GdiTextTest, FacesMapOntoInstalledFacesWithTheirMetrics) {
     EXPECT_EQ(tm.tmAveCharWidth, c.tmAveCharWidth);
     EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
     // A negative height is the em: the rest of the cell is internal leading.
-    if (c.height < 0) EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight + c.height);
+    if (c.height < 0) {
+      EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight + c.height);
+    }
   }
 }
 
@@ -180,7 +183,7 @@ TEST(GdiTextTest, ArialMeasuresWithArialsOwnAdvanceWidths) {
   EXPECT_EQ(canvas.Extent("").cx, 0);
 }
 
-TEST(GdiTextTest, ExtentsOfTheMappedFacesDiffer) {
+TEST(GdiTextTest, EachMappedFaceMeasuresWithItsOwnWidths) {
   // Each family measures the 52 letters with its own widths.
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   const struct {
@@ -565,7 +568,9 @@ TEST_F(DrawTextTest, PrefixesUnderlineTheirCharacterUnlessToldOtherwise) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const bool stroke = x < f && y > ascent && y < h;
-      if (!stroke) ASSERT_EQ(marked.Pixels().Pixel(x, y), plain.Pixels().Pixel(x, y)) << x << "," << y;
+      if (!stroke) {
+        ASSERT_EQ(marked.Pixels().Pixel(x, y), plain.Pixels().Pixel(x, y)) << x << "," << y;
+      }
     }
   int underlined = 0;
   for (int x = 0; x < f; ++x)

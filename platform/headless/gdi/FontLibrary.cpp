@@ -466,21 +466,22 @@ std::shared_ptr<const RealizedFont> FontLibrary::Realize(const LOGFONTA& asked) 
 
   FT_Face first = faces.empty() ? nullptr : faces.front().ft;
   const TEXTMETRICA tm = MetricsFor(f, first, sizes, kind, standsIn);
-  auto font = std::make_shared<RealizedFont>(f, std::move(faces), tm);
+  RealizedFont::Strokes strokes;
   if (first) {
     const double scale = sizes.em / (first->units_per_EM > 0 ? first->units_per_EM : 2048);
     auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(first, FT_SFNT_POST));
     if (post && post->underlineThickness > 0) {
-      font->underlineOffset = std::max(1L, std::lround(-post->underlinePosition * scale));
-      font->underlineThickness = std::max(1L, std::lround(post->underlineThickness * scale));
+      strokes.underlineOffset = static_cast<int>(std::max(1L, std::lround(-post->underlinePosition * scale)));
+      strokes.underlineThickness = static_cast<int>(std::max(1L, std::lround(post->underlineThickness * scale)));
     }
     if (const TT_OS2* os2 = Os2Of(first); os2 && os2->yStrikeoutSize > 0) {
-      font->strikeOutOffset = -std::lround(os2->yStrikeoutPosition * scale);
-      font->strikeOutThickness = std::max(1L, std::lround(os2->yStrikeoutSize * scale));
+      strokes.strikeOutOffset = static_cast<int>(-std::lround(os2->yStrikeoutPosition * scale));
+      strokes.strikeOutThickness = static_cast<int>(std::max(1L, std::lround(os2->yStrikeoutSize * scale)));
     }
   } else {
-    font->strikeOutOffset = -std::lround(sizes.em / 3);
+    strokes.strikeOutOffset = static_cast<int>(-std::lround(sizes.em / 3));
   }
+  auto font = std::make_shared<RealizedFont>(f, std::move(faces), tm, strokes);
 
   std::vector<std::shared_ptr<const RealizedFont>> dropped;  // released after the lock
   std::lock_guard<std::mutex> hold(state_->cacheLock);

@@ -117,22 +117,17 @@ std::vector<Run> Runs(const RealizedFont& font, const std::u32string& text, cons
       faces[i] = font.FaceFor(c);
     }
   }
-  // Neutral characters take the script of what they stand between: the one
-  // before, or at the start the first one after.
-  hb_script_t last = HB_SCRIPT_COMMON;
+  // Neutral characters take the script of the letters before them; those
+  // at the start, of the first letters after them.
+  std::size_t firstLetter = 0;
+  while (firstLetter < n && IsNeutralScript(scripts[firstLetter])) ++firstLetter;
+  hb_script_t last = firstLetter < n ? scripts[firstLetter] : HB_SCRIPT_COMMON;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!IsNeutralScript(scripts[i])) {
-      last = scripts[i];
-    } else {
+    if (IsNeutralScript(scripts[i])) {
       scripts[i] = last;
+    } else {
+      last = scripts[i];
     }
-  }
-  for (std::size_t i = 0; i < n && IsNeutralScript(scripts[i]); ++i) {
-    std::size_t j = i;
-    while (j < n && IsNeutralScript(scripts[j])) ++j;
-    const hb_script_t next = j < n ? scripts[j] : HB_SCRIPT_COMMON;
-    for (std::size_t k = i; k < j; ++k) scripts[k] = next;
-    break;
   }
   std::vector<Run> runs;
   for (std::size_t i = 0; i < n; ++i) {
