@@ -191,12 +191,12 @@ ShapedRun ShapeRun(const RealizedFont& font, const std::u32string& text, const R
 // Reverses, from the highest level down to the lowest odd one, every
 // stretch of runs at that level or above: the runs then stand left to right.
 void ToDisplayOrder(std::vector<std::size_t>& order, const std::vector<Run>& runs) {
-  FriBidiLevel highest = 0, lowestOdd = 255;
+  int highest = 0, lowestOdd = INT_MAX;
   for (const Run& r : runs) {
-    highest = std::max(highest, r.level);
-    if (r.level & 1) lowestOdd = std::min(lowestOdd, r.level);
+    highest = std::max<int>(highest, r.level);
+    if (r.level & 1) lowestOdd = std::min<int>(lowestOdd, r.level);
   }
-  for (int level = highest; level >= lowestOdd && level > 0; --level) {
+  for (int level = highest; level >= lowestOdd; --level) {
     for (std::size_t i = 0; i < order.size();) {
       if (runs[order[i]].level < level) {
         ++i;
