@@ -30,6 +30,7 @@ using ::LOGBRUSH;
 using ::LOGFONTA;
 using ::LOGPEN;
 using ::RGBQUAD;
+using ::TEXTMETRICA;
 
 using ::CreateCompatibleDC;
 using ::DeleteDC;
@@ -89,6 +90,10 @@ using ::Rectangle;
 using ::SetPixel;
 using ::StretchBlt;
 using ::TransparentBlt;
+
+using ::GetTextExtentPoint32A;
+using ::GetTextMetricsA;
+using ::TextOutA;
 }  // namespace platform
 
 #else
@@ -170,10 +175,35 @@ struct LOGFONTA {
   char lfFaceName[LF_FACESIZE];  // bytes in the character set's code page
 };
 
+// Metrics of the font selected into a context, in its logical units.
+struct TEXTMETRICA {
+  LONG tmHeight;  // tmAscent + tmDescent: one line's cell
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;  // accent room inside the cell, above the em
+  LONG tmExternalLeading;  // room the designer puts between lines
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  BYTE tmFirstChar;
+  BYTE tmLastChar;
+  BYTE tmDefaultChar;
+  BYTE tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;  // TMPF_ flags and the FF_ family
+  BYTE tmCharSet;
+};
+
 static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is 4 bytes");
 static_assert(sizeof(BITMAPINFO) == 44, "BITMAPINFO is the header and one colour");
 static_assert(sizeof(LOGPEN) == 16, "LOGPEN is 16 bytes");
 static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
+static_assert(sizeof(TEXTMETRICA) == 56, "TEXTMETRICA is 56 bytes");
 
 // ---- constants ------------------------------------------------------------
 // Raster operations: only plain copying is supported.
@@ -256,9 +286,16 @@ constexpr BYTE DEFAULT_QUALITY = 0;
 constexpr BYTE DEFAULT_PITCH = 0;
 constexpr BYTE FIXED_PITCH = 1;
 constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE ARABIC_CHARSET = 178;
 constexpr BYTE FF_DONTCARE = 0x00;
+constexpr BYTE FF_ROMAN = 0x10;
 constexpr BYTE FF_SWISS = 0x20;
 constexpr BYTE FF_MODERN = 0x30;
+// tmPitchAndFamily. TMPF_FIXED_PITCH set means a variable-pitch font: the
+// name keeps a mistake of the first Windows versions.
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
+constexpr BYTE TMPF_VECTOR = 0x02;
+constexpr BYTE TMPF_TRUETYPE = 0x04;
 
 // ---- device contexts and objects ------------------------------------------
 // A memory context. `hdc` only stands for the pixel format (always 32-bit
@@ -349,6 +386,22 @@ PLATFORM_API int SetBkMode(HDC hdc, int mode);
 PLATFORM_API int GetBkMode(HDC hdc);
 PLATFORM_API COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
 PLATFORM_API COLORREF GetDCBrushColor(HDC hdc);
+
+// ---- text --------------------------------------------------------------------------
+// Texts are bytes in the ANSI code page (GetACP), `c` of them. They are
+// drawn with the font selected into the context (the system font until one
+// is), shaped and, where they hold right-to-left characters, reordered for
+// display with a left-to-right paragraph direction.
+//
+// (x, y) is the top left of the text's cell; the baseline lies tmAscent
+// below it. In OPAQUE mode the cell is first filled with the background
+// colour; the glyphs are blended over the surface in the text colour with
+// grey-scale antialiasing. Escapement and orientation are not honoured.
+PLATFORM_API BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
+// Width of the text as TextOutA draws it, and the font's tmHeight. FALSE for
+// an invalid context, a null string with c > 0, or a negative c.
+PLATFORM_API BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, SIZE* psizl);
+PLATFORM_API BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm);
 
 // ---- drawing ------------------------------------------------------------------------
 // Right and bottom are excluded. 0 for an invalid context or brush.

@@ -100,6 +100,7 @@ using ::MapDialogRect;
 using ::GetDialogBaseUnits;
 using ::GetSystemMetrics;
 using ::GetSysColor;
+using ::DrawTextA;
 using ::MessageBoxA;
 using ::SetRect;
 using ::SetRectEmpty;
@@ -598,6 +599,51 @@ PLATFORM_API LONG GetDialogBaseUnits();
 // ---- system values and message boxes ----------------------------------------------------------
 PLATFORM_API int GetSystemMetrics(int index);
 PLATFORM_API COLORREF GetSysColor(int index);
+
+// ---- formatted text ----------------------------------------------------------------------------
+// DrawTextA's format flags.
+constexpr UINT DT_TOP = 0x00000000;
+constexpr UINT DT_LEFT = 0x00000000;
+constexpr UINT DT_CENTER = 0x00000001;
+constexpr UINT DT_RIGHT = 0x00000002;
+constexpr UINT DT_VCENTER = 0x00000004;
+constexpr UINT DT_BOTTOM = 0x00000008;
+constexpr UINT DT_WORDBREAK = 0x00000010;
+constexpr UINT DT_SINGLELINE = 0x00000020;
+constexpr UINT DT_EXPANDTABS = 0x00000040;
+constexpr UINT DT_NOCLIP = 0x00000100;
+constexpr UINT DT_EXTERNALLEADING = 0x00000200;
+constexpr UINT DT_CALCRECT = 0x00000400;
+constexpr UINT DT_NOPREFIX = 0x00000800;
+constexpr UINT DT_EDITCONTROL = 0x00002000;
+constexpr UINT DT_END_ELLIPSIS = 0x00008000;
+constexpr UINT DT_RTLREADING = 0x00020000;
+constexpr UINT DT_HIDEPREFIX = 0x00100000;
+
+// Text in the ANSI code page (`cchText` bytes, -1: up to its terminating
+// zero) drawn into *lprc with the context's font, colours and background
+// mode, one line per line break unless DT_SINGLELINE:
+// - DT_LEFT, DT_CENTER, DT_RIGHT place each line; DT_TOP, DT_VCENTER and
+//   DT_BOTTOM place a single line (DT_SINGLELINE) in the rectangle.
+// - DT_WORDBREAK breaks lines between words where the next word would pass
+//   the right edge; a word longer than a whole line stays whole and runs
+//   past it, unless DT_EDITCONTROL, which breaks it between characters and
+//   leaves out a last line that would show only in part.
+// - DT_END_ELLIPSIS cuts a last line too wide for the rectangle short and
+//   ends it with "...".
+// - DT_RTLREADING lays out each line right to left (the paragraph
+//   direction); alignment stays as asked.
+// - An '&' underlines the character after it ("&&" is one '&') unless
+//   DT_NOPREFIX; DT_HIDEPREFIX removes it without the underline.
+// - DT_EXPANDTABS moves a tab to the next multiple of eight average
+//   characters; otherwise a tab is a space.
+// - Drawing is clipped to the rectangle unless DT_NOCLIP.
+// - DT_CALCRECT draws nothing: it sets lprc->right and lprc->bottom to
+//   bound the lines as they would be drawn (the left and top stay).
+// Returns the height of the text drawn, or with DT_VCENTER or DT_BOTTOM the
+// offset from lprc->top to its bottom; 0 on failure or for an empty text.
+PLATFORM_API int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, RECT* lprc, UINT format);
+
 // A modal message box owned by `owner`; returns the button chosen.
 PLATFORM_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 

@@ -5,10 +5,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/api/WinUser.h"
+
 namespace platform {
 
 // Index: handle maps - setting up - objects - attributes - coordinates and
-// clipping - drawing.
+// clipping - drawing - text.
 
 // ---------------------------------------------------------------- handle maps
 
@@ -300,5 +302,33 @@ BOOL CDC::TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySr
                          UINT transparent) {
   return platform::TransparentBlt(m_hDC, x, y, w, h, HandleOf(src), xSrc, ySrc, wSrc, hSrc, transparent);
 }
+
+// ---------------------------------------------------------------- text
+
+BOOL CDC::TextOut(int x, int y, const char* text, int count) { return platform::TextOutA(m_hDC, x, y, text, count); }
+
+BOOL CDC::TextOut(int x, int y, const std::string& text) {
+  return platform::TextOutA(m_hDC, x, y, text.data(), static_cast<int>(text.size()));
+}
+
+int CDC::DrawText(const char* text, int count, RECT* r, UINT format) {
+  return platform::DrawTextA(m_hDC, text, count, r, format);
+}
+
+int CDC::DrawText(const std::string& text, RECT* r, UINT format) {
+  return platform::DrawTextA(m_hDC, text.data(), static_cast<int>(text.size()), r, format);
+}
+
+SIZE CDC::GetTextExtent(const char* text, int count) const {
+  SIZE size{0, 0};
+  if (!platform::GetTextExtentPoint32A(m_hDC, text, count, &size)) return SIZE{0, 0};
+  return size;
+}
+
+SIZE CDC::GetTextExtent(const std::string& text) const {
+  return GetTextExtent(text.data(), static_cast<int>(text.size()));
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRICA* metrics) const { return platform::GetTextMetricsA(m_hDC, metrics); }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 //
 // Coordinates are logical; rectangles exclude right and bottom.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/api/PlatformApi.h"
@@ -114,6 +115,20 @@ class PLATFORM_API CDC {
   BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
   BOOL TransparentBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc,
                       UINT transparent);
+
+  // ---- text ---------------------------------------------------------------------
+  // Texts in the ANSI code page, with the selected font, the text colour and
+  // the background mode (TextOutA and DrawTextA).
+  BOOL TextOut(int x, int y, const char* text, int count);
+  BOOL TextOut(int x, int y, const std::string& text);
+  // Returns the height of the text; DT_CALCRECT measures into *r instead.
+  int DrawText(const char* text, int count, RECT* r, UINT format);
+  int DrawText(const std::string& text, RECT* r, UINT format);
+  // Width and height of the text in the selected font; 0 x 0 without a
+  // context.
+  SIZE GetTextExtent(const char* text, int count) const;
+  SIZE GetTextExtent(const std::string& text) const;
+  BOOL GetTextMetrics(TEXTMETRICA* metrics) const;
 
  private:
   // Lets go of a temporary wrapper's handle before destroying it.

@@ -7,7 +7,12 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/api/WinUser.h"
+#include "platform/headless/gdi/FontLibrary.h"
 #include "platform/headless/gdi/GdiHandles.h"
+#include "platform/headless/gdi/RealizedFont.h"
+#include "platform/headless/gdi/TextBox.h"
+#include "platform/headless/gdi/TextLayout.h"
 
 namespace platform {
 
@@ -19,6 +24,7 @@ namespace platform {
 //   - fills, frames, rectangles
 //   - lines and pixels
 //   - block transfers
+//   - text
 
 // ---------------------------------------------------------------- coordinate helpers
 
@@ -139,6 +145,8 @@ Surface* DeviceContext::GetSurface() const {
 
 HGDIOBJ DeviceContext::SelectObject(HGDIOBJ h) {
   Region clip;
+  // Released after the table lock: the last holder of a font closes its faces.
+  std::shared_ptr<const RealizedFont> previousFont;
   {
     std::lock_guard<std::mutex> hold(gdi::TableLock());
     const std::shared_ptr<GdiObject> object = gdi::FindLocked(h, 0);
@@ -170,6 +178,7 @@ HGDIOBJ DeviceContext::SelectObject(HGDIOBJ h) {
         CountSelection(previous, -1);
         CountSelection(h, +1);
         font_ = static_cast<HFONT>(h);
+        if (previous != h) previousFont = std::move(realizedFont_);
         return previous;
       }
       case OBJ_BITMAP: {
@@ -599,6 +608,179 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
     }
   });
   return TRUE;
+}
+
+// ---------------------------------------------------------------- text
+
+std::shared_ptr<const RealizedFont> DeviceContext::Font() const {
+  if (!realizedFont_) {
+    LOGFONTA record{};
+    if (!DescribeFont(font_, &record)) record = FontLibrary::SystemFontRecord();
+    realizedFont_ = FontLibrary::Instance().Realize(record);
+  }
+  return realizedFont_;
+}
+
+namespace {
+
+std::uint8_t Mix(std::uint32_t over, std::uint32_t under, unsigned coverage) {
+  return static_cast<std::uint8_t>((over * coverage + under * (255 - coverage) + 127) / 255);
+}
+
+// Grey-scale coverage of the text colour over what is there.
+std::uint32_t Blend(std::uint32_t text, std::uint32_t under, unsigned coverage) {
+  if (coverage >= 255) return text;
+  return (static_cast<std::uint32_t>(Mix((text >> 16) & 0xFF, (under >> 16) & 0xFF, coverage)) << 16) |
+         (static_cast<std::uint32_t>(Mix((text >> 8) & 0xFF, (under >> 8) & 0xFF, coverage)) << 8) |
+         Mix(text & 0xFF, under & 0xFF, coverage);
+}
+
+// Texts of an explicit length, or up to the terminating zero for -1 (the
+// DrawTextA rule); false for a negative length or a null text with bytes.
+bool TextLength(const char* text, int count, bool untilZero, std::size_t* length) {
+  if (count < 0) {
+    if (!untilZero || count != -1 || !text) return false;
+    *length = std::strlen(text);
+    return true;
+  }
+  if (!text && count > 0) return false;
+  *length = static_cast<std::size_t>(count);
+  return true;
+}
+
+}  // namespace
+
+void DeviceContext::FillSurfaceRectWithin(const RECT& surfaceRect, const RECT& limit, std::uint32_t xrgb) {
+  RECT piece;
+  if (IntersectRect(&piece, &surfaceRect, &limit)) FillSurfaceRect(piece, xrgb);
+}
+
+void DeviceContext::PaintLine(const RealizedFont& font, const ShapedLine& line, int x, int top, const RECT* limit,
+                              int prefixLeft, int prefixRight) {
+  auto guard = LockSurface();
+  Surface* surface = GetSurface();
+  if (!surface) return;
+  const TEXTMETRICA& tm = font.Metrics();
+  const RECT bound = limit ? ToSurface(*limit) : RECT{-kUnlimited, -kUnlimited, kUnlimited, kUnlimited};
+  const POINT d = LogicalToSurfaceOffset();
+  const long long left = static_cast<long long>(x) + d.x;
+  const long long cellTop = static_cast<long long>(top) + d.y;
+  const LONG baseline = Clamp32(cellTop + tm.tmAscent);
+  auto stroke = [&](long long from, long long to, long long y, int thickness, std::uint32_t c) {
+    FillSurfaceRectWithin(RECT{Clamp32(left + from), Clamp32(y), Clamp32(left + to), Clamp32(y + thickness)}, bound, c);
+  };
+  if (bkMode_ == OPAQUE)
+    stroke(0, line.width, cellTop, tm.tmHeight, XrgbFromColorref(bkColor_));
+
+  const std::uint32_t color = XrgbFromColorref(textColor_);
+  for (const PlacedGlyph& g : line.glyphs) {
+    const GlyphImage* image = font.Glyph(g.face, g.glyphId);
+    if (!image || image->width <= 0 || image->rows <= 0) continue;
+    const long long gx = left + g.x + image->left;
+    const long long gy = static_cast<long long>(baseline) + g.y - image->top;
+    const RECT area{Clamp32(gx), Clamp32(gy), Clamp32(gx + image->width), Clamp32(gy + image->rows)};
+    RECT visible;
+    if (!IntersectRect(&visible, &area, &bound)) continue;
+    ForEachClipRect(visible, [&](const RECT& piece) {
+      for (int row = piece.top; row < piece.bottom; ++row) {
+        const std::uint8_t* in = image->coverage.data() +
+                                 static_cast<std::size_t>(row - gy) * static_cast<std::size_t>(image->width);
+        std::uint32_t* out = surface->Row(row);
+        for (int col = piece.left; col < piece.right; ++col) {
+          const unsigned c = in[col - gx];
+          if (c) out[col] = Blend(color, out[col], c);
+        }
+      }
+    });
+  }
+
+  const RealizedFont::Strokes& strokes = font.Decorations();
+  if (font.Asked().lfUnderline)
+    stroke(0, line.width, static_cast<long long>(baseline) + strokes.underlineOffset, strokes.underlineThickness, color);
+  if (font.Asked().lfStrikeOut)
+    stroke(0, line.width, static_cast<long long>(baseline) + strokes.strikeOutOffset, strokes.strikeOutThickness, color);
+  if (prefixLeft < prefixRight)
+    stroke(prefixLeft, prefixRight, static_cast<long long>(baseline) + strokes.underlineOffset,
+           strokes.underlineThickness, color);
+}
+
+BOOL DeviceContext::TextOut(int x, int y, const char* text, int count) {
+  std::size_t length = 0;
+  if (!TextLength(text, count, false, &length)) return FALSE;
+  const auto font = Font();
+  const ShapedLine line = ShapeLine(*font, DecodeAnsi(text, length), false);
+  PaintLine(*font, line, x, y, nullptr);
+  return TRUE;
+}
+
+BOOL DeviceContext::GetTextExtentPoint(const char* text, int count, SIZE* size) const {
+  std::size_t length = 0;
+  if (!size || !TextLength(text, count, false, &length)) return FALSE;
+  const auto font = Font();
+  *size = SIZE{ShapeLine(*font, DecodeAnsi(text, length), false).width, font->Metrics().tmHeight};
+  return TRUE;
+}
+
+BOOL DeviceContext::GetTextMetrics(TEXTMETRICA* metrics) const {
+  if (!metrics) return FALSE;
+  *metrics = Font()->Metrics();
+  return TRUE;
+}
+
+int DeviceContext::DrawText(const char* text, int count, RECT* rect, UINT format) {
+  std::size_t length = 0;
+  if (!rect || !TextLength(text, count, true, &length)) return 0;
+  const auto font = Font();
+  const TEXTMETRICA& tm = font->Metrics();
+  const long long boxWidth = static_cast<long long>(rect->right) - rect->left;
+  const TextBox box = LayOutTextBox(*font, DecodeAnsi(text, length),
+                                    static_cast<int>(std::min<long long>(std::max(boxWidth, 0LL), INT32_MAX)), format);
+  if (box.lines.empty()) {
+    if (format & DT_CALCRECT) {
+      rect->right = rect->left;
+      rect->bottom = rect->top;
+    }
+    return 0;
+  }
+  const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  const bool single = (format & DT_SINGLELINE) != 0;
+  std::size_t shown = box.lines.size();
+  const int total = Clamp32(static_cast<long long>(lineHeight) * static_cast<long long>(shown));
+  if (format & DT_CALCRECT) {
+    rect->right = Clamp32(static_cast<long long>(rect->left) + box.width);
+    rect->bottom = Clamp32(static_cast<long long>(rect->top) + total);
+    return total;
+  }
+
+  long long top = rect->top;
+  if (single && (format & DT_VCENTER)) {
+    top += (static_cast<long long>(rect->bottom) - rect->top - lineHeight) / 2;
+  } else if (single && (format & DT_BOTTOM)) {
+    top = static_cast<long long>(rect->bottom) - lineHeight;
+  }
+  if ((format & DT_EDITCONTROL) && !single) {
+    // An edit control shows no line in part; the first always shows.
+    const long long room = static_cast<long long>(rect->bottom) - rect->top;
+    shown = static_cast<std::size_t>(std::max(1LL, std::min<long long>(shown, room / std::max(1, lineHeight))));
+  }
+
+  const RECT* limit = (format & DT_NOCLIP) ? nullptr : rect;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const TextBoxLine& line = box.lines[i];
+    long long x = rect->left;
+    if (format & DT_CENTER) {
+      x += (static_cast<long long>(rect->right) - rect->left - line.shaped.width) / 2;
+    } else if (format & DT_RIGHT) {
+      x = static_cast<long long>(rect->right) - line.shaped.width;
+    }
+    int prefixLeft = 0, prefixRight = 0;
+    if (line.prefix >= 0) line.shaped.CharacterSpan(static_cast<std::size_t>(line.prefix), &prefixLeft, &prefixRight);
+    PaintLine(*font, line.shaped, Clamp32(x), Clamp32(top + static_cast<long long>(i) * lineHeight), limit, prefixLeft,
+              prefixRight);
+  }
+  const long long bottom = top + static_cast<long long>(lineHeight) * static_cast<long long>(shown);
+  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return Clamp32(bottom - rect->top);
+  return Clamp32(bottom - top);
 }
 
 }  // namespace platform

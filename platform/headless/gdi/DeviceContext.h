@@ -28,6 +28,9 @@
 
 namespace platform {
 
+class RealizedFont;
+struct ShapedLine;
+
 class PLATFORM_API DeviceContext {
  public:
   // A context without a target: every drawing call does nothing until a
@@ -173,6 +176,17 @@ class PLATFORM_API DeviceContext {
   BOOL TransparentBlt(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc,
                       UINT transparent);
 
+  // --- Text ---------------------------------------------------------------------
+  // As the calls of platform/api/WinGdi.h and DrawTextA of WinUser.h: texts
+  // in the ANSI code page, `count` bytes.
+  BOOL TextOut(int x, int y, const char* text, int count);
+  BOOL GetTextExtentPoint(const char* text, int count, SIZE* size) const;
+  BOOL GetTextMetrics(TEXTMETRICA* metrics) const;
+  int DrawText(const char* text, int count, RECT* rect, UINT format);
+  // The selected font as realised: chosen when first needed after it was
+  // selected, and kept while it stays selected.
+  std::shared_ptr<const RealizedFont> Font() const;
+
   // --- For the window system, the video stretch and the presentation path --
   // The surface drawn on (the selected bitmap's for a memory context), or
   // null when there is none.
@@ -210,6 +224,12 @@ class PLATFORM_API DeviceContext {
   void LineWithPen(int x0, int y0, int x1, int y1);
   BOOL Transfer(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc, bool keyed,
                 std::uint32_t key);
+  // One line of text with its cell's top left at (x, top), logical; `limit`
+  // (logical, may be null) clips on top of the context's clip. `prefixLeft`
+  // < `prefixRight` underline that stretch of the line.
+  void PaintLine(const RealizedFont& font, const ShapedLine& line, int x, int top, const RECT* limit,
+                 int prefixLeft = 0, int prefixRight = 0);
+  void FillSurfaceRectWithin(const RECT& surfaceRect, const RECT& limit, std::uint32_t xrgb);
 
   HDC handle_ = nullptr;
   Surface* target_ = nullptr;  // window contexts
@@ -233,6 +253,7 @@ class PLATFORM_API DeviceContext {
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;
   HFONT font_ = nullptr;
+  mutable std::shared_ptr<const RealizedFont> realizedFont_;
   int penStyle_ = PS_SOLID;
   COLORREF penColor_ = 0x000000;
   bool brushHollow_ = false;

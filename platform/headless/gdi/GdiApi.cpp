@@ -9,13 +9,14 @@
 #include <utility>
 
 #include "platform/api/WinGdi.h"
+#include "platform/api/WinUser.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/headless/gdi/GdiHandles.h"
 
 namespace platform {
 
 // Index: contexts - objects - creating objects - regions - clipping and
-// coordinates - attributes - drawing.
+// coordinates - attributes - drawing - text.
 
 namespace {
 
@@ -448,6 +449,29 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
   return dc && src ? dc->TransparentBlt(xoriginDest, yoriginDest, wDest, hDest, src, xoriginSrc, yoriginSrc, wSrc,
                                         hSrc, crTransparent)
                    : FALSE;
+}
+
+// ---------------------------------------------------------------- text
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+  DeviceContext* dc = DcFromHandle(hdc);
+  return dc ? dc->TextOut(x, y, lpString, c) : FALSE;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, SIZE* psizl) {
+  const DeviceContext* dc = DcFromHandle(hdc);
+  return dc ? dc->GetTextExtentPoint(lpString, c, psizl) : FALSE;
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm) {
+  const DeviceContext* dc = DcFromHandle(hdc);
+  return dc ? dc->GetTextMetrics(lptm) : FALSE;
+}
+
+// A user32 call on Windows; here it lives with the drawing it is made of.
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, RECT* lprc, UINT format) {
+  DeviceContext* dc = DcFromHandle(hdc);
+  return dc ? dc->DrawText(lpchText, cchText, lprc, format) : 0;
 }
 
 }  // namespace platform

@@ -53,16 +53,18 @@ struct Table {
       AddStock(p.index, pen);
     }
 
-    // The face is left to the drawing code, which knows what is installed.
+    // The faces Windows names for them; the font mapper knows both.
     auto system = std::make_shared<FontObject>();
     system->record.lfHeight = 16;
     system->record.lfWeight = FW_BOLD;
     system->record.lfCharSet = DEFAULT_CHARSET;
+    std::strcpy(system->record.lfFaceName, "System");
     AddStock(SYSTEM_FONT, system);
     auto gui = std::make_shared<FontObject>();
     gui->record.lfHeight = -11;
     gui->record.lfWeight = FW_NORMAL;
     gui->record.lfCharSet = DEFAULT_CHARSET;
+    std::strcpy(gui->record.lfFaceName, "MS Shell Dlg");
     AddStock(DEFAULT_GUI_FONT, gui);
   }
 

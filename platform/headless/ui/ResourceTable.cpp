@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <strings.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,7 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinResource.h"
+#include "platform/headless/gdi/FontLibrary.h"
+#include "platform/headless/gdi/TextLayout.h"
 #include "platform/headless/resource/BitmapResource.h"
 #include "platform/headless/resource/DialogResource.h"
 #include "platform/headless/resource/ResourceFile.h"
@@ -238,6 +243,8 @@ const BitmapTemplate* FindBitmapTemplate(HMODULE module, UINT id) {
 
 namespace {
 
+constexpr int kScreenDpi = 96;
+
 int MulDiv(int a, int b, int c) {
   long long p = static_cast<long long>(a) * b;
   // Rounds half away from zero, as the Windows helper does.
@@ -248,12 +255,38 @@ int MulDiv(int a, int b, int c) {
 }  // namespace
 
 SIZE DialogBaseUnits(const char* fontName, int pointSize) {
-  // The shell dialog font at 8 points on a 96-dpi screen averages 6 pixels a
-  // character and is 13 pixels high; other sizes scale from it. There is no
-  // font engine behind this, so every face measures like the shell font.
-  (void)fontName;
+  // As Windows measures a dialog's font: the average width of the 52 Latin
+  // letters, rounded, and the height of a line. A dialog without a font of
+  // its own has the system font's units.
   if (pointSize <= 0) pointSize = 8;
-  return SIZE{MulDiv(6, pointSize, 8), MulDiv(13, pointSize, 8)};
+  // Every control of every dialog maps its rectangle through these.
+  static std::mutex cacheLock;
+  static std::map<std::pair<std::string, int>, SIZE>* cache = new std::map<std::pair<std::string, int>, SIZE>;
+  const auto key = std::make_pair(std::string(fontName ? fontName : ""), pointSize);
+  {
+    std::lock_guard<std::mutex> hold(cacheLock);
+    auto it = cache->find(key);
+    if (it != cache->end()) return it->second;
+  }
+  LOGFONTA record{};
+  const bool system = !fontName || !*fontName || strcasecmp(fontName, "System") == 0;
+  if (system) {
+    record = FontLibrary::SystemFontRecord();
+  } else {
+    record.lfHeight = -MulDiv(pointSize, kScreenDpi, 72);
+    record.lfWeight = FW_NORMAL;
+    record.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(record.lfFaceName, fontName, LF_FACESIZE - 1);
+  }
+  const auto font = FontLibrary::Instance().Realize(record);
+  const int letters = ShapeLine(*font, U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", false).width;
+  // Without any face installed nothing measures; the average width is
+  // still a width.
+  const LONG cx = letters > 0 ? (letters / 26 + 1) / 2 : std::max<LONG>(1, font->Metrics().tmAveCharWidth);
+  const SIZE base{cx, font->Metrics().tmHeight};
+  std::lock_guard<std::mutex> hold(cacheLock);
+  cache->emplace(key, base);
+  return base;
 }
 
 RECT MapDialogRect(const char* fontName, int pointSize, int x, int y, int cx, int cy) {

@@ -4,7 +4,9 @@
 // shows the tool's text below the pointer, and it goes away after the
 // auto-pop delay, on a button press, when the pointer leaves the tool, or on
 // TTM_POP. A tip is never shown with an empty text. While shown, the window's
-// text is the text it shows.
+// text is the text it shows, drawn in the shell's GUI font: broken at its
+// line breaks, and with a maximum tip width (TTM_SETMAXTIPWIDTH) also between
+// words, and inside a word longer than a line.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/api/CommCtrl.h"
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinUser.h"
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
@@ -25,9 +28,10 @@ constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kAutoPopTimer = 2;
 constexpr UINT_PTR kLeaveTimer = 3;
 constexpr UINT kLeaveCheck = 100;
-constexpr int kCharWidth = 6;  // the shell font's average character, as dialogs measure it
-constexpr int kLineHeight = 13;
+// From the tip's outer edge to its text, border included.
 constexpr int kPadding = 4;
+// Without a maximum width a tip is as wide as its longest line.
+constexpr int kUnlimitedWidth = 1 << 20;
 
 struct Tool {
   HWND hwnd;
@@ -59,36 +63,24 @@ std::shared_ptr<ToolTip> StateOf(HWND hwnd) {
   return w ? std::static_pointer_cast<ToolTip>(w->control) : nullptr;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (c == '\n' || c == '\r') {
-      lines.push_back(line);
-      line.clear();
-      continue;
-    }
-    line += c;
-  }
-  lines.push_back(line);
-  return lines;
+HFONT TipFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+UINT TipFormat(const ToolTip& t) {
+  const UINT breaks = t.maxWidth > 0 ? DT_WORDBREAK | DT_EDITCONTROL : 0;
+  return DT_NOPREFIX | DT_EXPANDTABS | breaks;
 }
 
+// The room the text has inside the padding.
+int TextWidth(const ToolTip& t) { return t.maxWidth > 0 ? std::max(t.maxWidth - 2 * kPadding, 1) : kUnlimitedWidth; }
+
 SIZE TipSize(const ToolTip& t, const std::string& text) {
-  int widest = 0;
-  int rows = 0;
-  int limit = t.maxWidth > 0 ? std::max(t.maxWidth - 2 * kPadding, kCharWidth) : 0;
-  for (const std::string& line : Lines(text)) {
-    int w = static_cast<int>(line.size()) * kCharWidth;
-    // Lines longer than the maximum width wrap onto further rows.
-    int wraps = limit > 0 && w > limit ? (w + limit - 1) / limit : 1;
-    if (limit > 0) w = std::min(w, limit);
-    widest = std::max(widest, w);
-    rows += wraps;
-  }
-  return SIZE{widest + 2 * kPadding, rows * kLineHeight + 2 * kPadding};
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return SIZE{2 * kPadding, 2 * kPadding};
+  SelectObject(dc, TipFont());
+  RECT r{0, 0, TextWidth(t), 0};
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, TipFormat(t) | DT_CALCRECT);
+  DeleteDC(dc);
+  return SIZE{r.right - r.left + 2 * kPadding, r.bottom - r.top + 2 * kPadding};
 }
 
 Tool* FindTool(ToolTip& t, HWND hwnd, UINT_PTR id) {
@@ -251,12 +243,24 @@ int GetDelay(const ToolTip& t, DWORD kind) {
   }
 }
 
-void Paint(HWND tip) {
+void Paint(HWND tip, const ToolTip& t) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(tip, &ps);
   RECT client;
   GetClientRect(tip, &client);
   if (DeviceContext* context = DcFromHandle(dc)) context->FillSolidRect(&client, GetSysColor(COLOR_INFOBK));
+  std::string text(static_cast<std::size_t>(std::max(GetWindowTextLengthA(tip), 0)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(std::max(GetWindowTextA(tip, &text[0], static_cast<int>(text.size())), 0)));
+  HGDIOBJ previous = SelectObject(dc, TipFont());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+  // The client area starts inside the border; the padding is counted from
+  // the outer edge.
+  const RECT in = WindowSystem::NonClientInsets(static_cast<DWORD>(GetWindowLongPtrA(tip, GWL_STYLE)),
+                                                static_cast<DWORD>(GetWindowLongPtrA(tip, GWL_EXSTYLE)));
+  RECT r{kPadding - in.left, kPadding - in.top, kPadding - in.left + TextWidth(t), client.bottom - (kPadding - in.bottom)};
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, TipFormat(t));
+  SelectObject(dc, previous);
   EndPaint(tip, &ps);
 }
 
@@ -357,7 +361,7 @@ LRESULT ToolTipWindowProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(tip);
+      Paint(tip, *t);
       return 0;
     default:
       return DefWindowProcA(tip, message, wParam, lParam);
