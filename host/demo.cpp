@@ -5,12 +5,20 @@
 //
 //   rzhost demo [--pull] [--yuy2] [--presentation] [--size WxH] [--camera N]
 //               [--frame N] [--seconds S] [--out FILE.png] [--window]
+//               [--source FILE_OR_URL ... [--fps N] [--loop] [--timeout S]]
 //
 // The camera is a moving test pattern at 25 frames a second (with --frame,
 // always that frame of it): pushed with SendVideo from a host thread, or,
 // with --pull, handed out through the callback object when the view asks.
-// Outputs 0 and 2 of IO module 0 are reported active, so the sets bound to
-// them show red markers.
+// With --source, each source is a camera of its own (cameras N, N+1, ...)
+// decoded on a camera thread of the host (host/source/), each in a view of
+// a grid. Outputs 0 and 2 of IO module 0 are reported active, so the sets
+// bound to them show red markers.
+//
+// Camera threads pace their frames by the platform clock, which the demo
+// moves on in steps, waiting after each for the cameras to hand over what
+// was due: a run gives the same pictures however fast the machine decodes.
+// In the real window they pace by real time.
 //
 // In the real window the platform clock follows real time, and SIGUSR1
 // writes the screen as last shown to the --out file, for scripts that
@@ -21,10 +29,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,6 +44,9 @@
 
 #include "host/Commands.h"
 #include "host/presenter/Presenter.h"
+#include "host/source/CameraFeed.h"
+#include "host/source/RealTimeClock.h"
+#include "host/source/SteppedClock.h"
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/api/WinBase.h"
 #include "platform/api/WinUser.h"
@@ -56,9 +69,46 @@ struct Options {
   bool secondsGiven = false;
   bool window = false;
   std::string out = "rzhost-demo.png";
+  std::vector<std::string> sources;
+  int fps = 0;  // 0: each source's own rate
+  bool loop = false;
+  int timeoutSeconds = 5;
+  bool timeoutGiven = false;
 };
 
 constexpr int kMargin = 16;
+constexpr int kMaxSources = 16;
+
+// Views side by side in rows, kMargin apart and from the screen's edges.
+struct Grid {
+  int columns = 1;
+  int rows = 1;
+
+  explicit Grid(int count)
+      : columns(std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))))),
+        rows(std::max(1, (count + columns - 1) / columns)) {}
+
+  int ScreenWidth(int cellWidth) const { return columns * cellWidth + (columns + 1) * kMargin; }
+  int ScreenHeight(int cellHeight) const { return rows * cellHeight + (rows + 1) * kMargin; }
+  // The cell size that fills a screen.
+  int CellWidth(int screenWidth) const { return std::max(16, (screenWidth - (columns + 1) * kMargin) / columns); }
+  int CellHeight(int screenHeight) const { return std::max(16, (screenHeight - (rows + 1) * kMargin) / rows); }
+  RZ_Rect Cell(int index, int cellWidth, int cellHeight) const {
+    const int column = index % columns;
+    const int row = index / columns;
+    return RZ_Rect{kMargin + column * (cellWidth + kMargin), kMargin + row * (cellHeight + kMargin), cellWidth,
+                   cellHeight};
+  }
+};
+
+// One live view of the host window, and the camera thread that feeds it
+// when it shows a source.
+struct LiveView {
+  RZ_VIDEO video;
+  int camera = 0;
+  platform::HWND window = nullptr;
+  std::unique_ptr<CameraFeed> feed;
+};
 
 // ---------------------------------------------------------------------------
 // The synthetic camera
@@ -239,6 +289,20 @@ class PullSource : public RZEXPOTDLL_Callback {
   Camera& camera_;
 };
 
+void Usage() {
+  std::fprintf(stderr,
+               "usage: rzhost demo [--pull] [--yuy2] [--presentation] [--size WxH] [--camera N] "
+               "[--frame N] [--seconds S] [--out FILE.png] [--window]\n"
+               "                   [--source FILE_OR_URL ... [--fps N] [--loop] [--timeout S]]\n"
+               "  --window   a real window until it is closed (or for --seconds S of real time);\n"
+               "             SIGUSR1 writes the screen as shown to the --out file\n"
+               "  --source   a video file or a camera's address (rtsp://, http://) decoded on a\n"
+               "             camera thread; repeat it for more views (cameras N, N+1, ...)\n"
+               "  --fps N    frames a second instead of the sources' own rate\n"
+               "  --loop     files start again at their end\n"
+               "  --timeout S  how long a source may take to answer (default 5)\n");
+}
+
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -293,14 +357,53 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       const char* v = next("--out");
       if (!v) return false;
       o.out = v;
+    } else if (a == "--source") {
+      const char* v = next("--source");
+      if (!v) return false;
+      if (v[0] == '\0') {
+        std::fprintf(stderr, "rzhost demo: --source needs a file or an address\n");
+        return false;
+      }
+      o.sources.push_back(v);
+    } else if (a == "--fps") {
+      const char* v = next("--fps");
+      if (!v) return false;
+      o.fps = std::atoi(v);
+      if (o.fps < 1 || o.fps > 240) {
+        std::fprintf(stderr, "rzhost demo: --fps takes 1 to 240\n");
+        return false;
+      }
+    } else if (a == "--loop") {
+      o.loop = true;
+    } else if (a == "--timeout") {
+      const char* v = next("--timeout");
+      if (!v) return false;
+      o.timeoutSeconds = std::atoi(v);
+      o.timeoutGiven = true;
+      if (o.timeoutSeconds < 1 || o.timeoutSeconds > 120) {
+        std::fprintf(stderr, "rzhost demo: --timeout takes 1 to 120\n");
+        return false;
+      }
     } else {
-      std::fprintf(stderr,
-                   "usage: rzhost demo [--pull] [--yuy2] [--presentation] [--size WxH] [--camera N] "
-                   "[--frame N] [--seconds S] [--out FILE.png] [--window]\n"
-                   "  --window   a real window until it is closed (or for --seconds S of real time);\n"
-                   "             SIGUSR1 writes the screen as shown to the --out file\n");
+      Usage();
       return false;
     }
+  }
+  if (o.sources.empty() && (o.fps != 0 || o.loop || o.timeoutGiven)) {
+    std::fprintf(stderr, "rzhost demo: --fps, --loop and --timeout go with --source\n");
+    return false;
+  }
+  if (!o.sources.empty() && o.frame >= 0) {
+    std::fprintf(stderr, "rzhost demo: --frame is for the synthetic camera; a --source has its own frames\n");
+    return false;
+  }
+  if (static_cast<int>(o.sources.size()) > kMaxSources) {
+    std::fprintf(stderr, "rzhost demo: at most %d sources\n", kMaxSources);
+    return false;
+  }
+  if (o.camera + static_cast<int>(o.sources.size()) - 1 > 127) {
+    std::fprintf(stderr, "rzhost demo: the sources' cameras from %d on go past camera 127\n", o.camera);
+    return false;
   }
   return true;
 }
@@ -313,32 +416,45 @@ volatile std::sig_atomic_t snapshotRequested = 0;
 
 void OnSnapshotSignal(int) { snapshotRequested = 1; }
 
+// Which window the headless pointer is over, by the demo's names for them.
+std::string WindowName(platform::HWND under, const std::vector<std::unique_ptr<LiveView>>& views,
+                       platform::HWND host) {
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    if (under == views[i]->window) return i == 0 ? "view" : "view " + std::to_string(i + 1);
+  }
+  return under == host ? "host window" : under ? "another window" : "nothing";
+}
+
 // The screen as the window showed it, and where the headless pointer is, so
 // that a script can match its own screenshot and pointer against them.
-void WriteSnapshot(const platform::Surface& shown, const std::string& path, platform::HWND view,
-                   platform::HWND host) {
+void WriteSnapshot(const platform::Surface& shown, const std::string& path,
+                   const std::vector<std::unique_ptr<LiveView>>& views, platform::HWND host) {
   if (!platform::WritePng(path, shown)) {
     std::fprintf(stderr, "rzhost demo: could not write %s\n", path.c_str());
     return;
   }
   platform::POINT p{0, 0};
   platform::GetCursorPos(&p);
-  const platform::HWND under = platform::WindowFromPoint(p);
-  const char* what = under == view ? "view" : under == host ? "host window" : under ? "another window" : "nothing";
+  const std::string what = WindowName(platform::WindowFromPoint(p), views, host);
   std::printf("snapshot %s %dx%d pointer %d,%d over %s\n", path.c_str(), shown.width(), shown.height(), p.x, p.y,
-              what);
+              what.c_str());
   std::fflush(stdout);
 }
 
 // Until the person closes the window, or for `seconds` of real time when
-// given. The host window fills the screen, the view keeps its margin.
-int RunWindow(platform::Desktop& desktop, const Options& o, HostWindow& host, RZ_VIDEO& video,
-              platform::HWND view) {
+// given. The host window fills the screen, the views share it in their
+// grid, kMargin apart.
+int RunWindow(platform::Desktop& desktop, const Options& o, HostWindow& host,
+              std::vector<std::unique_ptr<LiveView>>& views) {
+  const Grid grid(static_cast<int>(views.size()));
   Presenter presenter(desktop);
   presenter.onScreenResized = [&](int width, int height) {
     host.MoveWindow(0, 0, width, height);
-    video.ChangeViewSize(
-        RZ_Rect{kMargin, kMargin, std::max(16, width - 2 * kMargin), std::max(16, height - 2 * kMargin)});
+    const int cellWidth = grid.CellWidth(width);
+    const int cellHeight = grid.CellHeight(height);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      views[i]->video.ChangeViewSize(grid.Cell(static_cast<int>(i), cellWidth, cellHeight));
+    }
   };
   if (!presenter.Open("rzhost demo")) {
     std::fprintf(stderr, "rzhost demo: no window: %s\n", presenter.error().c_str());
@@ -352,12 +468,40 @@ int RunWindow(platform::Desktop& desktop, const Options& o, HostWindow& host, RZ
   while (presenter.RunFrame()) {
     if (snapshotRequested) {
       snapshotRequested = 0;
-      WriteSnapshot(presenter.Shown(), o.out, view, host.m_hWnd);
+      WriteSnapshot(presenter.Shown(), o.out, views, host.m_hWnd);
     }
     if (o.secondsGiven && std::chrono::steady_clock::now() - start >= std::chrono::seconds(o.seconds)) break;
   }
   std::signal(SIGUSR1, SIG_DFL);
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The sources' cameras
+// ---------------------------------------------------------------------------
+
+// A camera thread's news, on stdout, and its errors, on stderr, one line
+// each and whole, whichever thread says them.
+void SayForSource(const std::string& address, bool error, const std::string& line) {
+  std::lock_guard<std::mutex> lock(logLock);
+  if (error) {
+    std::fprintf(stderr, "rzhost demo: %s: %s\n", address.c_str(), line.c_str());
+  } else {
+    std::printf("%s: %s\n", address.c_str(), line.c_str());
+    std::fflush(stdout);
+  }
+}
+
+std::string SourceReport(const LiveView& view, bool pull) {
+  const CameraFeed& feed = *view.feed;
+  std::string line = "camera " + std::to_string(view.camera) + ": " + feed.options().address + " (" +
+                     feed.Describe() + "): " + std::to_string(feed.frames()) +
+                     (pull ? " frames kept for the view to pull" : " frames pushed by its camera thread");
+  const int losses = feed.losses();
+  const int tries = feed.reconnects();
+  if (losses > 0) line += losses == 1 ? ", video lost once" : ", video lost " + std::to_string(losses) + " times";
+  if (tries > 0) line += ", " + std::to_string(tries) + (tries == 1 ? " reconnection try" : " reconnection tries");
+  return line;
 }
 
 }  // namespace
@@ -366,8 +510,47 @@ int RunDemo(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) return 2;
 
-  const int screenWidth = o.width + 2 * kMargin;
-  const int screenHeight = o.height + 2 * kMargin;
+  // The sources are opened first: one that does not work ends the demo
+  // before it shows anything.
+  std::unique_ptr<FrameClock> clock;
+  SteppedClock* stepped = nullptr;
+  if (o.window) {
+    clock = std::make_unique<RealTimeClock>();
+  } else {
+    auto steps = std::make_unique<SteppedClock>();
+    stepped = steps.get();
+    clock = std::move(steps);
+  }
+  std::vector<std::unique_ptr<LiveView>> views;
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, o.sources.size()); ++i) {
+    views.push_back(std::make_unique<LiveView>());
+    views.back()->camera = o.camera + static_cast<int>(i);
+  }
+  for (std::size_t i = 0; i < o.sources.size(); ++i) {
+    FeedOptions f;
+    f.address = o.sources[i];
+    f.camera = views[i]->camera;
+    f.pixels = o.yuy2 ? HostPixels::Yuy2 : HostPixels::Bgr24;
+    f.pull = o.pull;
+    f.fps = o.fps;
+    f.loop = o.loop;
+    f.timeout = std::chrono::seconds(o.timeoutSeconds);
+    auto feed = std::make_unique<CameraFeed>(views[i]->video, *clock, f);
+    if (!feed->Open()) {
+      std::fprintf(stderr, "rzhost demo: %s: %s\n", f.address.c_str(), feed->error().c_str());
+      return 1;
+    }
+    const std::string address = f.address;
+    feed->onMessage = [address](bool error, const std::string& line) { SayForSource(address, error, line); };
+    feed->slot().onCommand = [](int code, int a, int b) {
+      Log("CommandEx(code " + std::to_string(code) + ", " + std::to_string(a) + ", " + std::to_string(b) + ")");
+    };
+    views[i]->feed = std::move(feed);
+  }
+
+  const Grid grid(static_cast<int>(views.size()));
+  const int screenWidth = grid.ScreenWidth(o.width);
+  const int screenHeight = grid.ScreenHeight(o.height);
   platform::Desktop desktop(screenWidth, screenHeight);
   HostWindow host;
   if (!host.CreateEx(0, "Window", "rzhost", platform::WS_POPUP | platform::WS_VISIBLE,
@@ -379,8 +562,9 @@ int RunDemo(int argc, char** argv) {
   host.SetFocus();
 
   // The host's cameras and its IO module: four outputs, 0 and 2 active.
-  RZ_CamEntry cams[4] = {};
-  for (int i = 0; i < 4; ++i) {
+  const int cameraCount = std::max(4, views.back()->camera + 1);
+  std::vector<RZ_CamEntry> cams(static_cast<std::size_t>(cameraCount));
+  for (int i = 0; i < cameraCount; ++i) {
     cams[i].index = i;
     std::snprintf(cams[i].name, sizeof cams[i].name, "Camera %d", i + 1);
   }
@@ -388,43 +572,50 @@ int RunDemo(int argc, char** argv) {
   std::uint8_t bindable[4] = {1, 1, 1, 1};
   RZ_Module module{0, 4, nullptr, outputs, nullptr, bindable};
   RZ_Init init = {};
-  init.camCount = 4;
-  init.cameraEntries = cams;
+  init.camCount = cameraCount;
+  init.cameraEntries = cams.data();
   init.moduleCount = 1;
   init.modules = &module;
 
-  RZ_VIDEO video;
-  video.Init(&init);
-  video.RegCallback(OnCameraSwitch, OnCommand);
-  video.RegCallbackEx(OnCommandEx);
-  video.CreateDiag(0, o.camera);
-
   Camera camera(o.yuy2, o.frame);
   PullSource source(camera);
-  if (o.pull) {
-    video.RegCallbackClass(&source);
-    video.SetInfo(5, 1, 0, nullptr, nullptr);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    LiveView& v = *views[i];
+    RZ_VIDEO& video = v.video;
+    video.Init(&init);
+    video.RegCallback(OnCameraSwitch, OnCommand);
+    video.RegCallbackEx(OnCommandEx);
+    video.CreateDiag(0, v.camera);
+    if (o.pull) {
+      if (v.feed) {
+        video.RegCallbackClass(&v.feed->slot());
+      } else {
+        video.RegCallbackClass(&source);
+      }
+      video.SetInfo(5, 1, 0, nullptr, nullptr);
+    }
+    video.SetInfo(11, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x00301E14}), nullptr);  // dark bars
+    video.SetInfo(8, v.camera, 0, nullptr, nullptr);  // bind, ask for the camera's frames
+    video.SetInfo(6, 0, 0, nullptr, nullptr);         // its saved sets
+    v.window = video.ShowDialog(host.m_hWnd, grid.Cell(static_cast<int>(i), o.width, o.height));
+    if (v.window == nullptr) {
+      std::fprintf(stderr, "rzhost demo: the view did not open\n");
+      return 1;
+    }
+    video.EnableDirectDraw(o.presentation);
+    video.SetIOStatus(0, &module);
+    // The overlay is the user's choice ("Show all" on the view's menu); the
+    // demo makes it for them.
+    platform::SendMessageA(v.window, platform::WM_COMMAND, kShowAllCommand, 0);
   }
-  video.SetInfo(11, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x00301E14}), nullptr);  // dark bars
-  video.SetInfo(8, o.camera, 0, nullptr, nullptr);  // bind, ask for the camera's frames
-  video.SetInfo(6, 0, 0, nullptr, nullptr);         // its saved sets
-  platform::HWND viewWindow = video.ShowDialog(host.m_hWnd, RZ_Rect{kMargin, kMargin, o.width, o.height});
-  if (viewWindow == nullptr) {
-    std::fprintf(stderr, "rzhost demo: the view did not open\n");
-    return 1;
-  }
-  video.EnableDirectDraw(o.presentation);
-  video.SetIOStatus(0, &module);
-  // The overlay is the user's choice ("Show all" on the view's menu); the
-  // demo makes it for them.
-  platform::SendMessageA(viewWindow, platform::WM_COMMAND, kShowAllCommand, 0);
+  RZ_VIDEO& video = views.front()->video;
 
-  // The camera thread pushes a frame whenever the platform clock has moved
-  // on by a frame period.
+  // The synthetic camera's thread pushes a frame whenever the platform clock
+  // has moved on by a frame period.
   std::atomic<bool> stop{false};
   std::atomic<int> pushed{0};
   std::thread cameraThread;
-  if (!o.pull) {
+  if (!o.pull && o.sources.empty()) {
     cameraThread = std::thread([&] {
       platform::DWORD next = platform::GetTickCount();
       while (!stop) {
@@ -443,10 +634,29 @@ int RunDemo(int argc, char** argv) {
   }
 
   const platform::DWORD startTick = desktop.Now();
+  // A step of the platform clock with sources: the cameras hand over what
+  // was due by then before the views paint.
+  auto step = [&](platform::DWORD ms) {
+    desktop.Advance(ms);
+    stepped->Set(desktop.Now() - startTick);
+    stepped->WaitForCameras();
+    desktop.PumpUntilIdle();
+  };
+  for (auto& v : views) {
+    if (v->feed) v->feed->Start(v->window);
+  }
   int result = 0;
   bool saved = false;
   if (o.window) {
-    result = RunWindow(desktop, o, host, video, viewWindow);
+    result = RunWindow(desktop, o, host, views);
+  } else if (!o.sources.empty()) {
+    desktop.SetAutoPump(false);
+    step(0);
+    const platform::DWORD total = static_cast<platform::DWORD>(o.seconds) * 1000;
+    for (platform::DWORD t = 0; t < total; t += kStepMs) step(kStepMs);
+    // A little longer, so the last frame handed over gets its repaint.
+    for (platform::DWORD t = 0; t < 40; t += kStepMs) step(kStepMs);
+    desktop.SetAutoPump(true);
   } else {
     const platform::DWORD total = static_cast<platform::DWORD>(o.seconds) * 1000;
     for (platform::DWORD t = 0; t < total; t += kStepMs) {
@@ -459,29 +669,50 @@ int RunDemo(int argc, char** argv) {
   }
   stop = true;
   if (cameraThread.joinable()) cameraThread.join();
+  bool sourceFailed = false;
+  for (auto& v : views) {
+    if (!v->feed) continue;
+    v->feed->Stop();
+    sourceFailed = sourceFailed || v->feed->failed();
+  }
   if (!o.window) saved = desktop.SaveWindowPng(&host, o.out);
   const platform::DWORD ran = desktop.Now() - startTick;
-  video.CloseDialog();
+  for (auto& v : views) v->video.CloseDialog();
   host.DestroyWindow();
   if (result != 0) return result;
 
-  std::printf("view %dx%d of camera %d, %s frames, %s path, %s, %u.%u s on the platform clock\n", o.width, o.height,
-              o.camera, o.yuy2 ? "YUY2" : "24-bit", o.presentation ? "presentation" : "GDI",
-              o.window ? "real window" : "photographed", static_cast<unsigned>(ran / 1000),
-              static_cast<unsigned>(ran % 1000 / 100));
-  if (o.pull) std::printf("frames pulled by the view: %d\n", framesPulled);
-  else std::printf("frames pushed by the camera thread: %d\n", pushed.load());
+  const char* frames = o.yuy2 ? "YUY2" : "24-bit";
+  const char* path = o.presentation ? "presentation" : "GDI";
+  const char* shown = o.window ? "real window" : "photographed";
+  if (views.size() == 1) {
+    std::printf("view %dx%d of camera %d, %s frames, %s path, %s, %u.%u s on the platform clock\n", o.width, o.height,
+                o.camera, frames, path, shown, static_cast<unsigned>(ran / 1000),
+                static_cast<unsigned>(ran % 1000 / 100));
+  } else {
+    std::printf("%d views %dx%d of cameras %d to %d, %s frames, %s path, %s, %u.%u s on the platform clock\n",
+                static_cast<int>(views.size()), o.width, o.height, o.camera, views.back()->camera, frames, path, shown,
+                static_cast<unsigned>(ran / 1000), static_cast<unsigned>(ran % 1000 / 100));
+  }
+  if (!o.sources.empty()) {
+    for (const auto& v : views) std::printf("%s\n", SourceReport(*v, o.pull).c_str());
+  } else if (o.pull) {
+    std::printf("frames pulled by the view: %d\n", framesPulled);
+  } else {
+    std::printf("frames pushed by the camera thread: %d\n", pushed.load());
+  }
   std::printf("callbacks received:\n");
   for (const std::string& line : received) std::printf("  %s\n", line.c_str());
   if (!hostInput.empty()) {
     std::printf("input the host window received:\n");
     for (const std::string& line : hostInput) std::printf("  %s\n", line.c_str());
   }
-  if (o.window) return 0;
-  if (!saved) {
-    std::fprintf(stderr, "rzhost demo: could not write %s\n", o.out.c_str());
-    return 1;
+  if (!o.window) {
+    if (!saved) {
+      std::fprintf(stderr, "rzhost demo: could not write %s\n", o.out.c_str());
+      return 1;
+    }
+    std::printf("snapshot: %s\n", o.out.c_str());
   }
-  std::printf("snapshot: %s\n", o.out.c_str());
-  return 0;
+  // The errors were told as they happened; the exit status says there were.
+  return sourceFailed ? 1 : 0;
 }

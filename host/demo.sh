@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo behind ./run demo: the host tool over the example data folder.
 # Options are handed to `rzhost demo` (--pull, --yuy2, --presentation,
-# --size WxH, --camera N, --frame N, --seconds S). With --window it opens the
-# real window instead, until it is closed.
+# --size WxH, --camera N, --frame N, --seconds S, --source FILE_OR_URL). With
+# --window it opens the real window instead, until it is closed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/default/bin
@@ -10,13 +10,15 @@ out=$root/build/demo
 mkdir -p "$out"
 export PROGRAMDATA=$root/examples
 
+camera="a synthetic camera pushing 25 frames a second"
 for arg in "$@"; do
   if [ "$arg" = --window ]; then
     exec "$bin/rzhost" demo --out "$out/window.png" "$@"
   fi
+  if [ "$arg" = --source ]; then camera="the sources decoded on camera threads"; fi
 done
 
-echo "== rzhost demo: a live view of camera 0 with its sets, a synthetic camera pushing 25 frames a second"
+echo "== rzhost demo: a live view of camera 0 with its sets, $camera"
 "$bin/rzhost" demo --out "$out/live-view.png" "$@"
 echo
 echo "== the same view with YUY2 frames through the presentation library"

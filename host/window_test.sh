@@ -5,7 +5,9 @@
 # types keys, double-clicks and turns the wheel on the host window, resizes
 # the window and finally closes it. At each settled state the demo writes its
 # headless screen (SIGUSR1) and xwd photographs the real window; the two
-# must agree pixel for pixel.
+# must agree pixel for pixel. Then the same with a camera decoded from a
+# file (a still picture, so that the two can agree): the pointer on a set,
+# a click on it going to the view, not to the host window behind it.
 #
 #   host/window_test.sh [BIN_DIR]    (default build/default/bin)
 #
@@ -54,13 +56,34 @@ echo "display $DISPLAY"
 
 # ---- the demo in its window -------------------------------------------------------
 export PROGRAMDATA=$root/examples
-"$bin/rzhost" demo --window --frame 12 --seconds 120 --out "$work/screen.png" >"$work/demo.log" 2>&1 &
-demo_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^rzhost demo$' | head -1) ||
-  fail "the demo's window did not appear"
-[ -n "$wid" ] || fail "the demo's window did not appear"
+# Starts `rzhost demo --window ARGS...` and finds its window.
+start_demo() {
+  "$bin/rzhost" demo --window --seconds 120 --out "$work/screen.png" "$@" >"$work/demo.log" 2>&1 &
+  demo_pid=$!
+  snapshots=0
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^rzhost demo$' | head -1) ||
+    fail "the demo's window did not appear"
+  [ -n "$wid" ] || fail "the demo's window did not appear"
+}
 
-snapshots=0
+# Closes the window as a person would; the demo must end, and well.
+close_demo() {
+  "$bin/window_shot" close "$wid" || fail "the close request could not be sent"
+  local status=
+  for _ in $(seq 100); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+      status=0
+      wait "$demo_pid" || status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$status" ] || fail "the demo did not end within 10 s of the window's close"
+  demo_pid=
+  [ "$status" = 0 ] || fail "the demo ended with status $status"
+}
+
+start_demo --frame 12
 # Asks the demo for its screen as last shown and photographs the real window
 # right after: with a still camera and no input in between both show the
 # same state. $1 names the pair; $2 is the size the screen must have.
@@ -113,23 +136,37 @@ sleep 1.5
 compare_state resized 800x480
 
 # ---- closing the window ends the demo ---------------------------------------------------
-"$bin/window_shot" close "$wid" || fail "the close request could not be sent"
-status=
-for _ in $(seq 100); do
-  if ! kill -0 "$demo_pid" 2>/dev/null; then
-    status=0
-    wait "$demo_pid" || status=$?
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$status" ] || fail "the demo did not end within 10 s of the window's close"
-demo_pid=
-[ "$status" = 0 ] || fail "the demo ended with status $status"
-
+close_demo
 for expected in "WM_KEYDOWN 0x41" "WM_CHAR 0x61" "WM_KEYUP 0x41" "WM_KEYDOWN 0x1B" "WM_CHAR 0x1B" \
                 "WM_LBUTTONDOWN at 5,5" "WM_LBUTTONDBLCLK at 5,5" "WM_MOUSEWHEEL 120"; do
   grep -q "^  $expected\$" "$work/demo.log" || fail "the host window did not receive $expected"
 done
 echo "keys, double click and wheel reached the host window; closing the window ended the demo"
+mv "$work/demo.log" "$work/demo-synthetic.log"
+
+# ---- a camera decoded from a file ---------------------------------------------------------
+# One picture of testsrc for 4 s at 5 fps, played in rounds: every frame
+# the same (a lossless codec whose every frame stands alone), the view a
+# still picture of the 640 x 480 size the pointer's place above was worked
+# out for.
+command -v ffmpeg >/dev/null || fail "ffmpeg is not installed (Debian package ffmpeg)"
+ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=1 -frames:v 1 \
+  "$work/still.png" || fail "ffmpeg could not make a picture"
+ffmpeg -nostdin -hide_banner -loglevel error -y -loop 1 -framerate 5 -i "$work/still.png" -t 4 \
+  -c:v ffv1 -pix_fmt yuv420p "$work/still.mkv" || fail "ffmpeg could not make a clip"
+start_demo --source "$work/still.mkv" --loop
+xdotool mousemove --window "$wid" "$x" "$y"
+sleep 1.5
+compare_state source-pointer-on-set 672x392
+case "$SNAPSHOT_LINE" in
+  *" pointer $x,$y over view") ;;
+  *) fail "the headless pointer is not on set 0 at $x,$y in the source's view: $SNAPSHOT_LINE" ;;
+esac
+xdotool click 1
+sleep 0.5
+close_demo
+if grep -q "^  WM_LBUTTONDOWN" "$work/demo.log"; then fail "the click on the view went to the host window"; fi
+grep -q "^camera 0: $work/still.mkv (ffv1 640x480 yuv420p, 5 fps): [1-9][0-9]* frames pushed" "$work/demo.log" ||
+  fail "the source's camera thread reported no frames"
+echo "the decoded camera's view showed in the real window and took the click on its set"
 echo "window test passed (pictures in $work)"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -69,4 +70,58 @@ TEST(GdiConcurrencyTest, ThreadsDrawWithTheirOwnObjectsWhileOthersComeAndGo) {
   DeleteObject(shared.load());
   EXPECT_EQ(wrongPixels.load(), 0);
   EXPECT_EQ(wrongWrappers.load(), 0);
+}
+
+// Realised fonts and their glyph images are shared by every context that
+// selects the same font; the font cache starts afresh while they are in use.
+TEST(GdiConcurrencyTest, ThreadsDrawTextWithSharedFontsWhileTheCacheTurnsOver) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 60;
+  const char kText[] = "Module 01, Relay 3";
+  auto draw = [&](std::vector<std::uint32_t>* out) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 120, 16);
+    HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    SelectObject(dc, bitmap);
+    SelectObject(dc, font);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    const bool drawn = TextOutA(dc, 1, 1, kText, sizeof kText - 1);
+    out->clear();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 120; ++x) out->push_back(GetPixel(dc, x, y));
+    DeleteDC(dc);
+    DeleteObject(font);
+    DeleteObject(bitmap);
+    return drawn;
+  };
+  std::vector<std::uint32_t> reference;
+  ASSERT_TRUE(draw(&reference));
+
+  std::atomic<bool> churned{false};
+  std::atomic<int> wrong{0};
+  std::thread churn([&] {
+    // More distinct fonts than the cache keeps.
+    for (int size = 1; size <= 300; ++size) {
+      HDC dc = CreateCompatibleDC(nullptr);
+      HFONT font = CreateFontA(-size, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+      SelectObject(dc, font);
+      SIZE extent{};
+      GetTextExtentPoint32A(dc, "x", 1, &extent);
+      DeleteDC(dc);
+      DeleteObject(font);
+    }
+    churned = true;
+  });
+  std::vector<std::thread> painters;
+  for (int t = 0; t < kThreads; ++t) {
+    painters.emplace_back([&] {
+      std::vector<std::uint32_t> mine;
+      for (int i = 0; i < kRounds || !churned.load(); ++i)
+        if (!draw(&mine) || mine != reference) wrong++;
+    });
+  }
+  churn.join();
+  for (auto& p : painters) p.join();
+  EXPECT_EQ(wrong.load(), 0);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/headless/ui/Cursor.h"
 #include "platform/headless/ui/ResourceTable.h"
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinUser.h"
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
@@ -73,6 +74,21 @@ TEST_F(UiDialogTest, ViewTemplateMakesAChildInShellFontUnits) {
   RECT r;
   view.GetClientRect(&r);
   EXPECT_EQ(r, (RECT{0, 0, 438, 286}));  // 292 x 176 dialog units
+  // The units are the template's font measured as Windows measures it: the
+  // 52 letters' average width, rounded, and the line height.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, t->fontName);
+  SelectObject(dc, font);
+  SIZE letters{};
+  ASSERT_TRUE(GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters));
+  TEXTMETRICA tm{};
+  ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+  DeleteDC(dc);
+  DeleteObject(font);
+  EXPECT_STREQ(t->fontName, "MS Shell Dlg");
+  EXPECT_EQ(t->fontPointSize, 8);
+  EXPECT_EQ(view.GetBaseUnits().cx, (letters.cx / 26 + 1) / 2);
+  EXPECT_EQ(view.GetBaseUnits().cy, tm.tmHeight);
   EXPECT_TRUE(view.GetChildren().empty());
   EXPECT_EQ(view.GetClassName(), "#32770");
 }
@@ -304,6 +320,36 @@ TEST_F(UiToolTipTest, InactiveControlShowsNothing) {
   EXPECT_EQ(tip.GetToolCount(), 1);
   EXPECT_EQ(tip.GetMaxTipWidth(), 300);
   EXPECT_EQ(tip.ControlStyle(), TTS_ALWAYSTIP);
+}
+
+TEST_F(UiToolTipTest, TipIsAsLargeAsItsTextInTheGuiFontAndDrawsIt) {
+  const std::string text = "Module 01, Relay 3, Note: Gate";
+  tip.UpdateTipText(text.c_str(), &owner);
+  desktop.MovePointer(In(50, 50));
+  desktop.Advance(500);
+  ASSERT_TRUE(tip.IsTipShown());
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE extent{};
+  ASSERT_TRUE(GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent));
+  DeleteDC(dc);
+  RECT r;
+  tip.GetWindowRect(&r);
+  EXPECT_EQ(r.right - r.left, extent.cx + 8);
+  EXPECT_EQ(r.bottom - r.top, extent.cy + 8);
+  // Ink inside the client area only within 4 pixels of the outer edge.
+  RECT client;
+  tip.GetClientRect(&client);
+  const POINT origin = Desktop::ScreenPoint(&tip, 0, 0);
+  int ink = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) {
+      if (desktop.WindowPixel(&tip, x, y) == GetSysColor(COLOR_INFOBK)) continue;
+      ++ink;
+      const int wx = origin.x + x - r.left, wy = origin.y + y - r.top;
+      EXPECT_TRUE(wx >= 4 && wx <= r.right - r.left - 4 && wy >= 4 && wy < r.bottom - r.top - 4) << wx << "," << wy;
+    }
+  EXPECT_GT(ink, 100);
 }
 
 TEST_F(UiToolTipTest, LongLinesWrapAtTheMaximumWidth) {

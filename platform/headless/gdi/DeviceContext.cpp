@@ -694,13 +694,14 @@ void DeviceContext::PaintLine(const RealizedFont& font, const ShapedLine& line, 
     });
   }
 
+  const RealizedFont::Strokes& strokes = font.Decorations();
   if (font.Asked().lfUnderline)
-    stroke(0, line.width, static_cast<long long>(baseline) + font.underlineOffset, font.underlineThickness, color);
+    stroke(0, line.width, static_cast<long long>(baseline) + strokes.underlineOffset, strokes.underlineThickness, color);
   if (font.Asked().lfStrikeOut)
-    stroke(0, line.width, static_cast<long long>(baseline) + font.strikeOutOffset, font.strikeOutThickness, color);
+    stroke(0, line.width, static_cast<long long>(baseline) + strokes.strikeOutOffset, strokes.strikeOutThickness, color);
   if (prefixLeft < prefixRight)
-    stroke(prefixLeft, prefixRight, static_cast<long long>(baseline) + font.underlineOffset, font.underlineThickness,
-           color);
+    stroke(prefixLeft, prefixRight, static_cast<long long>(baseline) + strokes.underlineOffset,
+           strokes.underlineThickness, color);
 }
 
 BOOL DeviceContext::TextOut(int x, int y, const char* text, int count) {
@@ -731,7 +732,9 @@ int DeviceContext::DrawText(const char* text, int count, RECT* rect, UINT format
   if (!rect || !TextLength(text, count, true, &length)) return 0;
   const auto font = Font();
   const TEXTMETRICA& tm = font->Metrics();
-  const TextBox box = LayOutTextBox(*font, DecodeAnsi(text, length), rect->right - rect->left, format);
+  const long long boxWidth = static_cast<long long>(rect->right) - rect->left;
+  const TextBox box = LayOutTextBox(*font, DecodeAnsi(text, length),
+                                    static_cast<int>(std::min<long long>(std::max(boxWidth, 0LL), INT32_MAX)), format);
   if (box.lines.empty()) {
     if (format & DT_CALCRECT) {
       rect->right = rect->left;

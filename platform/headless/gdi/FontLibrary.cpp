@@ -312,8 +312,37 @@ FontLibrary& FontLibrary::Instance() {
   return *library;
 }
 
+namespace {
+
+// The installed fonts and fontconfig's caches of them, without the system's
+// or the user's substitution rules: the face map above decides what stands
+// for what, the same on every machine.
+constexpr char kFontConfiguration[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>
+)";
+
+FcConfig* LoadConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return nullptr;
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfiguration), FcTrue) ||
+      !FcConfigBuildFonts(config)) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return config;
+}
+
+}  // namespace
+
 FontLibrary::FontLibrary() : state_(new State) {
-  state_->config = FcInitLoadConfigAndFonts();
+  state_->config = LoadConfiguration();
   if (FT_Init_FreeType(&state_->ft) != 0) state_->ft = nullptr;
 }
 
@@ -369,15 +398,20 @@ std::shared_ptr<const RealizedFont> FontLibrary::Realize(const LOGFONTA& asked) 
   std::vector<RealizedFont::Face> faces;
   std::vector<State::Match> matches;
   bool found = false;
-  bool standsIn = false;  // the first face stands in for a Windows face
+  // The first face stands in for a Windows face: one the map names, or a
+  // default taken for a face that is not installed, as Windows takes Arial,
+  // Times New Roman or Courier New then. A face asked for by its own name
+  // is itself.
+  bool standsIn = false;
   {
     std::lock_guard<std::mutex> hold(state_->openLock);
     State::Match m;
     if (!mapped.empty()) {
-      found = standsIn = state_->Find(mapped.c_str(), weight, italic, true, &m);
+      found = state_->Find(mapped.c_str(), weight, italic, true, &m);
     } else if (!faceName.empty()) {
       found = state_->Find(faceName.c_str(), weight, italic, true, &m);
     }
+    standsIn = found ? !mapped.empty() : true;
     const char* const* fallbacks = kind == Kind::Mono ? kMonoFallback : kind == Kind::Serif ? kSerifFallback : kSansFallback;
     for (std::size_t i = 0; !found && i < kFallbackCount; ++i) {
       // The generic name last takes whatever fontconfig has.
@@ -432,21 +466,22 @@ std::shared_ptr<const RealizedFont> FontLibrary::Realize(const LOGFONTA& asked) 
 
   FT_Face first = faces.empty() ? nullptr : faces.front().ft;
   const TEXTMETRICA tm = MetricsFor(f, first, sizes, kind, standsIn);
-  auto font = std::make_shared<RealizedFont>(f, std::move(faces), tm);
+  RealizedFont::Strokes strokes;
   if (first) {
     const double scale = sizes.em / (first->units_per_EM > 0 ? first->units_per_EM : 2048);
     auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(first, FT_SFNT_POST));
     if (post && post->underlineThickness > 0) {
-      font->underlineOffset = std::max(1L, std::lround(-post->underlinePosition * scale));
-      font->underlineThickness = std::max(1L, std::lround(post->underlineThickness * scale));
+      strokes.underlineOffset = static_cast<int>(std::max(1L, std::lround(-post->underlinePosition * scale)));
+      strokes.underlineThickness = static_cast<int>(std::max(1L, std::lround(post->underlineThickness * scale)));
     }
     if (const TT_OS2* os2 = Os2Of(first); os2 && os2->yStrikeoutSize > 0) {
-      font->strikeOutOffset = -std::lround(os2->yStrikeoutPosition * scale);
-      font->strikeOutThickness = std::max(1L, std::lround(os2->yStrikeoutSize * scale));
+      strokes.strikeOutOffset = static_cast<int>(-std::lround(os2->yStrikeoutPosition * scale));
+      strokes.strikeOutThickness = static_cast<int>(std::max(1L, std::lround(os2->yStrikeoutSize * scale)));
     }
   } else {
-    font->strikeOutOffset = -std::lround(sizes.em / 3);
+    strokes.strikeOutOffset = static_cast<int>(-std::lround(sizes.em / 3));
   }
+  auto font = std::make_shared<RealizedFont>(f, std::move(faces), tm, strokes);
 
   std::vector<std::shared_ptr<const RealizedFont>> dropped;  // released after the lock
   std::lock_guard<std::mutex> hold(state_->cacheLock);

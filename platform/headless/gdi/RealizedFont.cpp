@@ -12,8 +12,9 @@
 
 namespace platform {
 
-RealizedFont::RealizedFont(const LOGFONTA& asked, std::vector<Face> faces, const TEXTMETRICA& metrics)
-    : asked_(asked), faces_(std::move(faces)), metrics_(metrics) {}
+RealizedFont::RealizedFont(const LOGFONTA& asked, std::vector<Face> faces, const TEXTMETRICA& metrics,
+                           const Strokes& strokes)
+    : asked_(asked), faces_(std::move(faces)), metrics_(metrics), strokes_(strokes) {}
 
 RealizedFont::~RealizedFont() {
   for (Face& face : faces_) FontLibrary::Instance().CloseFace(face);

@@ -50,13 +50,23 @@ class PLATFORM_API RealizedFont {
     bool obliqued = false;
   };
 
-  RealizedFont(const LOGFONTA& asked, std::vector<Face> faces, const TEXTMETRICA& metrics);
+  // Underline and strike-out strokes: offset below the baseline (negative:
+  // above) and thickness, in pixels.
+  struct Strokes {
+    int underlineOffset = 1;
+    int underlineThickness = 1;
+    int strikeOutOffset = -3;
+    int strikeOutThickness = 1;
+  };
+
+  RealizedFont(const LOGFONTA& asked, std::vector<Face> faces, const TEXTMETRICA& metrics, const Strokes& strokes);
   ~RealizedFont();
   RealizedFont(const RealizedFont&) = delete;
   RealizedFont& operator=(const RealizedFont&) = delete;
 
   const LOGFONTA& Asked() const { return asked_; }
   const TEXTMETRICA& Metrics() const { return metrics_; }
+  const Strokes& Decorations() const { return strokes_; }
   // The family of the first face; empty when no face could be opened at all
   // (no fonts installed), in which case text measures nothing and paints
   // nothing, though the metrics still follow the size asked for.
@@ -73,17 +83,11 @@ class PLATFORM_API RealizedFont {
   // index out of range. Valid as long as this font lives.
   const GlyphImage* Glyph(std::size_t face, std::uint32_t glyphId) const;
 
-  // Underline and strike-out strokes: offset below the baseline (negative:
-  // above) and thickness, in pixels.
-  int underlineOffset = 1;
-  int underlineThickness = 1;
-  int strikeOutOffset = -3;
-  int strikeOutThickness = 1;
-
  private:
   LOGFONTA asked_;
   std::vector<Face> faces_;
   TEXTMETRICA metrics_;
+  Strokes strokes_;
   mutable std::mutex glyphLock_;
   mutable std::unordered_map<std::uint64_t, std::unique_ptr<GlyphImage>> glyphs_;
 };

@@ -117,22 +117,17 @@ std::vector<Run> Runs(const RealizedFont& font, const std::u32string& text, cons
       faces[i] = font.FaceFor(c);
     }
   }
-  // Neutral characters take the script of what they stand between: the one
-  // before, or at the start the first one after.
-  hb_script_t last = HB_SCRIPT_COMMON;
+  // Neutral characters take the script of the letters before them; those
+  // at the start, of the first letters after them.
+  std::size_t firstLetter = 0;
+  while (firstLetter < n && IsNeutralScript(scripts[firstLetter])) ++firstLetter;
+  hb_script_t last = firstLetter < n ? scripts[firstLetter] : HB_SCRIPT_COMMON;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!IsNeutralScript(scripts[i])) {
-      last = scripts[i];
-    } else {
+    if (IsNeutralScript(scripts[i])) {
       scripts[i] = last;
+    } else {
+      last = scripts[i];
     }
-  }
-  for (std::size_t i = 0; i < n && IsNeutralScript(scripts[i]); ++i) {
-    std::size_t j = i;
-    while (j < n && IsNeutralScript(scripts[j])) ++j;
-    const hb_script_t next = j < n ? scripts[j] : HB_SCRIPT_COMMON;
-    for (std::size_t k = i; k < j; ++k) scripts[k] = next;
-    break;
   }
   std::vector<Run> runs;
   for (std::size_t i = 0; i < n; ++i) {
@@ -196,12 +191,12 @@ ShapedRun ShapeRun(const RealizedFont& font, const std::u32string& text, const R
 // Reverses, from the highest level down to the lowest odd one, every
 // stretch of runs at that level or above: the runs then stand left to right.
 void ToDisplayOrder(std::vector<std::size_t>& order, const std::vector<Run>& runs) {
-  FriBidiLevel highest = 0, lowestOdd = 255;
+  int highest = 0, lowestOdd = INT_MAX;
   for (const Run& r : runs) {
-    highest = std::max(highest, r.level);
-    if (r.level & 1) lowestOdd = std::min(lowestOdd, r.level);
+    highest = std::max<int>(highest, r.level);
+    if (r.level & 1) lowestOdd = std::min<int>(lowestOdd, r.level);
   }
-  for (int level = highest; level >= lowestOdd && level > 0; --level) {
+  for (int level = highest; level >= lowestOdd; --level) {
     for (std::size_t i = 0; i < order.size();) {
       if (runs[order[i]].level < level) {
         ++i;

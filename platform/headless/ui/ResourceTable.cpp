@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -268,7 +269,7 @@ SIZE DialogBaseUnits(const char* fontName, int pointSize) {
     if (it != cache->end()) return it->second;
   }
   LOGFONTA record{};
-  const bool system = !fontName || !*fontName || std::string(fontName) == "System";
+  const bool system = !fontName || !*fontName || strcasecmp(fontName, "System") == 0;
   if (system) {
     record = FontLibrary::SystemFontRecord();
   } else {

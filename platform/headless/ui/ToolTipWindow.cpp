@@ -28,6 +28,7 @@ constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kAutoPopTimer = 2;
 constexpr UINT_PTR kLeaveTimer = 3;
 constexpr UINT kLeaveCheck = 100;
+// From the tip's outer edge to its text, border included.
 constexpr int kPadding = 4;
 // Without a maximum width a tip is as wide as its longest line.
 constexpr int kUnlimitedWidth = 1 << 20;
@@ -253,7 +254,11 @@ void Paint(HWND tip, const ToolTip& t) {
   HGDIOBJ previous = SelectObject(dc, TipFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-  RECT r{kPadding, kPadding, kPadding + TextWidth(t), client.bottom - kPadding};
+  // The client area starts inside the border; the padding is counted from
+  // the outer edge.
+  const RECT in = WindowSystem::NonClientInsets(static_cast<DWORD>(GetWindowLongPtrA(tip, GWL_STYLE)),
+                                                static_cast<DWORD>(GetWindowLongPtrA(tip, GWL_EXSTYLE)));
+  RECT r{kPadding - in.left, kPadding - in.top, kPadding - in.left + TextWidth(t), client.bottom - (kPadding - in.bottom)};
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, TipFormat(t));
   SelectObject(dc, previous);
   EndPaint(tip, &ps);
