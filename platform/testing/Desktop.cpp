@@ -317,13 +317,30 @@ void Desktop::AnswerNextMessageBox(int result) { messageBoxAnswers_.push_back(re
 
 int Desktop::AnswerMessageBox(const std::string& text, const std::string& caption, HWND owner, UINT type,
                               int defaultAnswer) {
-  int answer = defaultAnswer;
+  if (modalFrame_) {
+    // A person answers it on the live screen.
+    modalFrame_();
+    return WindowSystem::kMessageBoxKeepOpen;
+  }
+  ShownMessageBox shown{owner, text, caption, type, defaultAnswer};
+  if (!messageBoxScripts_.empty()) {
+    std::function<int(const ShownMessageBox&)> script = std::move(messageBoxScripts_.front());
+    messageBoxScripts_.pop_front();
+    int answer = script(shown);
+    shown.answer = answer;
+    messageBoxes_.push_back(shown);
+    return answer == kMessageBoxByInput ? WindowSystem::kMessageBoxKeepOpen : answer;
+  }
   if (!messageBoxAnswers_.empty()) {
-    answer = messageBoxAnswers_.front();
+    shown.answer = messageBoxAnswers_.front();
     messageBoxAnswers_.pop_front();
   }
-  messageBoxes_.push_back(ShownMessageBox{owner, text, caption, type, answer});
-  return answer;
+  messageBoxes_.push_back(shown);
+  return shown.answer;
+}
+
+void Desktop::OnNextMessageBox(std::function<int(const ShownMessageBox&)> answer) {
+  messageBoxScripts_.push_back(std::move(answer));
 }
 
 void Desktop::OnNextMenu(std::function<UINT(const ShownMenu&)> choose) { menuScripts_.push_back(std::move(choose)); }

@@ -137,6 +137,11 @@ class PLATFORM_API Desktop {
   // The next message box is answered with `result`; unscripted boxes get
   // their default button.
   void AnswerNextMessageBox(int result);
+  // The next message box is answered by `answer`, which may look at the
+  // screen and return the button a person would press, or kMessageBoxByInput
+  // when it clicked or typed itself and the box should take that input.
+  static constexpr int kMessageBoxByInput = -2;
+  void OnNextMessageBox(std::function<int(const ShownMessageBox&)> answer);
   const std::vector<ShownMessageBox>& MessageBoxes() const { return messageBoxes_; }
   // The next modal dialog runs `action` once its loop is idle; the action
   // may drive input or call EndDialog. A dialog without a script left, or
@@ -171,6 +176,7 @@ class PLATFORM_API Desktop {
   bool record_ = false;
   std::vector<MSG> dispatched_;
   std::deque<int> messageBoxAnswers_;
+  std::deque<std::function<int(const ShownMessageBox&)>> messageBoxScripts_;
   std::vector<ShownMessageBox> messageBoxes_;
   std::deque<std::function<void(CDialog&)>> modalScripts_;
   std::vector<ShownDialog> dialogs_;

@@ -1161,15 +1161,10 @@ int DefaultButton(UINT type) {
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   MessageBoxRecord record{owner, text ? text : "", caption ? caption : "Error", type, DefaultButton(type)};
-  std::function<int(const MessageBoxRecord&)> responder;
-  {
-    Lock lock(WS().treeLock);
-    responder = WS().messageBoxResponder;
-  }
   // The owner cannot be used while the box is up, as with a real modal box.
   HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   BOOL wasDisabled = top ? EnableWindow(top, FALSE) : FALSE;
-  int result = responder ? responder(record) : record.result;
+  int result = RunMessageBox(top, record);
   if (top && !wasDisabled) EnableWindow(top, TRUE);
   return result;
 }

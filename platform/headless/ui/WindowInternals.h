@@ -29,6 +29,11 @@ LRESULT ToolTipWindowProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam);
 // The window procedure of the menu window class ("#32768").
 LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The message box's window class, and the box's modal loop: the answer.
+struct MessageBoxRecord;
+LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+int RunMessageBox(HWND owner, const MessageBoxRecord& record);
+
 // Hosts pass rectangles near the ends of the integer range; positions and
 // sizes saturate instead of overflowing.
 inline LONG SaturatedAdd(LONG a, LONG b) {

@@ -168,6 +168,9 @@ class PLATFORM_API WindowSystem {
 
   // ---- hooks of the desktop driver ------------------------------------------
   // Answers a message box; unset: the default button.
+  // Answers a message box once its loop is idle: the button's id, or
+  // kMessageBoxKeepOpen when it delivered input and the box goes on.
+  static constexpr int kMessageBoxKeepOpen = -2;
   std::function<int(const MessageBoxRecord&)> messageBoxResponder;
   // Runs when a modal loop has nothing to do; returns true when it acted.
   // Unset: the loop waits for messages, as on a real screen.
