@@ -74,6 +74,20 @@ Desktop::Desktop(int width, int height, DWORD startTick) {
     ws.messageBoxResponder = [this](const MessageBoxRecord& r) {
       return AnswerMessageBox(r.text, r.caption, r.owner, r.type, r.result);
     };
+    ws.colorResponder = [this](const ColorDialogRecord& r) -> long long {
+      if (modalFrame_) {
+        modalFrame_();
+        return WindowSystem::kColorKeepOpen;
+      }
+      ShownColorDialog shown{r.owner, r.initial, r.custom, kColorCancelled};
+      if (!colorScripts_.empty()) {
+        auto script = std::move(colorScripts_.front());
+        colorScripts_.pop_front();
+        shown.answer = script(shown);
+      }
+      colorDialogs_.push_back(shown);
+      return shown.answer == kColorByInput ? WindowSystem::kColorKeepOpen : shown.answer;
+    };
     ws.menuResponder = [this](const MenuRecord& r) {
       ShownMenu menu{r.owner, r.at, r.flags, {}, 0, false};
       for (const MenuItemRecord& i : r.items) menu.items.push_back(Shown(i));
@@ -95,6 +109,7 @@ Desktop::~Desktop() {
     ws.messageBoxResponder = nullptr;
     ws.modalIdleResponder = nullptr;
     ws.menuResponder = nullptr;
+    ws.colorResponder = nullptr;
     ws.clipActive = false;
     ws.buttons = 0;
   }
@@ -337,6 +352,10 @@ int Desktop::AnswerMessageBox(const std::string& text, const std::string& captio
   }
   messageBoxes_.push_back(shown);
   return shown.answer;
+}
+
+void Desktop::OnNextColorDialog(std::function<long long(const ShownColorDialog&)> answer) {
+  colorScripts_.push_back(std::move(answer));
 }
 
 void Desktop::OnNextMessageBox(std::function<int(const ShownMessageBox&)> answer) {

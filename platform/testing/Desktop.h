@@ -11,6 +11,7 @@
 // drives (the UI thread); input is delivered through that thread's queue.
 // Input calls pump until idle afterwards unless auto-pumping is switched off,
 // so a test can also look at the queue between events.
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -55,6 +56,14 @@ struct ShownMenu {
   std::vector<ShownMenuItem> items;
   UINT chosen;
   bool answered;  // false: no script was left and it was dismissed
+};
+
+// A colour chooser as the user saw it, and what came of it.
+struct ShownColorDialog {
+  HWND owner;
+  COLORREF initial;
+  std::array<COLORREF, 16> custom;
+  long long answer;  // the colour chosen, or kColorCancelled
 };
 
 struct ShownDialog {
@@ -136,6 +145,13 @@ class PLATFORM_API Desktop {
   // ---- scripted answers ---------------------------------------------------------
   // The next message box is answered with `result`; unscripted boxes get
   // their default button.
+  // The next colour chooser is answered by `answer`: the colour a person
+  // picks with OK, kColorCancelled, or kColorByInput when it clicked or
+  // typed itself. Choosers without a script are cancelled.
+  static constexpr long long kColorCancelled = -1;
+  static constexpr long long kColorByInput = -2;
+  void OnNextColorDialog(std::function<long long(const ShownColorDialog&)> answer);
+  const std::vector<ShownColorDialog>& ColorDialogs() const { return colorDialogs_; }
   void AnswerNextMessageBox(int result);
   // The next message box is answered by `answer`, which may look at the
   // screen and return the button a person would press, or kMessageBoxByInput
@@ -175,6 +191,8 @@ class PLATFORM_API Desktop {
   bool autoPump_ = true;
   bool record_ = false;
   std::vector<MSG> dispatched_;
+  std::deque<std::function<long long(const ShownColorDialog&)>> colorScripts_;
+  std::vector<ShownColorDialog> colorDialogs_;
   std::deque<int> messageBoxAnswers_;
   std::deque<std::function<int(const ShownMessageBox&)>> messageBoxScripts_;
   std::vector<ShownMessageBox> messageBoxes_;

@@ -34,6 +34,9 @@ struct MessageBoxRecord;
 LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int RunMessageBox(HWND owner, const MessageBoxRecord& record);
 
+// The colour chooser's window class.
+LRESULT ColorChooserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Hosts pass rectangles near the ends of the integer range; positions and
 // sizes saturate instead of overflowing.
 inline LONG SaturatedAdd(LONG a, LONG b) {

@@ -43,6 +43,7 @@ WindowSystem::WindowSystem() {
   classes["ListBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["Edit"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["#32770Box"] = WindowClassInfo{MessageBoxWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, GetSysColor(COLOR_WINDOW), arrow};
+  classes["#32770Color"] = WindowClassInfo{ColorChooserWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, GetSysColor(COLOR_BTNFACE), arrow};
   classes["#32768"] = WindowClassInfo{MenuWindowProc, CS_SAVEBITS, true, GetSysColor(COLOR_MENU), arrow};
   classes["tooltips_class32"] = WindowClassInfo{ToolTipWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 225), arrow};
 }

@@ -16,6 +16,7 @@
 //
 // Index: handles - geometry - visible regions - exposure and invalidation -
 // hit testing - pointer input - hooks.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,6 +70,13 @@ struct MenuRecord {
   POINT at;  // the top-left corner of the menu on the screen
   UINT flags;
   std::vector<MenuItemRecord> items;
+};
+
+// A colour chooser as ChooseColorA showed it.
+struct ColorDialogRecord {
+  HWND owner;
+  COLORREF initial;
+  std::array<COLORREF, 16> custom;
 };
 
 // The items of a menu, submenus included.
@@ -171,6 +179,11 @@ class PLATFORM_API WindowSystem {
   // Answers a message box once its loop is idle: the button's id, or
   // kMessageBoxKeepOpen when it delivered input and the box goes on.
   static constexpr int kMessageBoxKeepOpen = -2;
+  // Answers a colour chooser once its loop is idle: the colour chosen with
+  // OK, kColorCancel, or kColorKeepOpen when it delivered input.
+  static constexpr long long kColorCancel = -1;
+  static constexpr long long kColorKeepOpen = -2;
+  std::function<long long(const ColorDialogRecord&)> colorResponder;
   std::function<int(const MessageBoxRecord&)> messageBoxResponder;
   // Runs when a modal loop has nothing to do; returns true when it acted.
   // Unset: the loop waits for messages, as on a real screen.
