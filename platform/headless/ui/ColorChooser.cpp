@@ -210,44 +210,29 @@ BOOL ChooseColorA(CHOOSECOLORA* choose) {
   RECT in = WindowSystem::NonClientInsets(WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME);
   int w = client.cx + in.left + in.right;
   int h = client.cy + in.top + in.bottom;
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (owner) GetWindowRect(owner, &area);
-  int x = std::max(0, area.left + ((area.right - area.left) - w) / 2);
-  int y = std::max(0, area.top + ((area.bottom - area.top) - h) / 2);
+  POINT at = CentredOver(owner, w, h);
   BOOL ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   HWND hwnd = CreateWindowInternal(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "#32770Color", "Colour", WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                                   x, y, w, h, nullptr, nullptr, nullptr, nullptr,
+                                   at.x, at.y, w, h, nullptr, nullptr, nullptr, nullptr,
                                    [&](Window& window) { window.control = chooser; });
   HWND focus = hwnd ? SetFocus(hwnd) : nullptr;
   ColorDialogRecord record{choose->hwndOwner, chooser->current, {}};
   for (int i = 0; i < 16; ++i) record.custom[static_cast<std::size_t>(i)] = choose->lpCustColors[i];
-  std::shared_ptr<MessageQueue> queue = MessageQueue::ForCurrentThread();
-  while (hwnd && !chooser->done && IsWindow(hwnd)) {
-    MSG msg;
-    if (queue->Peek(&msg, nullptr, true)) {
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        break;
-      }
-      DispatchMessageA(&msg);
-      continue;
-    }
+  RunModalLoop([&] { return !hwnd || chooser->done || !IsWindow(hwnd); }, [&] {
     std::function<long long(const ColorDialogRecord&)> responder;
     {
       Lock lock(ws.treeLock);
       responder = ws.colorResponder;
     }
-    if (!responder) {
-      queue->WaitForWork();
-      continue;
-    }
+    if (!responder) return false;
     long long answer = responder(record);
-    if (answer == WindowSystem::kColorKeepOpen) continue;
+    if (answer == WindowSystem::kColorKeepOpen) return true;
     chooser->done = true;
     chooser->accepted = answer >= 0;
     if (answer >= 0) chooser->current = static_cast<COLORREF>(answer) & 0x00FFFFFFu;
-  }
+    return true;
+  });
   if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(focus)) SetFocus(focus);

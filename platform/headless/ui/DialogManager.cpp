@@ -7,6 +7,9 @@
 // down), WM_INITDIALOG, and then, when the template has WS_VISIBLE,
 // WM_SHOWWINDOW.
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/api/WinUser.h"
 #include "platform/headless/resource/DialogResource.h"
 #include "platform/headless/ui/MessageQueue.h"
@@ -54,8 +57,9 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPRO
     int w = r.right - r.left;
     int h = r.bottom - r.top;
     if (modal || (t.style & DS_CENTER)) {
-      r.left = area.left + ((area.right - area.left) - w) / 2;
-      r.top = area.top + ((area.bottom - area.top) - h) / 2;
+      POINT at = CentredOver(parent, w, h);
+      r.left = at.x;
+      r.top = at.y;
     } else {
       r.left = SaturatedAdd(r.left, area.left);
       r.top = SaturatedAdd(r.top, area.top);
@@ -86,39 +90,26 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPRO
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-void RunModalLoop(HWND dialog, const std::shared_ptr<Window>& record, HWND owner) {
+void RunDialogLoop(HWND dialog, const std::shared_ptr<Window>& record, HWND owner) {
   WindowSystem& ws = WindowSystem::Instance();
-  std::shared_ptr<MessageQueue> queue = MessageQueue::ForCurrentThread();
   auto ended = [&] {
     Lock lock(ws.treeLock);
-    return record->ended;
+    return record->ended || !IsWindow(dialog);
   };
-  while (!ended() && IsWindow(dialog)) {
-    MSG msg;
-    if (queue->Peek(&msg, nullptr, true)) {
-      if (msg.message == WM_QUIT) {
-        // The quit belongs to the outer loop; it sees it again.
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        break;
-      }
-      DispatchMessageA(&msg);
-      continue;
-    }
+  RunModalLoop(ended, [&] {
     if (IsWindow(owner)) SendMessageA(owner, WM_ENTERIDLE, 0, reinterpret_cast<LPARAM>(dialog));
-    if (ended() || !IsWindow(dialog)) break;
+    if (ended()) return true;
     std::function<bool(HWND)> responder;
     {
       Lock lock(ws.treeLock);
       responder = ws.modalIdleResponder;
     }
-    if (!responder) {
-      queue->WaitForWork();
-      continue;
-    }
+    if (!responder) return false;
     // A driven screen has nobody else to answer: when the script has nothing
     // more to do, the dialog is cancelled rather than left waiting forever.
-    if (!responder(dialog) && !ended() && queue->Idle()) EndDialog(dialog, IDCANCEL);
-  }
+    if (!responder(dialog) && !ended() && MessageQueue::ForCurrentThread()->Idle()) EndDialog(dialog, IDCANCEL);
+    return true;
+  });
 }
 
 }  // namespace
@@ -141,7 +132,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   HWND dialog = MakeDialog(instance, t, owner, proc, param, true);
   std::shared_ptr<Window> record = WindowSystem::Instance().Hold(dialog);
-  if (record) RunModalLoop(dialog, record, owner);
+  if (record) RunDialogLoop(dialog, record, owner);
   // The owner comes back before the dialog goes, so it can take the focus.
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
@@ -211,6 +202,34 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
 LONG GetDialogBaseUnits() {
   SIZE base = DialogBaseUnits("System", 8);
   return static_cast<LONG>(MAKELPARAM(base.cx, base.cy));
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void RunModalLoop(const std::function<bool()>& finished, const std::function<bool()>& idle) {
+  std::shared_ptr<MessageQueue> queue = MessageQueue::ForCurrentThread();
+  while (!finished()) {
+    MSG msg;
+    if (queue->Peek(&msg, nullptr, true)) {
+      if (msg.message == WM_QUIT) {
+        // The quit belongs to the outer loop; it sees it again.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      DispatchMessageA(&msg);
+      continue;
+    }
+    if (!idle()) queue->WaitForWork();
+  }
+}
+
+POINT CentredOver(HWND owner, int width, int height) {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (owner) GetWindowRect(owner, &area);
+  return POINT{std::max(0, area.left + ((area.right - area.left) - width) / 2),
+               std::max(0, area.top + ((area.bottom - area.top) - height) / 2)};
 }
 
 }  // namespace platform

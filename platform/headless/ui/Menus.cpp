@@ -451,45 +451,31 @@ class MenuLoop {
   }
 
   void Run() {
-    std::shared_ptr<MessageQueue> queue = MessageQueue::ForCurrentThread();
     // The pointer and the keys go to the menu while it is up.
     SetCapture(levels_.front().window);
     HWND focus = SetFocus(levels_.front().window);
     MenuLoop* outer = currentLoop;
     currentLoop = this;
-    while (!done_ && !levels_.empty()) {
-      if (endMenuRequested) break;
-      MSG msg;
-      if (queue->Peek(&msg, nullptr, true)) {
-        if (msg.message == WM_QUIT) {
-          // The quit belongs to the outer loop; it sees it again.
-          PostQuitMessage(static_cast<int>(msg.wParam));
-          break;
-        }
-        DispatchMessageA(&msg);
-        continue;
-      }
+    RunModalLoop([&] { return done_ || levels_.empty() || endMenuRequested; }, [&] {
       std::function<long(const MenuRecord&)> responder;
       {
         WindowSystem& ws = WindowSystem::Instance();
         std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
         responder = ws.menuResponder;
       }
-      if (!responder) {
-        queue->WaitForWork();
-        continue;
-      }
+      if (!responder) return false;
       MenuRecord record{owner_, POINT{levels_.front().screen.left, levels_.front().screen.top}, flags_,
                         MenuRecords(levels_.front().menu)};
       long answer = responder(record);
       if (answer >= 0) {
         Choose(static_cast<UINT>(answer));
-      } else if (answer == WindowSystem::kMenuNoAnswer && queue->Idle()) {
+      } else if (answer == WindowSystem::kMenuNoAnswer && MessageQueue::ForCurrentThread()->Idle()) {
         // A driven screen has nobody else to answer: an unscripted menu is
         // dismissed rather than left open forever.
         Choose(0);
       }
-    }
+      return true;
+    });
     currentLoop = outer;
     if (GetCapture() == levels_.front().window) ReleaseCapture();
     if (IsWindow(focus)) SetFocus(focus);

@@ -251,42 +251,26 @@ int RunMessageBox(HWND owner, const MessageBoxRecord& record) {
   RECT in = WindowSystem::NonClientInsets(WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME);
   int w = client.cx + in.left + in.right;
   int h = client.cy + in.top + in.bottom;
-  // Centred over the owner, or over the screen.
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (owner) GetWindowRect(owner, &area);
-  int x = std::max(0, area.left + ((area.right - area.left) - w) / 2);
-  int y = std::max(0, area.top + ((area.bottom - area.top) - h) / 2);
+  POINT at = CentredOver(owner, w, h);
   HWND hwnd = CreateWindowInternal(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "#32770Box", record.caption.c_str(),
-                                   WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr, nullptr,
+                                   WS_POPUP | WS_CAPTION | WS_VISIBLE, at.x, at.y, w, h, nullptr, nullptr, nullptr, nullptr,
                                    [&](Window& window) { window.control = box; });
   if (!hwnd) return 0;
   HWND focus = SetFocus(hwnd);
-  std::shared_ptr<MessageQueue> queue = MessageQueue::ForCurrentThread();
-  while (!box->done && IsWindow(hwnd)) {
-    MSG msg;
-    if (queue->Peek(&msg, nullptr, true)) {
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        break;
-      }
-      DispatchMessageA(&msg);
-      continue;
-    }
+  RunModalLoop([&] { return box->done || !IsWindow(hwnd); }, [&] {
     std::function<int(const MessageBoxRecord&)> responder;
     {
       Lock lock(ws.treeLock);
       responder = ws.messageBoxResponder;
     }
-    if (!responder) {
-      queue->WaitForWork();
-      continue;
-    }
+    if (!responder) return false;
     int answer = responder(record);
     if (answer != WindowSystem::kMessageBoxKeepOpen) {
       box->result = answer;
       box->done = true;
     }
-  }
+    return true;
+  });
   int result = box->result;
   if (IsWindow(hwnd)) DestroyWindow(hwnd);
   if (IsWindow(focus)) SetFocus(focus);

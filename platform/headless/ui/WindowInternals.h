@@ -23,6 +23,18 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
                           int height, HWND parent, HMENU menu, HINSTANCE instance, void* param,
                           const std::function<void(Window&)>& prepare);
 
+// The nested message loop of everything modal (dialogs, menus, message
+// boxes, the colour chooser): dispatches the calling thread's messages until
+// `finished` says so or a WM_QUIT comes (which is posted again for the outer
+// loop). When nothing waits, `idle` runs: the test driver's turn to answer;
+// false when there is nobody to ask, and the loop then waits for input as
+// on a real screen.
+void RunModalLoop(const std::function<bool()>& finished, const std::function<bool()>& idle);
+
+// Where a popup of that size goes: centred over `owner`'s window, or over
+// the screen without one, and never above or left of the screen.
+POINT CentredOver(HWND owner, int width, int height);
+
 // The window procedure of the tooltip control's class.
 LRESULT ToolTipWindowProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam);
 
