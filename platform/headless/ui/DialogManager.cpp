@@ -208,7 +208,8 @@ LONG GetDialogBaseUnits() {
 
 namespace platform {
 
-void RunModalLoop(const std::function<bool()>& finished, const std::function<bool()>& idle) {
+void RunModalLoop(const std::function<bool()>& finished, const std::function<bool()>& idle,
+                  const std::function<bool(MSG&)>& filter) {
   std::shared_ptr<MessageQueue> queue = MessageQueue::ForCurrentThread();
   while (!finished()) {
     MSG msg;
@@ -218,7 +219,7 @@ void RunModalLoop(const std::function<bool()>& finished, const std::function<boo
         PostQuitMessage(static_cast<int>(msg.wParam));
         return;
       }
-      DispatchMessageA(&msg);
+      if (!filter || !filter(msg)) DispatchMessageA(&msg);
       continue;
     }
     if (!idle()) queue->WaitForWork();

@@ -28,8 +28,10 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
 // `finished` says so or a WM_QUIT comes (which is posted again for the outer
 // loop). When nothing waits, `idle` runs: the test driver's turn to answer;
 // false when there is nobody to ask, and the loop then waits for input as
-// on a real screen.
-void RunModalLoop(const std::function<bool()>& finished, const std::function<bool()>& idle);
+// on a real screen. `filter`, when given, sees each message first and takes
+// it (true) instead of its window (a dialog's keyboard navigation).
+void RunModalLoop(const std::function<bool()>& finished, const std::function<bool()>& idle,
+                  const std::function<bool(MSG&)>& filter = nullptr);
 
 // Where a popup of that size goes: centred over `owner`'s window, or over
 // the screen without one, and never above or left of the screen.
