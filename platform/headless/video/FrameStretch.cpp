@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -304,35 +305,94 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
   }
 }
 
-// 24-bit rows whose columns advance by a constant `step` bytes (3 for one
-// to one, 9 for the usual three to one shrink, up to 12), four pixels per
-// store: each 16-byte load yields two pixels, or four when they are
-// adjacent. `p` is the first pixel; `left` is how many bytes may be read
-// from it. Returns the pixels done; the caller finishes the row.
-__attribute__((target("ssse3"))) std::size_t Bgr24StepRowSsse3(const std::uint8_t* p, std::size_t left,
-                                                                 std::size_t step, std::uint32_t* out,
-                                                                 std::size_t count) {
-  const std::size_t reach = step == 3 ? 16 : 2 * step + 16;  // bytes one group of four reads
-  if (left < reach) return 0;
-  const std::size_t groups = std::min(count / 4, (left - reach) / (4 * step) + 1);
-  if (step == 3) {
-    const __m128i adjacent = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-    for (std::size_t g = 0; g < groups; ++g) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * g));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_shuffle_epi8(a, adjacent));
-    }
-    return groups * 4;
+// 24-bit rows from shuffle controls worked out once per draw (see
+// Bgr24Groups below). A 16-byte load holds every pixel whose first byte lies
+// within 13 bytes of the load's start; the control picks each pixel's three
+// bytes and zeroes the X byte. Each function draws whole groups from the
+// grid start it is given, stops before a load would pass `avail` bytes from
+// the row start, and returns the pixels done; the caller finishes the row.
+// Quads: four adjacent pixels from one load at the first (every enlargement
+// and one to one; shrinks up to four to three). 16 control bytes a quad.
+__attribute__((target("ssse3"))) std::size_t Bgr24QuadsSsse3(const std::uint8_t* row, std::size_t avail,
+                                                               const std::uint32_t* offsets,
+                                                               const std::uint8_t* controls, std::uint32_t* out,
+                                                               std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count && offsets[i] + 16 <= avail; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(controls + 4 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(a, c));
   }
-  const char s = static_cast<char>(step);
-  const __m128i pair = _mm_setr_epi8(0, 1, 2, -128, s, static_cast<char>(s + 1), static_cast<char>(s + 2), -128, -128,
-                                     -128, -128, -128, -128, -128, -128, -128);
-  for (std::size_t g = 0; g < groups; ++g) {
-    const std::uint8_t* q = p + 4 * step * g;
-    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), pair);
-    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2 * step)), pair);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_unpacklo_epi64(a, b));
+  return i;
+}
+
+// Pairs: two pixels from each load at the first of the pair (shrinks up to
+// four to one). 8 control bytes a pair.
+__attribute__((target("ssse3"))) std::size_t Bgr24PairsSsse3(const std::uint8_t* row, std::size_t avail,
+                                                               const std::uint32_t* offsets,
+                                                               const std::uint8_t* controls, std::uint32_t* out,
+                                                               std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count && offsets[i + 2] + 16 <= avail; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 2]));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(controls + 4 * i));
+    const __m128i lo = _mm_shuffle_epi8(a, c);
+    const __m128i hi = _mm_shuffle_epi8(b, _mm_srli_si128(c, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi64(lo, hi));
   }
-  return groups * 4;
+  return i;
+}
+
+// The same eight pixels a store: the two 128-bit halves shuffle apart, each
+// from its own load.
+__attribute__((target("avx2"))) std::size_t Bgr24QuadsAvx2(const std::uint8_t* row, std::size_t avail,
+                                                             const std::uint32_t* offsets, const std::uint8_t* controls,
+                                                             std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count && offsets[i + 4] + 16 <= avail; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 4]));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls + 4 * i));
+    const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_shuffle_epi8(v, c));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t Bgr24PairsAvx2(const std::uint8_t* row, std::size_t avail,
+                                                             const std::uint32_t* offsets, const std::uint8_t* controls,
+                                                             std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count && offsets[i + 6] + 16 <= avail; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 2]));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 4]));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 6]));
+    // Pairs 0 and 2 in the low halves of the lanes' controls, 1 and 3 in
+    // the high halves.
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls + 4 * i));
+    const __m256i lo = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), c, 1), k);
+    const __m256i hi = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(b), d, 1),
+                                           _mm256_srli_si256(k, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_unpacklo_epi64(lo, hi));
+  }
+  return i;
+}
+
+// Steps wider than four pixels: one 4-byte gather per pixel. Offsets must
+// fit a signed 32-bit index; the caller checks.
+__attribute__((target("avx2"))) std::size_t Bgr24GatherAvx2(const std::uint8_t* row, std::size_t avail,
+                                                              const std::uint32_t* offsets, const std::uint8_t*,
+                                                              std::uint32_t* out, std::size_t count) {
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  std::size_t i = 0;
+  for (; i + 8 <= count && offsets[i + 7] + 4 <= avail; i += 8) {
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+    const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), e, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(v, rgb));
+  }
+  return i;
 }
 #endif
 
@@ -342,7 +402,20 @@ inline std::uint32_t Load4(const std::uint8_t* p) {
   return v;
 }
 
+// The shuffle control of a 24-bit pixel `r` bytes after its load's start:
+// its three bytes, then a zero.
+inline void PutControl(std::uint8_t* at, std::uint32_t r) {
+  at[0] = static_cast<std::uint8_t>(r);
+  at[1] = static_cast<std::uint8_t>(r + 1);
+  at[2] = static_cast<std::uint8_t>(r + 2);
+  at[3] = 0x80;
+}
+
 // ---------------------------------------------------------------- row sets
+
+// Quads and pairs hold columns whose first bytes lie within 13 bytes of
+// their group's first (a 16-byte load covers them); wider steps gather.
+enum class Bgr24Grouping { None, Quads, Pairs, Gather };
 
 // The box's columns and what one draw works out from them for every row.
 struct Columns {
@@ -351,11 +424,17 @@ struct Columns {
   std::vector<std::uint32_t> offsets;
   // 24-bit columns before this one may load 4 bytes on the last row in memory.
   std::size_t safeEnd = 0;
-  std::uint32_t byteStep = 0;  // 24-bit columns a constant step apart, else 0
+  // How the 24-bit shuffle rows take the columns, and per column the 4
+  // control bytes that pick its pixel out of its group's load (from the
+  // box's left; quads and pairs start on multiples of 4 and 2).
+  Bgr24Grouping grouping = Bgr24Grouping::None;
+  std::vector<std::uint8_t> controls;
   mutable std::vector<std::uint32_t> scratch;  // one row of YUY2 macropixels
 #if defined(__x86_64__)
   std::vector<Yuy2Group> groups;  // YUY2 columns in eights, from the box's left
 #endif
+  void (*drawRow)(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
+                  std::size_t count, std::size_t wide, std::uint32_t* out) = nullptr;
 };
 
 // Draws `count` pixels of one destination row from box column `first`.
@@ -388,14 +467,44 @@ void Yuy2RowC(const Columns& columns, const std::uint8_t* row, std::size_t /*ava
 }
 
 #if defined(__x86_64__)
-void Bgr24RowSsse3(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
-                   std::size_t count, std::size_t wide, std::uint32_t* out) {
+using GroupKernel = std::size_t (*)(const std::uint8_t* row, std::size_t avail, const std::uint32_t* offsets,
+                                    const std::uint8_t* controls, std::uint32_t* out, std::size_t count);
+
+// A piece of a clipped box may start inside a group: its first pixels go
+// one at a time up to the grid, and whatever the kernel leaves at the end
+// (a part group, loads that would pass the frame) likewise.
+template <GroupKernel Quads, GroupKernel Pairs, GroupKernel Gather>
+void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
+                     std::size_t count, std::size_t wide, std::uint32_t* out) {
   const std::uint32_t* offsets = columns.offsets.data() + first;
+  GroupKernel kernel = nullptr;
+  std::size_t unit = 1;
+  switch (columns.grouping) {
+    case Bgr24Grouping::Quads:
+      kernel = Quads;
+      unit = 4;
+      break;
+    case Bgr24Grouping::Pairs:
+      kernel = Pairs;
+      unit = 2;
+      break;
+    case Bgr24Grouping::Gather:
+      kernel = Gather;
+      break;
+    case Bgr24Grouping::None:
+      break;
+  }
   std::size_t done = 0;
-  if (columns.byteStep != 0)
-    done = Bgr24StepRowSsse3(row + offsets[0], avail - offsets[0], columns.byteStep, out, count);
+  if (kernel != nullptr) {
+    done = std::min(count, (unit - first % unit) % unit);
+    Bgr24Pixels(row, offsets, 0, done, std::min(done, wide), out);
+    done += kernel(row, avail, offsets + done, columns.controls.data() + 4 * (first + done), out + done, count - done);
+  }
   Bgr24Pixels(row, offsets, done, count, wide, out);
 }
+
+constexpr RowFunction Bgr24RowSsse3 = Bgr24RowGrouped<Bgr24QuadsSsse3, Bgr24PairsSsse3, nullptr>;
+constexpr RowFunction Bgr24RowAvx2 = Bgr24RowGrouped<Bgr24QuadsAvx2, Bgr24PairsAvx2, Bgr24GatherAvx2>;
 
 __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const std::uint8_t* row, std::size_t avail,
                                                    std::size_t first, std::size_t count, std::size_t /*wide*/,
@@ -425,8 +534,10 @@ struct RowSet {
   unsigned needs;  // every CpuFeature bit its rows use
   RowFunction bgr24;
   RowFunction yuy2;
-  // The YUY2 row reads Columns::groups, and its offsets must fit a signed
-  // 32-bit index.
+  // The 24-bit row reads Columns::controls.
+  bool bgr24Groups;
+  // The YUY2 row reads Columns::groups, and its offsets (and the 24-bit
+  // ones, when they gather) must fit a signed 32-bit index.
   bool yuy2Groups;
 };
 
@@ -434,10 +545,10 @@ struct RowSet {
 // other set must give their bits.
 constexpr RowSet kRowSets[] = {
 #if defined(__x86_64__)
-    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowSsse3, Yuy2RowAvx2, true},
-    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, false},
+    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowAvx2, Yuy2RowAvx2, true, true},
+    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, true, false},
 #endif
-    {"C", 0, Bgr24RowC, Yuy2RowC, false},
+    {"C", 0, Bgr24RowC, Yuy2RowC, false, false},
 };
 constexpr const RowSet& kPlainRows = kRowSets[sizeof kRowSets / sizeof kRowSets[0] - 1];
 
@@ -493,49 +604,74 @@ void CentreMap(int first, int count, int n, int from, int to, Emit emit) {
   }
 }
 
+// Quads when every group of four fits one load, else pairs when every pair
+// does, else a gather where the row set has one.
+void GroupBgr24Columns(Columns& columns, bool canGather) {
+  const std::vector<std::uint32_t>& offsets = columns.offsets;
+  const std::size_t n = offsets.size();
+  std::uint32_t quadSpan = 0, pairSpan = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i < n / 4 * 4) quadSpan = std::max(quadSpan, offsets[i] - offsets[i & ~std::size_t{3}]);
+    if (i < n / 2 * 2) pairSpan = std::max(pairSpan, offsets[i] - offsets[i & ~std::size_t{1}]);
+  }
+  std::size_t unit = 0;
+  if (quadSpan <= 13) {
+    columns.grouping = Bgr24Grouping::Quads;
+    unit = 4;
+  } else if (pairSpan <= 13) {
+    columns.grouping = Bgr24Grouping::Pairs;
+    unit = 2;
+  } else if (canGather && offsets.back() <= static_cast<std::uint32_t>(std::numeric_limits<int>::max() - 4)) {
+    columns.grouping = Bgr24Grouping::Gather;
+    return;
+  } else {
+    return;
+  }
+  columns.controls.resize(4 * n);
+  for (std::size_t i = 0; i < n; ++i) PutControl(&columns.controls[4 * i], offsets[i] - offsets[i - i % unit]);
+}
+
+// Everything a draw works out from the box's columns, for the row set
+// `rows`.
+void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
+                 const RowSet& rows) {
+  const int srcW = src.right - src.left;
+  const int dstW = dst.right - dst.left;
+  std::vector<std::uint32_t>& offsets = columns.offsets;
+  offsets.resize(static_cast<std::size_t>(box.right - box.left));
+  if (layout.format == FrameFormat::Bgr24) {
+    columns.drawRow = rows.bgr24;
+    CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+      offsets[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
+    });
+    if (rows.bgr24Groups) GroupBgr24Columns(columns, rows.yuy2Groups);
+    // The last pixel of a row may end less than 4 bytes before the end
+    // of the frame; those columns load 3 bytes on the final row in memory.
+    columns.safeEnd = offsets.size();
+    while (columns.safeEnd > 0 && offsets[columns.safeEnd - 1] + 4 > layout.stride) --columns.safeEnd;
+    return;
+  }
+  CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+    offsets[static_cast<std::size_t>(i - (box.left - dst.left))] =
+        (static_cast<std::uint32_t>(sx >> 1) << 2) | static_cast<std::uint32_t>(sx & 1);
+  });
+  columns.safeEnd = offsets.size();
+  columns.scratch.resize(offsets.size());
+  const bool fitsIndex = layout.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+  columns.drawRow = rows.yuy2Groups && !fitsIndex ? kPlainRows.yuy2 : rows.yuy2;
+#if defined(__x86_64__)
+  if (rows.yuy2Groups && fitsIndex) {
+    columns.groups.resize(offsets.size() / 8);
+    for (std::size_t g = 0; g < columns.groups.size(); ++g) columns.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
+  }
+#endif
+}
+
 class Stretcher {
  public:
-  Stretcher(const FrameLayout& layout, const std::uint8_t* bits, const RECT& src, const RECT& dst, const RECT& box)
-      : layout_(layout), bits_(bits), box_(box) {
-    const RowSet& rows = *ActiveRows().load(std::memory_order_acquire);
-    const int srcW = src.right - src.left;
-    const int dstW = dst.right - dst.left;
-    std::vector<std::uint32_t>& offsets = columns_.offsets;
-    offsets.resize(static_cast<std::size_t>(box.right - box.left));
-    if (layout.format == FrameFormat::Bgr24) {
-      drawRow_ = rows.bgr24;
-      CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
-        offsets[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
-      });
-      // Integer shrinks (and one to one) step by a constant number of bytes,
-      // which the shuffle rows turn into plain loads.
-      if (offsets.size() >= 2 && offsets[1] > offsets[0]) {
-        const std::uint32_t step = offsets[1] - offsets[0];
-        bool constant = step <= 12;
-        for (std::size_t i = 2; constant && i < offsets.size(); ++i) constant = offsets[i] - offsets[i - 1] == step;
-        if (constant) columns_.byteStep = step;
-      }
-      // The last pixel of a row may end less than 4 bytes before the end
-      // of the frame; those columns load 3 bytes on the final row in memory.
-      columns_.safeEnd = offsets.size();
-      while (columns_.safeEnd > 0 && offsets[columns_.safeEnd - 1] + 4 > layout.stride) --columns_.safeEnd;
-    } else {
-      CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
-        offsets[static_cast<std::size_t>(i - (box.left - dst.left))] =
-            (static_cast<std::uint32_t>(sx >> 1) << 2) | static_cast<std::uint32_t>(sx & 1);
-      });
-      columns_.safeEnd = offsets.size();
-      columns_.scratch.resize(offsets.size());
-      const bool fitsIndex = layout.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max());
-      drawRow_ = rows.yuy2Groups && !fitsIndex ? kPlainRows.yuy2 : rows.yuy2;
-#if defined(__x86_64__)
-      if (rows.yuy2Groups && fitsIndex) {
-        columns_.groups.resize(offsets.size() / 8);
-        for (std::size_t g = 0; g < columns_.groups.size(); ++g)
-          columns_.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
-      }
-#endif
-    }
+  Stretcher(const FrameLayout& layout, const std::uint8_t* bits, const RECT& src, const RECT& dst, const RECT& box,
+            const Columns& columns)
+      : layout_(layout), bits_(bits), box_(box), columns_(columns) {
     const int srcH = src.bottom - src.top;
     const int dstH = dst.bottom - dst.top;
     rows_.resize(static_cast<std::size_t>(box.bottom - box.top));
@@ -559,10 +695,11 @@ class Stretcher {
       const std::uint8_t* row = bits_ + layout_.stride * static_cast<std::size_t>(memoryRow);
       // Skipping source rows defeats the hardware prefetcher at each row
       // start; asking for the next row's lines now hides that latency.
+      // Neighbouring rows it follows by itself.
       if (y + 1 < piece.bottom) {
         const int nextSy = rows_[static_cast<std::size_t>(y + 1 - box_.top)];
         const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
-        if (nextRow != memoryRow) {
+        if (nextRow != memoryRow && nextRow != memoryRow - 1 && nextRow != memoryRow + 1) {
           const std::uint8_t* next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
           for (std::size_t b = spanBegin; b < spanEnd; b += 64) __builtin_prefetch(next + b);
         }
@@ -572,7 +709,7 @@ class Stretcher {
       // frame.
       const std::size_t avail = layout_.imageSize - layout_.stride * static_cast<std::size_t>(memoryRow);
       const bool lastInMemory = memoryRow == layout_.height - 1;
-      drawRow_(columns_, row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
+      columns_.drawRow(columns_, row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
     }
   }
 
@@ -585,9 +722,8 @@ class Stretcher {
   const FrameLayout& layout_;
   const std::uint8_t* bits_;
   RECT box_;
-  Columns columns_;
+  const Columns& columns_;
   std::vector<int> rows_;  // per box row, the source row it shows
-  RowFunction drawRow_ = nullptr;
 };
 
 bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, const RECT& dst) {
@@ -601,20 +737,77 @@ bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, co
 
 // ---------------------------------------------------------------- entry points
 
+// A plan is the columns of one box for one row set; rows are worked out
+// per draw, so bands of one view share a plan.
+struct StretchCache::Plan {
+  FrameFormat format = FrameFormat::Invalid;
+  std::size_t stride = 0;
+  LONG srcLeft = 0, srcRight = 0, dstLeft = 0, dstRight = 0, boxLeft = 0, boxRight = 0;
+  const RowSet* rows = nullptr;
+  Columns columns;
+
+  bool Fits(const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box, const RowSet* set) const {
+    return format == layout.format && stride == layout.stride && srcLeft == src.left && srcRight == src.right &&
+           dstLeft == dst.left && dstRight == dst.right && boxLeft == box.left && boxRight == box.right && rows == set;
+  }
+};
+
+StretchCache::StretchCache() = default;
+StretchCache::~StretchCache() = default;
+
+namespace {
+
+// Draws `box` (surface coordinates, inside the surface and `dst`) piece by
+// piece, with the columns from `cache` when it holds this box's.
+template <typename ForEachPiece>
+void StretchBox(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface, const RECT& dst,
+                const RECT& box, StretchCache* cache, ForEachPiece forEachPiece) {
+  const RowSet* rows = ActiveRows().load(std::memory_order_acquire);
+  std::unique_lock<std::mutex> hold;
+  if (cache != nullptr) hold = std::unique_lock<std::mutex>(cache->lock, std::try_to_lock);
+  Columns local;
+  const Columns* columns = &local;
+  if (hold.owns_lock()) {
+    std::unique_ptr<StretchCache::Plan>& plan = cache->plan;
+    if (!plan || !plan->Fits(layout, src, dst, box, rows)) {
+      plan.reset(new (std::nothrow) StretchCache::Plan);
+      if (plan) {
+        plan->format = layout.format;
+        plan->stride = layout.stride;
+        plan->srcLeft = src.left;
+        plan->srcRight = src.right;
+        plan->dstLeft = dst.left;
+        plan->dstRight = dst.right;
+        plan->boxLeft = box.left;
+        plan->boxRight = box.right;
+        plan->rows = rows;
+        PlanColumns(plan->columns, layout, src, dst, box, *rows);
+      }
+    }
+    if (plan) columns = &plan->columns;
+  }
+  if (columns == &local) PlanColumns(local, layout, src, dst, box, *rows);
+  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box, *columns);
+  forEachPiece([&](const RECT& piece) { stretcher.Draw(surface, piece); });
+}
+
+}  // namespace
+
 bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface,
-                          const RECT& dst, const Region& clip) {
+                          const RECT& dst, const Region& clip, StretchCache* cache) {
   if (!ValidRects(layout, bits, src, dst)) return false;
   if (surface.empty()) return true;
   RECT box;
   clip.GetRgnBox(&box);
   const RECT bounds = surface.bounds();
   if (!IntersectRect(&box, &box, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
-  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box);
-  for (const RECT& c : clip.Rects()) {
-    if (c.top >= box.bottom) break;
-    RECT piece;
-    if (IntersectRect(&piece, &c, &box)) stretcher.Draw(surface, piece);
-  }
+  StretchBox(layout, bits, src, surface, dst, box, cache, [&](auto draw) {
+    for (const RECT& c : clip.Rects()) {
+      if (c.top >= box.bottom) break;
+      RECT piece;
+      if (IntersectRect(&piece, &c, &box)) draw(piece);
+    }
+  });
   return true;
 }
 
@@ -624,8 +817,7 @@ bool StretchFrameToSurface(const FrameLayout& layout, const void* bits, const RE
   RECT box;
   const RECT bounds = surface.bounds();
   if (surface.empty() || !IntersectRect(&box, &clip, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
-  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box);
-  stretcher.Draw(surface, box);
+  StretchBox(layout, bits, src, surface, dst, box, nullptr, [&](auto draw) { draw(box); });
   return true;
 }
 
