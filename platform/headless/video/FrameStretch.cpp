@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -402,6 +403,22 @@ inline std::uint32_t Load4(const std::uint8_t* p) {
   return v;
 }
 
+// Rows of one surface lie a pitch apart, which for some widths is a little
+// more than a multiple of 4096 bytes: the C library's string move slows down
+// many times over there, plain vector copies do not.
+inline void CopyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__x86_64__)
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+  }
+#endif
+  for (; i < count; ++i) out[i] = in[i];
+}
+
 // The shuffle control of a 24-bit pixel `r` bytes after its load's start:
 // its three bytes, then a zero.
 inline void PutControl(std::uint8_t* at, std::uint32_t r) {
@@ -433,6 +450,12 @@ struct Columns {
 #if defined(__x86_64__)
   std::vector<Yuy2Group> groups;  // YUY2 columns in eights, from the box's left
 #endif
+  // Enlarged YUY2 rows convert each source pixel once, one to one through
+  // `span` (the source columns the box shows), into `converted`, and then
+  // pick each box column's pixel from there: `picks` holds its index.
+  std::unique_ptr<Columns> span;
+  std::vector<std::uint32_t> picks;
+  mutable std::vector<std::uint32_t> converted;
   void (*drawRow)(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
                   std::size_t count, std::size_t wide, std::uint32_t* out) = nullptr;
 };
@@ -526,6 +549,34 @@ __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const s
   std::uint32_t* macro = columns.scratch.data();
   for (std::size_t i = 0; i < count; ++i) macro[i] = Load4(row + (offsets[i] & ~3u));
   Yuy2ConvertRowAvx2(macro, offsets, out, count);
+}
+
+// Eight picks at a time from one load and a permute: in an enlarged row
+// neighbouring columns show the same or the next source pixel, so eight of
+// them lie within eight converted pixels. `converted` has eight pixels to
+// spare past the span.
+__attribute__((target("avx2"))) void PickRowAvx2(const std::uint32_t* converted, const std::uint32_t* picks,
+                                                   std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + i));
+    const std::uint32_t base = picks[i];
+    const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(converted + base));
+    const __m256i v = _mm256_permutevar8x32_epi32(from, _mm256_sub_epi32(p, _mm256_set1_epi32(static_cast<int>(base))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+  }
+  for (; i < count; ++i) out[i] = converted[picks[i]];
+}
+
+__attribute__((target("avx2"))) void Yuy2SpanRowAvx2(const Columns& columns, const std::uint8_t* row,
+                                                       std::size_t avail, std::size_t first, std::size_t count,
+                                                       std::size_t wide, std::uint32_t* out) {
+  const Columns& span = *columns.span;
+  // Only the source pixels this piece shows, from the groups' grid.
+  const std::size_t from = columns.picks[first] / 8 * 8;
+  const std::size_t to = columns.picks[first + count - 1] + 1;
+  Yuy2RowAvx2(span, row, avail, from, to - from, wide, columns.converted.data() + from);
+  PickRowAvx2(columns.converted.data(), columns.picks.data() + first, out, count);
 }
 #endif
 
@@ -631,6 +682,38 @@ void GroupBgr24Columns(Columns& columns, bool canGather) {
   for (std::size_t i = 0; i < n; ++i) PutControl(&columns.controls[4 * i], offsets[i] - offsets[i - i % unit]);
 }
 
+void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
+                 const RowSet& rows);
+
+#if defined(__x86_64__)
+// Converting a pixel costs several times what picking one does, so a row
+// that shows each source pixel more than about once and a quarter converts
+// them one to one first.
+void PlanYuy2Span(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
+                  const RowSet& rows) {
+  const std::size_t n = columns.offsets.size();
+  const int srcW = src.right - src.left;
+  const int dstW = dst.right - dst.left;
+  if (n < 8 || srcW >= dstW) return;  // the picks rely on enlarging
+  int firstColumn = 0, lastColumn = 0;
+  CentreMap(src.left, srcW, dstW, box.left - dst.left, box.left - dst.left + 1, [&](int, int sx) { firstColumn = sx; });
+  CentreMap(src.left, srcW, dstW, box.right - dst.left - 1, box.right - dst.left, [&](int, int sx) { lastColumn = sx; });
+  const std::size_t shown = static_cast<std::size_t>(lastColumn - firstColumn + 1);
+  if (5 * shown > 4 * n) return;
+  auto span = std::make_unique<Columns>();
+  const RECT spanSrc{firstColumn, src.top, lastColumn + 1, src.bottom};
+  const RECT spanDst{0, 0, static_cast<LONG>(shown), 1};
+  PlanColumns(*span, layout, spanSrc, spanDst, spanDst, rows);
+  columns.picks.resize(n);
+  CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+    columns.picks[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx - firstColumn);
+  });
+  columns.converted.assign(shown + 8, 0);
+  columns.span = std::move(span);
+  columns.drawRow = Yuy2SpanRowAvx2;
+}
+#endif
+
 // Everything a draw works out from the box's columns, for the row set
 // `rows`.
 void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
@@ -663,6 +746,7 @@ void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, c
   if (rows.yuy2Groups && fitsIndex) {
     columns.groups.resize(offsets.size() / 8);
     for (std::size_t g = 0; g < columns.groups.size(); ++g) columns.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
+    PlanYuy2Span(columns, layout, src, dst, box, rows);
   }
 #endif
 }
@@ -691,6 +775,12 @@ class Stretcher {
     const std::size_t spanEnd = std::min<std::size_t>(layout_.stride, (offsets[first + count - 1] & ~3u) + 4);
     for (int y = piece.top; y < piece.bottom; ++y) {
       const int sy = rows_[static_cast<std::size_t>(y - box_.top)];
+      // An enlarged picture shows source rows more than once: the row
+      // drawn just before is the same pixels.
+      if (y > piece.top && sy == rows_[static_cast<std::size_t>(y - 1 - box_.top)]) {
+        CopyPixels(surface.Row(y) + piece.left, surface.Row(y - 1) + piece.left, count);
+        continue;
+      }
       const int memoryRow = layout_.bottomUp ? layout_.height - 1 - sy : sy;
       const std::uint8_t* row = bits_ + layout_.stride * static_cast<std::size_t>(memoryRow);
       // Skipping source rows defeats the hardware prefetcher at each row
