@@ -16,15 +16,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "PageBuffer.h"
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/api/Vfw.h"
 #include "platform/api/WinUser.h"
@@ -67,22 +66,6 @@ std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string
 std::string PaintName(const char* who, bool yuy2, Size frame, Size view) {
   return std::string(who) + "/" + (yuy2 ? "YUY2" : "BGR24") + "/" + SizeName(frame) + "/" + SizeName(view);
 }
-
-// Where the peer's buffers start decides how fast its copies run (a string
-// move slows down many times over when its destination lies a little after
-// its source modulo 4096 bytes, as heap blocks happen to); on page
-// boundaries it runs at its best.
-struct PageBuffer {
-  struct Free {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<std::uint8_t, Free> bytes;
-  explicit PageBuffer(size_t size)
-      : bytes(static_cast<std::uint8_t*>(std::aligned_alloc(4096, (size + 4095) & ~size_t{4095}))) {
-    if (bytes) std::memset(bytes.get(), 0, size);
-  }
-  std::uint8_t* data() const { return bytes.get(); }
-};
 
 // A shown live view in a host window that fills a desktop.
 struct ViewFixture {
