@@ -307,7 +307,7 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
 }
 
 // 24-bit rows from shuffle controls worked out once per draw (see
-// Bgr24Groups below). A 16-byte load holds every pixel whose first byte lies
+// Bgr24Grouping below). A 16-byte load holds every pixel whose first byte lies
 // within 13 bytes of the load's start; the control picks each pixel's three
 // bytes and zeroes the X byte. Each function draws whole groups from the
 // grid start it is given, stops before a load would pass `avail` bytes from
@@ -585,10 +585,12 @@ struct RowSet {
   unsigned needs;  // every CpuFeature bit its rows use
   RowFunction bgr24;
   RowFunction yuy2;
-  // The 24-bit row reads Columns::controls.
+  // The 24-bit row reads Columns::controls; it gathers where steps are
+  // wide, and then its offsets must fit a signed 32-bit index.
   bool bgr24Groups;
-  // The YUY2 row reads Columns::groups, and its offsets (and the 24-bit
-  // ones, when they gather) must fit a signed 32-bit index.
+  bool bgr24Gathers;
+  // The YUY2 row reads Columns::groups, and its offsets must fit a signed
+  // 32-bit index.
   bool yuy2Groups;
 };
 
@@ -596,10 +598,10 @@ struct RowSet {
 // other set must give their bits.
 constexpr RowSet kRowSets[] = {
 #if defined(__x86_64__)
-    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowAvx2, Yuy2RowAvx2, true, true},
-    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, true, false},
+    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowAvx2, Yuy2RowAvx2, true, true, true},
+    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, true, false, false},
 #endif
-    {"C", 0, Bgr24RowC, Yuy2RowC, false, false},
+    {"C", 0, Bgr24RowC, Yuy2RowC, false, false, false},
 };
 constexpr const RowSet& kPlainRows = kRowSets[sizeof kRowSets / sizeof kRowSets[0] - 1];
 
@@ -727,7 +729,7 @@ void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, c
     CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
       offsets[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
     });
-    if (rows.bgr24Groups) GroupBgr24Columns(columns, rows.yuy2Groups);
+    if (rows.bgr24Groups) GroupBgr24Columns(columns, rows.bgr24Gathers);
     // The last pixel of a row may end less than 4 bytes before the end
     // of the frame; those columns load 3 bytes on the final row in memory.
     columns.safeEnd = offsets.size();
