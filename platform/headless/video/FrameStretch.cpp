@@ -785,15 +785,17 @@ class Stretcher {
       }
       const int memoryRow = layout_.bottomUp ? layout_.height - 1 - sy : sy;
       const std::uint8_t* row = bits_ + layout_.stride * static_cast<std::size_t>(memoryRow);
-      // Skipping source rows defeats the hardware prefetcher at each row
-      // start; asking for the next row's lines now hides that latency.
-      // Neighbouring rows it follows by itself.
+      // Skipping source rows makes the hardware prefetcher start over at
+      // each row; asking for the first lines of the next row now gets it
+      // going before the row is read. Asking for the whole row measured
+      // slower: the requests queue up behind each other. Neighbouring rows
+      // it follows by itself.
       if (y + 1 < piece.bottom) {
         const int nextSy = rows_[static_cast<std::size_t>(y + 1 - box_.top)];
         const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
         if (nextRow != memoryRow && nextRow != memoryRow - 1 && nextRow != memoryRow + 1) {
           const std::uint8_t* next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
-          for (std::size_t b = spanBegin; b < spanEnd; b += 64) __builtin_prefetch(next + b);
+          for (std::size_t b = spanBegin; b < std::min(spanEnd, spanBegin + 128); b += 64) __builtin_prefetch(next + b);
         }
       }
       std::uint32_t* out = surface.Row(y) + piece.left;
