@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PageBuffer.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/api/Vfw.h"
@@ -83,8 +84,12 @@ void PaintDrawDib(benchmark::State& state, bool yuy2, Size view) {
 
 void PaintLibyuv(benchmark::State& state, bool yuy2, Size view) {
   const Frame& f = FrameOf(yuy2);
-  std::vector<std::uint8_t> argb(static_cast<std::size_t>(kFrameW) * kFrameH * 4);
-  Surface out(view.w, view.h);
+  const PageBuffer argb(static_cast<std::size_t>(kFrameW) * kFrameH * 4);
+  const PageBuffer out(static_cast<std::size_t>(view.w) * static_cast<std::size_t>(view.h) * 4);
+  if (!argb.data() || !out.data()) {
+    state.SkipWithError("no memory");
+    return;
+  }
   const int stride = static_cast<int>(DibStride(kFrameW, f.header.biBitCount));
   for (auto _ : state) {
     if (yuy2) {
@@ -93,9 +98,9 @@ void PaintLibyuv(benchmark::State& state, bool yuy2, Size view) {
       // Negative height: the frame is stored bottom-up.
       libyuv::RGB24ToARGB(f.bits.data(), stride, argb.data(), kFrameW * 4, kFrameW, -kFrameH);
     }
-    libyuv::ARGBScale(argb.data(), kFrameW * 4, kFrameW, kFrameH, out.bits(), out.pitch(), view.w, view.h,
+    libyuv::ARGBScale(argb.data(), kFrameW * 4, kFrameW, kFrameH, out.data(), view.w * 4, view.w, view.h,
                       libyuv::kFilterNone);
-    benchmark::DoNotOptimize(out.bits());
+    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bits.size()));

@@ -10,6 +10,7 @@
 #include "view/CRZDialog.h"
 #include "platform/gdi/CDC.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -37,6 +38,11 @@ namespace {
 // The scale factors map set rectangles from their reference units.
 constexpr double kReferenceWidth = CameraSetting::kReferenceWidth;
 constexpr double kReferenceHeight = CameraSetting::kReferenceHeight;
+
+// The GDI path's off-screen band: about a quarter of a megabyte, so that it
+// stays in a core's second-level cache, and never thinner than a few rows.
+constexpr int kBandBytes = 256 * 1024;
+constexpr int kMinBandRows = 8;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -372,13 +378,17 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
 
   const int width = Width(viewRect);
   const int height = Height(viewRect);
-  // The off-screen bitmap lives from paint to paint and is made anew only
-  // when the view's size changes: a 640 x 360 view would otherwise allocate
-  // and clear almost a megabyte thirty times a second.
+  // The picture goes to the window in bands of rows, each drawn and
+  // overlaid off-screen first, so that the window never shows a picture
+  // without its overlay, while the band stays in the processor's cache
+  // between being drawn and being copied: a whole off-screen view would
+  // pass through memory twice more per paint. The band's bitmap lives from
+  // paint to paint and is made anew only when the view's width changes.
+  const int band = std::max(1, std::min(height, std::max(kMinBandRows, kBandBytes / std::max(1, width * 4))));
   const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
-  if (current.cx != width || current.cy != height) {
+  if (current.cx != width || current.cy != band) {
     backBuffer_.reset(new (std::nothrow) platform::CBitmap());
-    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, width, height)) {
+    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, width, band)) {
       backBuffer_.reset();
       ReleaseDC(windowDc);
       return;
@@ -391,12 +401,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   RECT s{0, 0, Width(clientRect), Height(clientRect)};
   if (header != nullptr && pixels != nullptr) s = RECT{0, 0, header->biWidth, header->biHeight};
   RECT d = clientRect;
-  if (videoLost) {
-    platform::CBrush brush;
-    brush.CreateSolidBrush(backColor);
-    RECT all{0, 0, width, height};
-    memory.FillRect(&all, &brush);
-  } else {
+  if (!videoLost) {
     if (digitalPtz) {
       const DigitalZoom::Window zoom = zoomWindow.Get();
       const int w = Width(s);
@@ -405,17 +410,28 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
                static_cast<int>(h * zoom.yEnd)};
     }
     d = DisplayRect(header->biWidth, header->biHeight, Width(clientRect), Height(clientRect));
-    PaintBars(&memory, d);
-    // The frame is only read; the call takes it without const, as on Windows.
-    platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), header,
-                          const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
   }
-  if (!ptzCamera) {
-    DrawSets(&memory, d);
-  } else if (ptzIOEnable) {
-    DrawPtzFeedback(&memory);
+  for (int top = 0; top < height; top += band) {
+    // The band's bitmap stands for rows top to top + band of the view.
+    memory.SetViewportOrg(0, -top);
+    if (videoLost) {
+      platform::CBrush brush;
+      brush.CreateSolidBrush(backColor);
+      RECT all{0, 0, width, height};
+      memory.FillRect(&all, &brush);
+    } else {
+      PaintBars(&memory, d);
+      // The frame is only read; the call takes it without const, as on Windows.
+      platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), header,
+                            const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
+    }
+    if (!ptzCamera) {
+      DrawSets(&memory, d);
+    } else if (ptzIOEnable) {
+      DrawPtzFeedback(&memory);
+    }
+    windowDc->BitBlt(0, top, width, std::min(band, height - top), &memory, 0, top, SRCCOPY);
   }
-  windowDc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
   memory.SelectObject(old);
   ReleaseDC(windowDc);
 }

@@ -270,6 +270,41 @@ TEST(GdiDcTest, BlitSourceOffTheSurfaceAndOverlappingSelfCopies) {
   EXPECT_FALSE(out.BitBlt(0, 0, 2, 2, &in, 0, 0, 0x00EE0086u));
 }
 
+// Copies and fills run in vectors with an aligned middle, so every pixel
+// from the first to the last must land, whatever the run's length and start
+// and wherever the row lies in memory, and none beside them.
+TEST(GdiDcTest, LongRowsCopyAndFillEveryPixelAtEveryStartAndLength) {
+  constexpr int kW = 160, kH = 3;
+  Surface source(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) source.SetPixel(x, y, static_cast<std::uint32_t>(0x010203 * (x + 1) + y * 0x100000));
+  WindowDc in(&source, POINT{0, 0}, Region::FromRect(source.bounds()));
+  for (int length : {1, 7, 8, 9, 31, 32, 33, 63, 64, 65, 100, 150})
+    for (int start = 0; start < 9; ++start) {
+      SCOPED_TRACE(testing::Message() << length << " pixels from column " << start);
+      Surface target(kW, kH);
+      target.Fill(kSentinel);
+      WindowDc out(&target, POINT{0, 0}, Region::FromRect(target.bounds()));
+      // Row 0 copied from a source column other than the target's; row 2
+      // filled.
+      const int from = (start * 5) % 9;
+      ASSERT_TRUE(out.BitBlt(start, 0, length, 1, &in, from, 1, SRCCOPY));
+      out.FillSolidRect(start, 2, length, 1, RGB(0x12, 0x34, 0x56));
+      int bad = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const bool inRun = x >= start && x < start + length;
+          std::uint32_t want = kSentinel;
+          if (inRun && y == 0) want = source.Pixel(x - start + from, 1);
+          if (inRun && y == 2) want = 0x123456u;
+          if (target.Pixel(x, y) != want && bad++ < 5)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << target.Pixel(x, y) << ", want "
+                          << want;
+        }
+      EXPECT_EQ(bad, 0);
+    }
+}
+
 TEST(GdiDcTest, TransparentBltSkipsTheKeyColourAndStretches) {
   // A 3-frame strip, 2 x 2 each; the frame in the middle has a magenta hole.
   Surface strip(6, 2);

@@ -13,6 +13,7 @@
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/Region.h"
 #include "platform/headless/video/FrameStretch.h"
+#include "platform/testing/CpuFeatures.h"
 
 using namespace platform;
 
@@ -180,12 +181,16 @@ TEST_F(DrawDibTest, ALargeFrameShrunkToAViewMatchesTheReference) {
 }
 
 // Rows wide enough for the vector paths go through shuffles, permutes and
-// gathers; a one-pixel draw goes through the plain per-pixel code. Both must
-// give the same bits, at integer steps (one to one up to four to one, the
-// steps with shuffle rows of their own), at uneven steps, at odd starting
-// columns and widths, clipped, and on the row that ends the frame's memory
-// (the top row of a 24-bit frame, the bottom row of a YUY2 one; widths of
-// 64 and 96 leave no padding there, so a load past the end is an overread).
+// gathers; a one-pixel draw goes through the plain per-pixel code. Every row
+// set this machine has must give the plain C rows' bits, and those the
+// reference's: at every kind of step (one to one; enlargements, whose
+// groups of four share loads and whose YUY2 rows convert each source pixel
+// once; shrinks up to four to one, two pixels a load; wider ones, which
+// gather), at uneven steps, at odd starting columns and widths, clipped so
+// that pieces start on and off the groups' grid, and on the row that ends
+// the frame's memory (the top row of a 24-bit frame, the bottom row of a
+// YUY2 one; widths of 64 and 96 leave no padding there, so a load past the
+// end is an overread).
 TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
   struct Case {
     int width, height;
@@ -201,11 +206,18 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       {97, 3, {1, 0, 97, 3}, {32, 3}},     // three to one from an odd column
       {99, 7, {0, 0, 99, 7}, {33, 7}},     // odd width, padded rows
       {96, 6, {0, 0, 96, 6}, {64, 6}},     // three to two
+      {96, 3, {0, 0, 96, 3}, {72, 3}},     // four to three: quads that skip
+      {98, 3, {0, 0, 98, 3}, {42, 3}},     // seven to three
       {100, 5, {0, 0, 100, 5}, {20, 5}},   // five to one: gathers
+      {99, 3, {0, 0, 99, 3}, {22, 3}},     // nine to two, steps of four and five
       {96, 4, {10, 0, 96, 4}, {43, 4}},    // a zoom window reaching the last column
       {96, 9, {0, 0, 96, 9}, {32, 3}},     // three to one both ways
       {61, 5, {3, 1, 61, 5}, {87, 9}},     // enlarged, uneven
+      {64, 3, {0, 0, 64, 3}, {96, 6}},     // enlarged by half, rows twice
+      {48, 4, {0, 0, 48, 4}, {100, 12}},   // enlarged about twice, rows three times
+      {80, 3, {0, 0, 80, 3}, {92, 3}},     // enlarged a little: converted per column
   };
+  const unsigned cpu = DetectedCpuFeatures();
   for (bool yuy2 : {false, true}) {
     for (const Case& c : cases) for (bool holes : {false, true}) {
       SCOPED_TRACE(testing::Message() << (yuy2 ? "YUY2 " : "BGR24 ") << c.width << "x" << c.height << " to "
@@ -223,24 +235,98 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
           visible.CombineRgn(&visible, &hole, RGN_DIFF);
         }
       }
-      Target t(surfaceW, c.view.cy, POINT{0, 0}, visible);
-      ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(), c.src.left,
-                              c.src.top, sw, sh, 0));
-      ExpectStretched(t, POINT{0, 0}, f, c.src, RECT{-2, 0, c.view.cx - 2, c.view.cy});
+      auto draw = [&](Target& t) {
+        return DrawDibDraw(hdd_, t.dc.GetSafeHdc(), -2, 0, c.view.cx, c.view.cy, &f.header, f.bits.data(),
+                           c.src.left, c.src.top, sw, sh, 0);
+      };
+      LimitCpuFeatures(0);
+      Target plain(surfaceW, c.view.cy, POINT{0, 0}, visible);
+      const bool drawn = draw(plain);
+      LimitCpuFeatures(kAllCpuFeatures);
+      ASSERT_TRUE(drawn);
+      ExpectStretched(plain, POINT{0, 0}, f, c.src, RECT{-2, 0, c.view.cx - 2, c.view.cy});
+      for (const VideoRowSet& set : VideoRowSets()) {
+        if ((set.needs & ~cpu) != 0) continue;
+        SCOPED_TRACE(set.name);
+        LimitCpuFeatures(set.needs);
+        Target t(surfaceW, c.view.cy, POINT{0, 0}, visible);
+        const bool ok = draw(t);
+        LimitCpuFeatures(kAllCpuFeatures);
+        ASSERT_TRUE(ok);
+        int bad = 0;
+        for (int y = 0; y < c.view.cy; ++y)
+          for (int x = 0; x < surfaceW; ++x)
+            if (t.surface.Pixel(x, y) != plain.surface.Pixel(x, y) && bad++ < 5)
+              ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << t.surface.Pixel(x, y)
+                            << ", the C rows give " << plain.surface.Pixel(x, y);
+        EXPECT_EQ(bad, 0);
+      }
+      // One pixel at a time, through the process's own rows.
       int bad = 0;
       for (int y = 0; y < c.view.cy; ++y)
         for (int x = 0; x < surfaceW; ++x) {
-          if (!t.dc.SurfaceClip().PtInRegion(x, y)) continue;
+          if (!plain.dc.SurfaceClip().PtInRegion(x, y)) continue;
           const int sx = c.src.left + (2 * (x + 2) + 1) * sw / (2 * c.view.cx);
           const int sy = c.src.top + (2 * y + 1) * sh / (2 * c.view.cy);
           Target one(1, 1, POINT{0, 0}, Region::FromRect(0, 0, 1, 1));
           ASSERT_TRUE(DrawDibDraw(hdd_, one.dc.GetSafeHdc(), 0, 0, 1, 1, &f.header, f.bits.data(), sx, sy, 1, 1, 0));
-          if (t.surface.Pixel(x, y) != one.surface.Pixel(0, 0) && bad++ < 5)
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << t.surface.Pixel(x, y)
+          if (plain.surface.Pixel(x, y) != one.surface.Pixel(0, 0) && bad++ < 5)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << plain.surface.Pixel(x, y)
                           << ", one pixel at a time " << one.surface.Pixel(0, 0);
         }
       EXPECT_EQ(bad, 0);
     }
+  }
+}
+
+// A handle keeps the column work of its last draw for the next one of the
+// same sizes: draws that differ in any rectangle, in the frame's rows or in
+// the clip must not get it, and a frame drawn in bands of rows (as the view
+// paints, one bitmap for every band, moved by the viewport origin) must come
+// out as drawn at once.
+TEST_F(DrawDibTest, ReusedHandleDrawsEveryRectangleAndEveryBandAfresh) {
+  struct Draw {
+    int frameWidth;  // 24-bit rows of 69 and 70 pixels are equally long
+    RECT src;
+    RECT dst;
+  };
+  const Draw draws[] = {
+      {70, {0, 0, 70, 9}, {0, 0, 35, 12}},  {70, {0, 0, 70, 9}, {0, 0, 35, 12}},  // the same twice
+      {70, {1, 0, 70, 9}, {0, 0, 35, 12}},  {70, {1, 0, 69, 9}, {0, 0, 35, 12}},  // the source moves, narrows
+      {70, {0, 0, 70, 9}, {0, 0, 36, 12}},  {70, {0, 0, 70, 9}, {-3, 0, 33, 12}}, // the destination widens, moves
+      {69, {0, 0, 69, 9}, {0, 0, 35, 12}},  {70, {0, 2, 70, 9}, {0, 1, 35, 12}},  // another frame, other rows
+  };
+  for (bool yuy2 : {false, true}) {
+    for (const Draw& d : draws) {
+      SCOPED_TRACE(testing::Message() << (yuy2 ? "YUY2 " : "BGR24 ") << d.frameWidth << " wide, src "
+                                      << d.src.left << ".." << d.src.right << ", dst " << d.dst.left << ".."
+                                      << d.dst.right);
+      Frame f = MakeFrame(yuy2, d.frameWidth, 9, static_cast<std::uint32_t>(d.frameWidth));
+      const RECT& s = d.src;
+      Target t(34, 12, POINT{0, 0}, Region::FromRect(0, 0, 34, 12));
+      ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), d.dst.left, d.dst.top, d.dst.right - d.dst.left,
+                              d.dst.bottom - d.dst.top, &f.header, f.bits.data(), s.left, s.top, s.right - s.left,
+                              s.bottom - s.top, 0));
+      ExpectStretched(t, POINT{0, 0}, f, s, d.dst);
+    }
+    // The same picture in bands of 5 rows, through one band bitmap.
+    Frame f = MakeFrame(yuy2, 70, 9, 11);
+    CDC band;
+    band.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&band, 40, 5);
+    band.SelectObject(&bitmap);
+    Target whole(40, 13, POINT{0, 0}, Region::FromRect(0, 0, 40, 13));
+    CDC target;
+    target.Attach(whole.dc.GetSafeHdc());
+    for (int top = 0; top < 13; top += 5) {
+      BitmapSurface(bitmap)->Fill(kSentinel);
+      band.SetViewportOrg(0, -top);
+      ASSERT_TRUE(DrawDibDraw(hdd_, band, 1, 1, 38, 12, &f.header, f.bits.data(), 0, 0, 70, 9, 0));
+      ASSERT_TRUE(target.BitBlt(0, top, 40, std::min(5, 13 - top), &band, 0, top, SRCCOPY));
+    }
+    target.Detach();
+    ExpectStretched(whole, POINT{0, 0}, f, RECT{0, 0, 70, 9}, RECT{1, 1, 39, 13});
   }
 }
 

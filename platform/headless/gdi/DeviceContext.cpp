@@ -7,6 +7,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/api/WinUser.h"
 #include "platform/headless/gdi/FontLibrary.h"
 #include "platform/headless/gdi/GdiHandles.h"
@@ -23,6 +27,7 @@ namespace platform {
 //   - coordinates and clipping
 //   - fills, frames, rectangles
 //   - lines and pixels
+//   - pixel runs: the copy and fill under blits and fills
 //   - block transfers
 //   - text
 
@@ -352,6 +357,101 @@ BOOL DeviceContext::RectVisible(const RECT* r) const {
   return clip_.RectInRegion(&s);
 }
 
+// ---------------------------------------------------------------- pixel runs
+
+namespace {
+
+// Every paint copies whole views and fills bars, so these runs are the bulk
+// of a frame's memory traffic. The C library's copy picks a string move for
+// runs this long, which slows down many times over when the destination
+// lies a little after the source modulo 4096 bytes, as rows of two surfaces
+// of different pitches do every few rows; and a fill loop the compiler left
+// scalar stores one pixel at a time. Both go through here instead, with
+// unaligned loads and stores aligned to 32 bytes.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void CopyRunAvx2(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+  std::size_t i = 0;
+  while (i < count && (reinterpret_cast<std::uintptr_t>(out + i) & 31) != 0) {
+    out[i] = in[i];
+    ++i;
+  }
+  for (; i + 32 <= count; i += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 8));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 24));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i), a);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i + 8), b);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i + 16), c);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i + 24), d);
+  }
+  for (; i + 8 <= count; i += 8)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i),
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
+  for (; i < count; ++i) out[i] = in[i];
+}
+
+void CopyRunSse2(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+  std::size_t i = 0;
+  while (i < count && (reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0) {
+    out[i] = in[i];
+    ++i;
+  }
+  for (; i + 16 <= count; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 12));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 8), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 12), d);
+  }
+  for (; i < count; ++i) out[i] = in[i];
+}
+
+__attribute__((target("avx2"))) void FillRunAvx2(std::uint32_t* out, std::size_t count, std::uint32_t value) {
+  std::size_t i = 0;
+  while (i < count && (reinterpret_cast<std::uintptr_t>(out + i) & 31) != 0) out[i++] = value;
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+  for (; i + 8 <= count; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(out + i), v);
+  for (; i < count; ++i) out[i] = value;
+}
+
+void FillRunSse2(std::uint32_t* out, std::size_t count, std::uint32_t value) {
+  std::size_t i = 0;
+  while (i < count && (reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0) out[i++] = value;
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= count; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(out + i), v);
+  for (; i < count; ++i) out[i] = value;
+}
+
+struct Runs {
+  void (*copy)(std::uint32_t*, const std::uint32_t*, std::size_t);
+  void (*fill)(std::uint32_t*, std::size_t, std::uint32_t);
+};
+
+Runs ChooseRuns() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return Runs{CopyRunAvx2, FillRunAvx2};
+  return Runs{CopyRunSse2, FillRunSse2};
+}
+
+const Runs& PixelRuns() {
+  static const Runs runs = ChooseRuns();
+  return runs;
+}
+
+// The source and destination must not overlap.
+void CopyRun(std::uint32_t* out, const std::uint32_t* in, std::size_t count) { PixelRuns().copy(out, in, count); }
+void FillRun(std::uint32_t* out, std::size_t count, std::uint32_t value) { PixelRuns().fill(out, count, value); }
+#else
+void CopyRun(std::uint32_t* out, const std::uint32_t* in, std::size_t count) { std::memcpy(out, in, count * 4); }
+void FillRun(std::uint32_t* out, std::size_t count, std::uint32_t value) { std::fill_n(out, count, value); }
+#endif
+
+}  // namespace
+
 // ---------------------------------------------------------------- fills, frames, rectangles
 
 void DeviceContext::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb) {
@@ -360,7 +460,7 @@ void DeviceContext::FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb)
   if (!surface) return;
   ForEachClipRect(surfaceRect, [&](const RECT& piece) {
     const int count = piece.right - piece.left;
-    for (int y = piece.top; y < piece.bottom; ++y) std::fill_n(surface->Row(y) + piece.left, count, xrgb);
+    for (int y = piece.top; y < piece.bottom; ++y) FillRun(surface->Row(y) + piece.left, count, xrgb);
   });
 }
 
@@ -567,20 +667,48 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
     if (r <= l || b <= t) return TRUE;
     if (!copy.Resize(static_cast<int>(r - l), static_cast<int>(b - t))) return FALSE;
     for (long long row = t; row < b; ++row)
-      std::memcpy(copy.Row(static_cast<int>(row - t)), source->Row(static_cast<int>(row)) + l,
-                  static_cast<std::size_t>(r - l) * 4);
+      CopyRun(copy.Row(static_cast<int>(row - t)), source->Row(static_cast<int>(row)) + l,
+              static_cast<std::size_t>(r - l));
     read = &copy;
     readLeft = srcLeft - l;
     readTop = srcTop - t;
   }
 
-  // Column and row maps for the visible part only; -1 marks a source outside.
-  std::vector<int> cols(static_cast<std::size_t>(visible.right - visible.left));
-  for (int i = visible.left; i < visible.right; ++i) {
-    const long long sx = readLeft + ((2LL * (i - d.left) + 1) * wSrc) / (2LL * dw);
-    cols[static_cast<std::size_t>(i - visible.left)] = (sx >= 0 && sx < read->width()) ? static_cast<int>(sx) : -1;
+  if (!keyed && wSrc == dw) {
+    // One to one across: each row's source columns that exist are one run.
+    const long long shift = readLeft - d.left;
+    ForEachClipRect(visible, [&](const RECT& piece) {
+      const long long a = std::max<long long>(piece.left, -shift);
+      const long long b = std::min<long long>(piece.right, read->width() - shift);
+      if (a >= b) return;
+      for (int row = piece.top; row < piece.bottom; ++row) {
+        const long long sy = readTop + ((2LL * (row - d.top) + 1) * hSrc) / (2LL * dh);
+        if (sy < 0 || sy >= read->height()) continue;
+        CopyRun(dest->Row(row) + a, read->Row(static_cast<int>(sy)) + (a + shift), static_cast<std::size_t>(b - a));
+      }
+    });
+    return TRUE;
   }
-  const bool identity = !keyed && wSrc == dw;
+
+  // The column map for the visible part only, stepped by quotient and
+  // remainder instead of divided out per column; -1 marks a source outside.
+  std::vector<int> cols(static_cast<std::size_t>(visible.right - visible.left));
+  {
+    const long long den = 2LL * dw;
+    const long long num = (2LL * (visible.left - d.left) + 1) * wSrc;
+    long long q = num / den, r = num % den;
+    const long long stepQ = (2LL * wSrc) / den, stepR = (2LL * wSrc) % den;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      const long long sx = readLeft + q;
+      cols[i] = (sx >= 0 && sx < read->width()) ? static_cast<int>(sx) : -1;
+      q += stepQ;
+      r += stepR;
+      if (r >= den) {
+        r -= den;
+        ++q;
+      }
+    }
+  }
 
   ForEachClipRect(visible, [&](const RECT& piece) {
     for (int row = piece.top; row < piece.bottom; ++row) {
@@ -588,16 +716,6 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
       if (sy < 0 || sy >= read->height()) continue;
       const std::uint32_t* in = read->Row(static_cast<int>(sy));
       std::uint32_t* out = dest->Row(row);
-      if (identity) {
-        // Contiguous source columns: copy the part that exists in one go.
-        int a = piece.left, b = piece.right;
-        while (a < b && cols[static_cast<std::size_t>(a - visible.left)] < 0) ++a;
-        while (b > a && cols[static_cast<std::size_t>(b - 1 - visible.left)] < 0) --b;
-        if (a < b)
-          std::memcpy(out + a, in + cols[static_cast<std::size_t>(a - visible.left)],
-                      static_cast<std::size_t>(b - a) * 4);
-        continue;
-      }
       for (int col = piece.left; col < piece.right; ++col) {
         const int sx = cols[static_cast<std::size_t>(col - visible.left)];
         if (sx < 0) continue;

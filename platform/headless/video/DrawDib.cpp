@@ -1,16 +1,18 @@
 #include "platform/api/Vfw.h"
 
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/video/FrameStretch.h"
 
-// The stretch keeps no state between frames: every draw validates the
-// header afresh, because hosts change frame sizes at will.
+// Every draw validates the header afresh, because hosts change frame sizes
+// at will; what the handle keeps is the column work of its last draw, used
+// again only when the sizes match.
 struct platform::HDRAWDIB__ {
   int unused = 0;
 };
@@ -20,10 +22,11 @@ namespace platform {
 namespace {
 
 // Open handles, so that a closed or foreign handle is refused instead of
-// followed.
+// followed, each with its cache; a draw holds the cache, so a handle closed
+// meanwhile on another thread does not pull it away.
 struct Registry {
   std::mutex lock;
-  std::unordered_set<HDRAWDIB> open;
+  std::unordered_map<HDRAWDIB, std::shared_ptr<StretchCache>> open;
 };
 
 Registry& Handles() {
@@ -31,10 +34,11 @@ Registry& Handles() {
   return registry;
 }
 
-bool IsOpen(HDRAWDIB hdd) {
+std::shared_ptr<StretchCache> CacheOf(HDRAWDIB hdd) {
   Registry& r = Handles();
   std::lock_guard<std::mutex> guard(r.lock);
-  return r.open.count(hdd) != 0;
+  const auto it = r.open.find(hdd);
+  return it == r.open.end() ? nullptr : it->second;
 }
 
 bool FitsLong(long long v) {
@@ -44,12 +48,17 @@ bool FitsLong(long long v) {
 }  // namespace
 
 HDRAWDIB DrawDibOpen() {
-  HDRAWDIB hdd = new (std::nothrow) HDRAWDIB__;
-  if (!hdd) return nullptr;
+  std::unique_ptr<HDRAWDIB__> hdd(new (std::nothrow) HDRAWDIB__);
+  std::shared_ptr<StretchCache> cache(new (std::nothrow) StretchCache);
+  if (!hdd || !cache) return nullptr;
   Registry& r = Handles();
   std::lock_guard<std::mutex> guard(r.lock);
-  r.open.insert(hdd);
-  return hdd;
+  try {
+    r.open.emplace(hdd.get(), std::move(cache));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return hdd.release();
 }
 
 BOOL DrawDibClose(HDRAWDIB hdd) {
@@ -65,7 +74,9 @@ BOOL DrawDibClose(HDRAWDIB hdd) {
 
 BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, BITMAPINFOHEADER* lpbi,
                  void* lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT /*wFlags*/) {
-  if (!hdd || !lpbi || !lpBits || !IsOpen(hdd)) return FALSE;
+  if (!hdd || !lpbi || !lpBits) return FALSE;
+  const std::shared_ptr<StretchCache> cache = CacheOf(hdd);
+  if (!cache) return FALSE;
   DeviceContext* dc = DcFromHandle(hdc);
   if (!dc) return FALSE;
   auto guard = dc->LockSurface();
@@ -87,7 +98,7 @@ BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst
   const RECT src{xSrc, ySrc, static_cast<LONG>(srcRight), static_cast<LONG>(srcBottom)};
   const RECT dst{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + dxDst),
                  static_cast<LONG>(top + dyDst)};
-  return StretchFrameToRegion(layout, lpBits, src, *surface, dst, dc->SurfaceClip()) ? TRUE : FALSE;
+  return StretchFrameToRegion(layout, lpBits, src, *surface, dst, dc->SurfaceClip(), cache.get()) ? TRUE : FALSE;
 }
 
 }  // namespace platform

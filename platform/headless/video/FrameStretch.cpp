@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -304,35 +306,94 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
   }
 }
 
-// 24-bit rows whose columns advance by a constant `step` bytes (3 for one
-// to one, 9 for the usual three to one shrink, up to 12), four pixels per
-// store: each 16-byte load yields two pixels, or four when they are
-// adjacent. `p` is the first pixel; `left` is how many bytes may be read
-// from it. Returns the pixels done; the caller finishes the row.
-__attribute__((target("ssse3"))) std::size_t Bgr24StepRowSsse3(const std::uint8_t* p, std::size_t left,
-                                                                 std::size_t step, std::uint32_t* out,
-                                                                 std::size_t count) {
-  const std::size_t reach = step == 3 ? 16 : 2 * step + 16;  // bytes one group of four reads
-  if (left < reach) return 0;
-  const std::size_t groups = std::min(count / 4, (left - reach) / (4 * step) + 1);
-  if (step == 3) {
-    const __m128i adjacent = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-    for (std::size_t g = 0; g < groups; ++g) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * g));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_shuffle_epi8(a, adjacent));
-    }
-    return groups * 4;
+// 24-bit rows from shuffle controls worked out once per draw (see
+// Bgr24Grouping below). A 16-byte load holds every pixel whose first byte lies
+// within 13 bytes of the load's start; the control picks each pixel's three
+// bytes and zeroes the X byte. Each function draws whole groups from the
+// grid start it is given, stops before a load would pass `avail` bytes from
+// the row start, and returns the pixels done; the caller finishes the row.
+// Quads: four adjacent pixels from one load at the first (every enlargement
+// and one to one; shrinks up to four to three). 16 control bytes a quad.
+__attribute__((target("ssse3"))) std::size_t Bgr24QuadsSsse3(const std::uint8_t* row, std::size_t avail,
+                                                               const std::uint32_t* offsets,
+                                                               const std::uint8_t* controls, std::uint32_t* out,
+                                                               std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count && offsets[i] + 16 <= avail; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(controls + 4 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(a, c));
   }
-  const char s = static_cast<char>(step);
-  const __m128i pair = _mm_setr_epi8(0, 1, 2, -128, s, static_cast<char>(s + 1), static_cast<char>(s + 2), -128, -128,
-                                     -128, -128, -128, -128, -128, -128, -128);
-  for (std::size_t g = 0; g < groups; ++g) {
-    const std::uint8_t* q = p + 4 * step * g;
-    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), pair);
-    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2 * step)), pair);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_unpacklo_epi64(a, b));
+  return i;
+}
+
+// Pairs: two pixels from each load at the first of the pair (shrinks up to
+// four to one). 8 control bytes a pair.
+__attribute__((target("ssse3"))) std::size_t Bgr24PairsSsse3(const std::uint8_t* row, std::size_t avail,
+                                                               const std::uint32_t* offsets,
+                                                               const std::uint8_t* controls, std::uint32_t* out,
+                                                               std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 4 <= count && offsets[i + 2] + 16 <= avail; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 2]));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(controls + 4 * i));
+    const __m128i lo = _mm_shuffle_epi8(a, c);
+    const __m128i hi = _mm_shuffle_epi8(b, _mm_srli_si128(c, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi64(lo, hi));
   }
-  return groups * 4;
+  return i;
+}
+
+// The same eight pixels a store: the two 128-bit halves shuffle apart, each
+// from its own load.
+__attribute__((target("avx2"))) std::size_t Bgr24QuadsAvx2(const std::uint8_t* row, std::size_t avail,
+                                                             const std::uint32_t* offsets, const std::uint8_t* controls,
+                                                             std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count && offsets[i + 4] + 16 <= avail; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 4]));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls + 4 * i));
+    const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_shuffle_epi8(v, c));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t Bgr24PairsAvx2(const std::uint8_t* row, std::size_t avail,
+                                                             const std::uint32_t* offsets, const std::uint8_t* controls,
+                                                             std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count && offsets[i + 6] + 16 <= avail; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 2]));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 4]));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[i + 6]));
+    // Pairs 0 and 2 in the low halves of the lanes' controls, 1 and 3 in
+    // the high halves.
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls + 4 * i));
+    const __m256i lo = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), c, 1), k);
+    const __m256i hi = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(b), d, 1),
+                                           _mm256_srli_si256(k, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_unpacklo_epi64(lo, hi));
+  }
+  return i;
+}
+
+// Steps wider than four pixels: one 4-byte gather per pixel. Offsets must
+// fit a signed 32-bit index; the caller checks.
+__attribute__((target("avx2"))) std::size_t Bgr24GatherAvx2(const std::uint8_t* row, std::size_t avail,
+                                                              const std::uint32_t* offsets, const std::uint8_t*,
+                                                              std::uint32_t* out, std::size_t count) {
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  std::size_t i = 0;
+  for (; i + 8 <= count && offsets[i + 7] + 4 <= avail; i += 8) {
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+    const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), e, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(v, rgb));
+  }
+  return i;
 }
 #endif
 
@@ -342,7 +403,36 @@ inline std::uint32_t Load4(const std::uint8_t* p) {
   return v;
 }
 
+// Rows of one surface lie a pitch apart, which for some widths is a little
+// more than a multiple of 4096 bytes: the C library's string move slows down
+// many times over there, plain vector copies do not.
+inline void CopyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__x86_64__)
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+  }
+#endif
+  for (; i < count; ++i) out[i] = in[i];
+}
+
+// The shuffle control of a 24-bit pixel `r` bytes after its load's start:
+// its three bytes, then a zero.
+inline void PutControl(std::uint8_t* at, std::uint32_t r) {
+  at[0] = static_cast<std::uint8_t>(r);
+  at[1] = static_cast<std::uint8_t>(r + 1);
+  at[2] = static_cast<std::uint8_t>(r + 2);
+  at[3] = 0x80;
+}
+
 // ---------------------------------------------------------------- row sets
+
+// Quads and pairs hold columns whose first bytes lie within 13 bytes of
+// their group's first (a 16-byte load covers them); wider steps gather.
+enum class Bgr24Grouping { None, Quads, Pairs, Gather };
 
 // The box's columns and what one draw works out from them for every row.
 struct Columns {
@@ -351,11 +441,23 @@ struct Columns {
   std::vector<std::uint32_t> offsets;
   // 24-bit columns before this one may load 4 bytes on the last row in memory.
   std::size_t safeEnd = 0;
-  std::uint32_t byteStep = 0;  // 24-bit columns a constant step apart, else 0
+  // How the 24-bit shuffle rows take the columns, and per column the 4
+  // control bytes that pick its pixel out of its group's load (from the
+  // box's left; quads and pairs start on multiples of 4 and 2).
+  Bgr24Grouping grouping = Bgr24Grouping::None;
+  std::vector<std::uint8_t> controls;
   mutable std::vector<std::uint32_t> scratch;  // one row of YUY2 macropixels
 #if defined(__x86_64__)
   std::vector<Yuy2Group> groups;  // YUY2 columns in eights, from the box's left
 #endif
+  // Enlarged YUY2 rows convert each source pixel once, one to one through
+  // `span` (the source columns the box shows), into `converted`, and then
+  // pick each box column's pixel from there: `picks` holds its index.
+  std::unique_ptr<Columns> span;
+  std::vector<std::uint32_t> picks;
+  mutable std::vector<std::uint32_t> converted;
+  void (*drawRow)(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
+                  std::size_t count, std::size_t wide, std::uint32_t* out) = nullptr;
 };
 
 // Draws `count` pixels of one destination row from box column `first`.
@@ -388,14 +490,44 @@ void Yuy2RowC(const Columns& columns, const std::uint8_t* row, std::size_t /*ava
 }
 
 #if defined(__x86_64__)
-void Bgr24RowSsse3(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
-                   std::size_t count, std::size_t wide, std::uint32_t* out) {
+using GroupKernel = std::size_t (*)(const std::uint8_t* row, std::size_t avail, const std::uint32_t* offsets,
+                                    const std::uint8_t* controls, std::uint32_t* out, std::size_t count);
+
+// A piece of a clipped box may start inside a group: its first pixels go
+// one at a time up to the grid, and whatever the kernel leaves at the end
+// (a part group, loads that would pass the frame) likewise.
+template <GroupKernel Quads, GroupKernel Pairs, GroupKernel Gather>
+void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
+                     std::size_t count, std::size_t wide, std::uint32_t* out) {
   const std::uint32_t* offsets = columns.offsets.data() + first;
+  GroupKernel kernel = nullptr;
+  std::size_t unit = 1;
+  switch (columns.grouping) {
+    case Bgr24Grouping::Quads:
+      kernel = Quads;
+      unit = 4;
+      break;
+    case Bgr24Grouping::Pairs:
+      kernel = Pairs;
+      unit = 2;
+      break;
+    case Bgr24Grouping::Gather:
+      kernel = Gather;
+      break;
+    case Bgr24Grouping::None:
+      break;
+  }
   std::size_t done = 0;
-  if (columns.byteStep != 0)
-    done = Bgr24StepRowSsse3(row + offsets[0], avail - offsets[0], columns.byteStep, out, count);
+  if (kernel != nullptr) {
+    done = std::min(count, (unit - first % unit) % unit);
+    Bgr24Pixels(row, offsets, 0, done, std::min(done, wide), out);
+    done += kernel(row, avail, offsets + done, columns.controls.data() + 4 * (first + done), out + done, count - done);
+  }
   Bgr24Pixels(row, offsets, done, count, wide, out);
 }
+
+constexpr RowFunction Bgr24RowSsse3 = Bgr24RowGrouped<Bgr24QuadsSsse3, Bgr24PairsSsse3, nullptr>;
+constexpr RowFunction Bgr24RowAvx2 = Bgr24RowGrouped<Bgr24QuadsAvx2, Bgr24PairsAvx2, Bgr24GatherAvx2>;
 
 __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const std::uint8_t* row, std::size_t avail,
                                                    std::size_t first, std::size_t count, std::size_t /*wide*/,
@@ -418,6 +550,34 @@ __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const s
   for (std::size_t i = 0; i < count; ++i) macro[i] = Load4(row + (offsets[i] & ~3u));
   Yuy2ConvertRowAvx2(macro, offsets, out, count);
 }
+
+// Eight picks at a time from one load and a permute: in an enlarged row
+// neighbouring columns show the same or the next source pixel, so eight of
+// them lie within eight converted pixels. `converted` has eight pixels to
+// spare past the span.
+__attribute__((target("avx2"))) void PickRowAvx2(const std::uint32_t* converted, const std::uint32_t* picks,
+                                                   std::uint32_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + i));
+    const std::uint32_t base = picks[i];
+    const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(converted + base));
+    const __m256i v = _mm256_permutevar8x32_epi32(from, _mm256_sub_epi32(p, _mm256_set1_epi32(static_cast<int>(base))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+  }
+  for (; i < count; ++i) out[i] = converted[picks[i]];
+}
+
+__attribute__((target("avx2"))) void Yuy2SpanRowAvx2(const Columns& columns, const std::uint8_t* row,
+                                                       std::size_t avail, std::size_t first, std::size_t count,
+                                                       std::size_t wide, std::uint32_t* out) {
+  const Columns& span = *columns.span;
+  // Only the source pixels this piece shows, from the groups' grid.
+  const std::size_t from = columns.picks[first] / 8 * 8;
+  const std::size_t to = columns.picks[first + count - 1] + 1;
+  Yuy2RowAvx2(span, row, avail, from, to - from, wide, columns.converted.data() + from);
+  PickRowAvx2(columns.converted.data(), columns.picks.data() + first, out, count);
+}
 #endif
 
 struct RowSet {
@@ -425,6 +585,10 @@ struct RowSet {
   unsigned needs;  // every CpuFeature bit its rows use
   RowFunction bgr24;
   RowFunction yuy2;
+  // The 24-bit row reads Columns::controls; it gathers where steps are
+  // wide, and then its offsets must fit a signed 32-bit index.
+  bool bgr24Groups;
+  bool bgr24Gathers;
   // The YUY2 row reads Columns::groups, and its offsets must fit a signed
   // 32-bit index.
   bool yuy2Groups;
@@ -434,10 +598,10 @@ struct RowSet {
 // other set must give their bits.
 constexpr RowSet kRowSets[] = {
 #if defined(__x86_64__)
-    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowSsse3, Yuy2RowAvx2, true},
-    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, false},
+    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowAvx2, Yuy2RowAvx2, true, true, true},
+    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, true, false, false},
 #endif
-    {"C", 0, Bgr24RowC, Yuy2RowC, false},
+    {"C", 0, Bgr24RowC, Yuy2RowC, false, false, false},
 };
 constexpr const RowSet& kPlainRows = kRowSets[sizeof kRowSets / sizeof kRowSets[0] - 1];
 
@@ -493,49 +657,107 @@ void CentreMap(int first, int count, int n, int from, int to, Emit emit) {
   }
 }
 
+// Quads when every group of four fits one load, else pairs when every pair
+// does, else a gather where the row set has one.
+void GroupBgr24Columns(Columns& columns, bool canGather) {
+  const std::vector<std::uint32_t>& offsets = columns.offsets;
+  const std::size_t n = offsets.size();
+  std::uint32_t quadSpan = 0, pairSpan = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i < n / 4 * 4) quadSpan = std::max(quadSpan, offsets[i] - offsets[i & ~std::size_t{3}]);
+    if (i < n / 2 * 2) pairSpan = std::max(pairSpan, offsets[i] - offsets[i & ~std::size_t{1}]);
+  }
+  std::size_t unit = 0;
+  if (quadSpan <= 13) {
+    columns.grouping = Bgr24Grouping::Quads;
+    unit = 4;
+  } else if (pairSpan <= 13) {
+    columns.grouping = Bgr24Grouping::Pairs;
+    unit = 2;
+  } else if (canGather && offsets.back() <= static_cast<std::uint32_t>(std::numeric_limits<int>::max() - 4)) {
+    columns.grouping = Bgr24Grouping::Gather;
+    return;
+  } else {
+    return;
+  }
+  columns.controls.resize(4 * n);
+  for (std::size_t i = 0; i < n; ++i) PutControl(&columns.controls[4 * i], offsets[i] - offsets[i - i % unit]);
+}
+
+void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
+                 const RowSet& rows);
+
+#if defined(__x86_64__)
+// Converting a pixel costs several times what picking one does, so a row
+// that shows each source pixel more than about once and a quarter converts
+// them one to one first.
+void PlanYuy2Span(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
+                  const RowSet& rows) {
+  const std::size_t n = columns.offsets.size();
+  const int srcW = src.right - src.left;
+  const int dstW = dst.right - dst.left;
+  if (n < 8 || srcW >= dstW) return;  // the picks rely on enlarging
+  int firstColumn = 0, lastColumn = 0;
+  CentreMap(src.left, srcW, dstW, box.left - dst.left, box.left - dst.left + 1, [&](int, int sx) { firstColumn = sx; });
+  CentreMap(src.left, srcW, dstW, box.right - dst.left - 1, box.right - dst.left, [&](int, int sx) { lastColumn = sx; });
+  const std::size_t shown = static_cast<std::size_t>(lastColumn - firstColumn + 1);
+  if (5 * shown > 4 * n) return;
+  auto span = std::make_unique<Columns>();
+  const RECT spanSrc{firstColumn, src.top, lastColumn + 1, src.bottom};
+  const RECT spanDst{0, 0, static_cast<LONG>(shown), 1};
+  PlanColumns(*span, layout, spanSrc, spanDst, spanDst, rows);
+  columns.picks.resize(n);
+  CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+    columns.picks[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx - firstColumn);
+  });
+  columns.converted.assign(shown + 8, 0);
+  columns.span = std::move(span);
+  columns.drawRow = Yuy2SpanRowAvx2;
+}
+#endif
+
+// Everything a draw works out from the box's columns, for the row set
+// `rows`.
+void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
+                 const RowSet& rows) {
+  const int srcW = src.right - src.left;
+  const int dstW = dst.right - dst.left;
+  std::vector<std::uint32_t>& offsets = columns.offsets;
+  offsets.resize(static_cast<std::size_t>(box.right - box.left));
+  if (layout.format == FrameFormat::Bgr24) {
+    columns.drawRow = rows.bgr24;
+    CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+      offsets[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
+    });
+    if (rows.bgr24Groups) GroupBgr24Columns(columns, rows.bgr24Gathers);
+    // The last pixel of a row may end less than 4 bytes before the end
+    // of the frame; those columns load 3 bytes on the final row in memory.
+    columns.safeEnd = offsets.size();
+    while (columns.safeEnd > 0 && offsets[columns.safeEnd - 1] + 4 > layout.stride) --columns.safeEnd;
+    return;
+  }
+  CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
+    offsets[static_cast<std::size_t>(i - (box.left - dst.left))] =
+        (static_cast<std::uint32_t>(sx >> 1) << 2) | static_cast<std::uint32_t>(sx & 1);
+  });
+  columns.safeEnd = offsets.size();
+  columns.scratch.resize(offsets.size());
+  const bool fitsIndex = layout.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+  columns.drawRow = rows.yuy2Groups && !fitsIndex ? kPlainRows.yuy2 : rows.yuy2;
+#if defined(__x86_64__)
+  if (rows.yuy2Groups && fitsIndex) {
+    columns.groups.resize(offsets.size() / 8);
+    for (std::size_t g = 0; g < columns.groups.size(); ++g) columns.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
+    PlanYuy2Span(columns, layout, src, dst, box, rows);
+  }
+#endif
+}
+
 class Stretcher {
  public:
-  Stretcher(const FrameLayout& layout, const std::uint8_t* bits, const RECT& src, const RECT& dst, const RECT& box)
-      : layout_(layout), bits_(bits), box_(box) {
-    const RowSet& rows = *ActiveRows().load(std::memory_order_acquire);
-    const int srcW = src.right - src.left;
-    const int dstW = dst.right - dst.left;
-    std::vector<std::uint32_t>& offsets = columns_.offsets;
-    offsets.resize(static_cast<std::size_t>(box.right - box.left));
-    if (layout.format == FrameFormat::Bgr24) {
-      drawRow_ = rows.bgr24;
-      CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
-        offsets[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
-      });
-      // Integer shrinks (and one to one) step by a constant number of bytes,
-      // which the shuffle rows turn into plain loads.
-      if (offsets.size() >= 2 && offsets[1] > offsets[0]) {
-        const std::uint32_t step = offsets[1] - offsets[0];
-        bool constant = step <= 12;
-        for (std::size_t i = 2; constant && i < offsets.size(); ++i) constant = offsets[i] - offsets[i - 1] == step;
-        if (constant) columns_.byteStep = step;
-      }
-      // The last pixel of a row may end less than 4 bytes before the end
-      // of the frame; those columns load 3 bytes on the final row in memory.
-      columns_.safeEnd = offsets.size();
-      while (columns_.safeEnd > 0 && offsets[columns_.safeEnd - 1] + 4 > layout.stride) --columns_.safeEnd;
-    } else {
-      CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
-        offsets[static_cast<std::size_t>(i - (box.left - dst.left))] =
-            (static_cast<std::uint32_t>(sx >> 1) << 2) | static_cast<std::uint32_t>(sx & 1);
-      });
-      columns_.safeEnd = offsets.size();
-      columns_.scratch.resize(offsets.size());
-      const bool fitsIndex = layout.stride <= static_cast<std::size_t>(std::numeric_limits<int>::max());
-      drawRow_ = rows.yuy2Groups && !fitsIndex ? kPlainRows.yuy2 : rows.yuy2;
-#if defined(__x86_64__)
-      if (rows.yuy2Groups && fitsIndex) {
-        columns_.groups.resize(offsets.size() / 8);
-        for (std::size_t g = 0; g < columns_.groups.size(); ++g)
-          columns_.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
-      }
-#endif
-    }
+  Stretcher(const FrameLayout& layout, const std::uint8_t* bits, const RECT& src, const RECT& dst, const RECT& box,
+            const Columns& columns)
+      : layout_(layout), bits_(bits), box_(box), columns_(columns) {
     const int srcH = src.bottom - src.top;
     const int dstH = dst.bottom - dst.top;
     rows_.resize(static_cast<std::size_t>(box.bottom - box.top));
@@ -555,16 +777,25 @@ class Stretcher {
     const std::size_t spanEnd = std::min<std::size_t>(layout_.stride, (offsets[first + count - 1] & ~3u) + 4);
     for (int y = piece.top; y < piece.bottom; ++y) {
       const int sy = rows_[static_cast<std::size_t>(y - box_.top)];
+      // An enlarged picture shows source rows more than once: the row
+      // drawn just before is the same pixels.
+      if (y > piece.top && sy == rows_[static_cast<std::size_t>(y - 1 - box_.top)]) {
+        CopyPixels(surface.Row(y) + piece.left, surface.Row(y - 1) + piece.left, count);
+        continue;
+      }
       const int memoryRow = layout_.bottomUp ? layout_.height - 1 - sy : sy;
       const std::uint8_t* row = bits_ + layout_.stride * static_cast<std::size_t>(memoryRow);
-      // Skipping source rows defeats the hardware prefetcher at each row
-      // start; asking for the next row's lines now hides that latency.
+      // Skipping source rows makes the hardware prefetcher start over at
+      // each row; asking for the first lines of the next row now gets it
+      // going before the row is read. Asking for the whole row measured
+      // slower: the requests queue up behind each other. Neighbouring rows
+      // it follows by itself.
       if (y + 1 < piece.bottom) {
         const int nextSy = rows_[static_cast<std::size_t>(y + 1 - box_.top)];
         const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
-        if (nextRow != memoryRow) {
+        if (nextRow != memoryRow && nextRow != memoryRow - 1 && nextRow != memoryRow + 1) {
           const std::uint8_t* next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
-          for (std::size_t b = spanBegin; b < spanEnd; b += 64) __builtin_prefetch(next + b);
+          for (std::size_t b = spanBegin; b < std::min(spanEnd, spanBegin + 128); b += 64) __builtin_prefetch(next + b);
         }
       }
       std::uint32_t* out = surface.Row(y) + piece.left;
@@ -572,7 +803,7 @@ class Stretcher {
       // frame.
       const std::size_t avail = layout_.imageSize - layout_.stride * static_cast<std::size_t>(memoryRow);
       const bool lastInMemory = memoryRow == layout_.height - 1;
-      drawRow_(columns_, row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
+      columns_.drawRow(columns_, row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
     }
   }
 
@@ -585,9 +816,8 @@ class Stretcher {
   const FrameLayout& layout_;
   const std::uint8_t* bits_;
   RECT box_;
-  Columns columns_;
+  const Columns& columns_;
   std::vector<int> rows_;  // per box row, the source row it shows
-  RowFunction drawRow_ = nullptr;
 };
 
 bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, const RECT& dst) {
@@ -601,20 +831,77 @@ bool ValidRects(const FrameLayout& layout, const void* bits, const RECT& src, co
 
 // ---------------------------------------------------------------- entry points
 
+// A plan is the columns of one box for one row set; rows are worked out
+// per draw, so bands of one view share a plan.
+struct StretchCache::Plan {
+  FrameFormat format = FrameFormat::Invalid;
+  std::size_t stride = 0;
+  LONG srcLeft = 0, srcRight = 0, dstLeft = 0, dstRight = 0, boxLeft = 0, boxRight = 0;
+  const RowSet* rows = nullptr;
+  Columns columns;
+
+  bool Fits(const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box, const RowSet* set) const {
+    return format == layout.format && stride == layout.stride && srcLeft == src.left && srcRight == src.right &&
+           dstLeft == dst.left && dstRight == dst.right && boxLeft == box.left && boxRight == box.right && rows == set;
+  }
+};
+
+StretchCache::StretchCache() = default;
+StretchCache::~StretchCache() = default;
+
+namespace {
+
+// Draws `box` (surface coordinates, inside the surface and `dst`) piece by
+// piece, with the columns from `cache` when it holds this box's.
+template <typename ForEachPiece>
+void StretchBox(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface, const RECT& dst,
+                const RECT& box, StretchCache* cache, ForEachPiece forEachPiece) {
+  const RowSet* rows = ActiveRows().load(std::memory_order_acquire);
+  std::unique_lock<std::mutex> hold;
+  if (cache != nullptr) hold = std::unique_lock<std::mutex>(cache->lock, std::try_to_lock);
+  Columns local;
+  const Columns* columns = &local;
+  if (hold.owns_lock()) {
+    std::unique_ptr<StretchCache::Plan>& plan = cache->plan;
+    if (!plan || !plan->Fits(layout, src, dst, box, rows)) {
+      plan.reset(new (std::nothrow) StretchCache::Plan);
+      if (plan) {
+        plan->format = layout.format;
+        plan->stride = layout.stride;
+        plan->srcLeft = src.left;
+        plan->srcRight = src.right;
+        plan->dstLeft = dst.left;
+        plan->dstRight = dst.right;
+        plan->boxLeft = box.left;
+        plan->boxRight = box.right;
+        plan->rows = rows;
+        PlanColumns(plan->columns, layout, src, dst, box, *rows);
+      }
+    }
+    if (plan) columns = &plan->columns;
+  }
+  if (columns == &local) PlanColumns(local, layout, src, dst, box, *rows);
+  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box, *columns);
+  forEachPiece([&](const RECT& piece) { stretcher.Draw(surface, piece); });
+}
+
+}  // namespace
+
 bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface,
-                          const RECT& dst, const Region& clip) {
+                          const RECT& dst, const Region& clip, StretchCache* cache) {
   if (!ValidRects(layout, bits, src, dst)) return false;
   if (surface.empty()) return true;
   RECT box;
   clip.GetRgnBox(&box);
   const RECT bounds = surface.bounds();
   if (!IntersectRect(&box, &box, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
-  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box);
-  for (const RECT& c : clip.Rects()) {
-    if (c.top >= box.bottom) break;
-    RECT piece;
-    if (IntersectRect(&piece, &c, &box)) stretcher.Draw(surface, piece);
-  }
+  StretchBox(layout, bits, src, surface, dst, box, cache, [&](auto draw) {
+    for (const RECT& c : clip.Rects()) {
+      if (c.top >= box.bottom) break;
+      RECT piece;
+      if (IntersectRect(&piece, &c, &box)) draw(piece);
+    }
+  });
   return true;
 }
 
@@ -624,8 +911,7 @@ bool StretchFrameToSurface(const FrameLayout& layout, const void* bits, const RE
   RECT box;
   const RECT bounds = surface.bounds();
   if (surface.empty() || !IntersectRect(&box, &clip, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
-  const Stretcher stretcher(layout, static_cast<const std::uint8_t*>(bits), src, dst, box);
-  stretcher.Draw(surface, box);
+  StretchBox(layout, bits, src, surface, dst, box, nullptr, [&](auto draw) { draw(box); });
   return true;
 }
 

@@ -3,6 +3,8 @@
 // presentation library loads and scales frames this way).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
@@ -32,6 +34,23 @@ PLATFORM_API std::size_t DibStride(LONG width, int bitCount);
 // overflow, and when biSizeImage is set but smaller than the rows need.
 PLATFORM_API FrameLayout DescribeFrame(const BITMAPINFOHEADER* header);
 
+// What a stretch works out from the rectangles before it draws a row (the
+// column map and what the row set needs of it), kept from one draw to the
+// next: a view draws every frame at the same size, and each in bands of
+// rows. A draw that finds it in use by another thread works alone.
+class PLATFORM_API StretchCache {
+ public:
+  StretchCache();
+  ~StretchCache();
+  StretchCache(const StretchCache&) = delete;
+  StretchCache& operator=(const StretchCache&) = delete;
+
+  // For the stretch itself.
+  struct Plan;
+  std::mutex lock;
+  std::unique_ptr<Plan> plan;
+};
+
 // Scales `src` (picture coordinates, inside the frame) of the frame to
 // `dst` on the surface, drawing only pixels inside `clip` (surface
 // coordinates; it is cut to the surface). False, with nothing drawn, when the
@@ -40,8 +59,10 @@ PLATFORM_API FrameLayout DescribeFrame(const BITMAPINFOHEADER* header);
 // width(src) / (2 x width(dst)), the one under its centre; rows likewise.
 PLATFORM_API bool StretchFrameToSurface(const FrameLayout& layout, const void* bits, const RECT& src,
                                         Surface& surface, const RECT& dst, const RECT& clip);
-// The same through a clip region (surface coordinates).
+// The same through a clip region (surface coordinates), with the work of
+// earlier draws in `cache` where one is given and still fits.
 PLATFORM_API bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const RECT& src,
-                                       Surface& surface, const RECT& dst, const Region& clip);
+                                       Surface& surface, const RECT& dst, const Region& clip,
+                                       StretchCache* cache = nullptr);
 
 }  // namespace platform
