@@ -300,11 +300,13 @@ ProfileFile::~ProfileFile() = default;
 ProfileFile::ProfileFile(ProfileFile&&) noexcept = default;
 ProfileFile& ProfileFile::operator=(ProfileFile&&) noexcept = default;
 
-bool ProfileFile::Load(const std::string& path) {
+bool ProfileFile::Load(const std::string& path) { return Read(path) == FileRead::kRead; }
+
+FileRead ProfileFile::Read(const std::string& path) {
   std::string bytes;
-  bool ok = ReadFileBytes(path, bytes);
-  impl_->Parse(ok ? bytes : std::string());
-  return ok;
+  const FileRead result = ReadWholeFile(path, bytes);
+  impl_->Parse(bytes);
+  return result;
 }
 
 void ProfileFile::Parse(const std::string& bytes) { impl_->Parse(bytes); }

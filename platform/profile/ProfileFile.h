@@ -10,6 +10,7 @@
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
+#include "platform/base/Files.h"
 
 namespace platform {
 
@@ -25,6 +26,10 @@ class PLATFORM_API ProfileFile {
   // Parses the file at path. A missing or unreadable file gives an empty
   // profile (and false), as the Windows functions treat it.
   bool Load(const std::string& path);
+  // The same, telling a missing file from one that is there but could not
+  // be read. The empty profile of the latter is no picture of the file, and
+  // whoever saves must not write it (or anything built on it) over the file.
+  FileRead Read(const std::string& path);
   // Parses bytes as the content of a file.
   void Parse(const std::string& bytes);
 
