@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "interface/RZ_EXPORT_DLL.h"
 #include "settings/SettingStore.h"
@@ -39,7 +40,7 @@ class SettingsFile {
       bool enable;
       std::uint32_t color;
       std::int32_t setCount;
-      Set sets[CameraSetting::kSetSlots];  // the first min(setCount, 32) are read
+      std::vector<Set> sets;  // the first min(setCount, 32), read whatever the store will take
     };
     // The file is there but could not be read: every value is its default,
     // which is no picture of the file.
@@ -77,4 +78,7 @@ class SettingsFile {
   // text does not supply keeps its value. Returns how many fields were read.
   static std::string FormatRect(const RZ_SetRect& rect);
   static int ParseRect(const char* text, RZ_SetRect& rect);
+
+ private:
+  static std::unique_ptr<Contents> ReadOrThrow(const platform::ProfileFile& file);
 };

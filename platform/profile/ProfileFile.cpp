@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Files.h"
@@ -39,9 +40,23 @@ namespace {
 // 1. Names, lines and hashing
 // ---------------------------------------------------------------------------
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// Every byte of a file passes these two: one table lookup each, not a
+// chain of comparisons.
+struct CharTables {
+  bool blank[256] = {};
+  char fold[256] = {};
+  constexpr CharTables() {
+    for (int c = 0; c < 256; ++c) fold[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    blank[static_cast<unsigned char>(' ')] = blank[static_cast<unsigned char>('\t')] = true;
+    blank[static_cast<unsigned char>('\r')] = blank[static_cast<unsigned char>('\v')] = true;
+    blank[static_cast<unsigned char>('\f')] = true;
+  }
+};
+constexpr CharTables kChars;
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsBlank(char c) { return kChars.blank[static_cast<unsigned char>(c)]; }
+
+char Fold(char c) { return kChars.fold[static_cast<unsigned char>(c)]; }
 
 std::string_view Trim(std::string_view s) {
   size_t begin = 0;
@@ -51,7 +66,16 @@ std::string_view Trim(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
+// Callers name sections and keys with zero-terminated texts, so a name in
+// the file that holds a zero is named by what comes before it.
+std::string_view AsName(std::string_view s) {
+  const size_t zero = s.find('\0');
+  return zero == std::string_view::npos ? s : s.substr(0, zero);
+}
+
 bool SameName(std::string_view a, std::string_view b) {
+  a = AsName(a);
+  b = AsName(b);
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (Fold(a[i]) != Fold(b[i])) return false;
@@ -60,7 +84,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 std::string Lower(std::string_view s) {
-  std::string out(s);
+  std::string out(AsName(s));
   for (char& c : out) c = Fold(c);
   return out;
 }
@@ -69,7 +93,7 @@ std::string Lower(std::string_view s) {
 // high bits.
 std::uint64_t HashName(std::string_view s, std::uint64_t seed) {
   std::uint64_t h = 14695981039346656037ull ^ seed;
-  for (char c : s) {
+  for (char c : AsName(s)) {
     h ^= static_cast<unsigned char>(Fold(c));
     h *= 1099511628211ull;
   }
@@ -303,12 +327,25 @@ struct ProfileFile::Impl {
   std::string newline = "\r\n";
   std::vector<std::uint32_t> headers;  // where each header line starts
   Table sections;                      // name -> the section of that name that counts
+  std::vector<bool> counts;            // by section: it is the one of its name that counts
   std::unordered_map<std::uint32_t, Section> edited;
   std::uint32_t added = 0;  // sections added at the end
-  // Keys of the original sections looked up so far: name -> the offset where
-  // the first key of that name starts. Made by const lookups, hence the lock.
+  // Keys of the original sections looked up so far: by name, the offset
+  // where the first key of that name starts, and those offsets in file
+  // order. Made by const lookups, hence the lock.
+  struct SectionKeys {
+    Table byName;
+    std::vector<std::uint32_t> firsts;
+  };
   mutable std::mutex keysLock;
-  mutable std::unordered_map<std::uint32_t, Table> keys;
+  mutable std::unordered_map<std::uint32_t, SectionKeys> keys;
+  mutable std::vector<std::pair<std::uint32_t, std::uint64_t>> scratch;
+  // The section of the last lookup (keysLock): readers ask for key after key
+  // of one section. Forgotten at every change.
+  mutable std::string lastName;
+  mutable std::uint32_t lastSection = 0;
+  mutable bool lastFound = false;
+  mutable bool lastValid = false;
 
   std::uint32_t SectionCount() const { return static_cast<std::uint32_t>(headers.size()) + 1 + added; }
   std::uint32_t LastOriginal() const { return static_cast<std::uint32_t>(headers.size()); }
@@ -344,6 +381,7 @@ struct ProfileFile::Impl {
     edited.clear();
     added = 0;
     keys.clear();
+    lastValid = false;
     if (const void* nl = std::memchr(bytes.data(), '\n', bytes.size())) {
       const size_t at = static_cast<size_t>(static_cast<const char*>(nl) - bytes.data());
       newline = (at > 0 && bytes[at - 1] == '\r') ? "\r\n" : "\n";  // new lines follow the file's own style
@@ -355,10 +393,13 @@ struct ProfileFile::Impl {
     headers.reserve(count);
     ForEachHeader([&](size_t at) { headers.push_back(static_cast<std::uint32_t>(at)); });
     sections.Reset(count);
+    counts.assign(headers.size() + 1, false);
     for (std::uint32_t s = 1; s <= headers.size(); ++s) {
       const std::uint64_t hash = SectionHash(s);
       std::uint32_t first;
-      if (!FindSection(NameOf(s), hash, first)) sections.Insert(hash, s, [&](std::uint32_t v) { return SectionHash(v); });
+      if (FindSection(NameOf(s), hash, first)) continue;
+      sections.Insert(hash, s, [&](std::uint32_t v) { return SectionHash(v); });
+      counts[s] = true;
     }
   }
 
@@ -409,29 +450,34 @@ struct ProfileFile::Impl {
   }
 
   // The key index of an original section (keysLock held), made on first use.
-  const Table& KeysOf(std::uint32_t s) const {
+  const SectionKeys& KeysOf(std::uint32_t s) const {
     auto it = keys.find(s);
     if (it != keys.end()) return it->second;
-    Table& table = keys[s];
+    SectionKeys& index = keys[s];
     size_t begin, end;
     Range(s, begin, end);
-    size_t count = 0;
+    // Every key line with the hash of its name, then only the first of each
+    // name; the list is kept from section to section.
+    std::vector<std::pair<std::uint32_t, std::uint64_t>>& all = scratch;
+    all.clear();
     LineCursor line(bytes, begin, end);
     if (s != 0) line.Next();  // the header
-    const LineCursor start = line;
-    while (line.Next()) count += Classify(line.text).kind == LineKind::kKey;
-    table.Reset(count);
-    line = start;
     while (line.Next()) {
       const LineKind kind = Classify(line.text);
       if (kind.kind != LineKind::kKey) continue;
-      const std::uint64_t hash = HashName(kind.name, kKeySeed);
-      std::uint32_t first;
-      if (FindKey(table, kind.name, hash, first)) continue;  // the first counts
-      table.Insert(hash, static_cast<std::uint32_t>(line.lineBegin + kind.keyStart),
-                   [&](std::uint32_t v) { return KeyHash(v); });
+      all.emplace_back(static_cast<std::uint32_t>(line.lineBegin + kind.keyStart), HashName(kind.name, kKeySeed));
     }
-    return table;
+    index.byName.Reset(all.size());
+    index.firsts.reserve(all.size());
+    for (const auto& [offset, hash] : all) {
+      std::uint32_t first;
+      std::string_view key, value;
+      KeyAt(offset, key, value);
+      if (FindKey(index.byName, key, hash, first)) continue;  // the first counts
+      index.byName.Insert(hash, offset, [&](std::uint32_t v) { return KeyHash(v); });
+      index.firsts.push_back(offset);
+    }
+    return index;
   }
 
   bool FindKey(const Table& table, std::string_view name, std::uint64_t hash, std::uint32_t& offset) const {
@@ -445,8 +491,15 @@ struct ProfileFile::Impl {
   }
 
   bool Value(const char* section, const char* key, std::string_view& value) const {
-    std::uint32_t s;
-    if (!FindSection(Trim(section), s)) return false;
+    std::lock_guard<std::mutex> guard(keysLock);
+    const std::string_view sectionName = Trim(section);
+    if (!lastValid || lastName != sectionName) {
+      lastFound = FindSection(sectionName, lastSection);
+      lastName.assign(sectionName);
+      lastValid = true;
+    }
+    if (!lastFound) return false;
+    const std::uint32_t s = lastSection;
     const std::string_view name = Trim(key);
     auto it = edited.find(s);
     if (it != edited.end() && it->second.materialised) {
@@ -457,10 +510,7 @@ struct ProfileFile::Impl {
       return true;
     }
     std::uint32_t offset;
-    {
-      std::lock_guard<std::mutex> guard(keysLock);
-      if (!FindKey(KeysOf(s), name, HashName(name, kKeySeed), offset)) return false;
-    }
+    if (!FindKey(KeysOf(s).byName, name, HashName(name, kKeySeed), offset)) return false;
     std::string_view found;
     KeyAt(offset, found, value);
     value = Unquote(value);
@@ -555,12 +605,16 @@ struct ProfileFile::Impl {
       if (it != edited.end() && it->second.deleted) continue;
       if (!SameName(NameOf(s), name)) continue;
       sections.Replace(hash, deleted, s);
+      counts[deleted] = false;
+      counts[s] = true;
       return;
     }
     sections.Erase(hash, deleted, [&](std::uint32_t v) { return SectionHash(v); });
+    counts[deleted] = false;
   }
 
   bool Write(const char* section, const char* key, const char* value) {
+    lastValid = false;
     const std::string name(Trim(section));
     std::uint32_t s;
     const bool exists = FindSection(name, s);
@@ -601,6 +655,7 @@ struct ProfileFile::Impl {
       fresh.header.text = "[" + name + "]";
       fresh.header.terminator = newline;
       sections.Insert(HashName(name, kSectionSeed), s, [&](std::uint32_t v) { return SectionHash(v); });
+      counts.push_back(true);
     }
     Section& edit = Materialise(s);
     auto it = edit.keys.find(Lower(keyName));
@@ -648,16 +703,41 @@ struct ProfileFile::Impl {
     return out;
   }
 
+  void ForEachSection(const std::function<void(std::string_view)>& visit) const {
+    for (std::uint32_t s = 1; s < SectionCount(); ++s) {
+      if (counts[s]) visit(AsName(NameOf(s)));
+    }
+  }
+
   std::vector<std::string> SectionNames() const {
     std::vector<std::string> names;
     for (std::uint32_t s = 1; s < SectionCount(); ++s) {
-      auto it = edited.find(s);
-      if (it != edited.end() && it->second.deleted) continue;
-      const std::string_view name = NameOf(s);
-      std::uint32_t counting;
-      if (FindSection(name, counting) && counting == s) names.emplace_back(name);
+      if (counts[s]) names.emplace_back(NameOf(s));
     }
     return names;
+  }
+
+  bool ForEachKey(const char* section, const std::function<void(std::string_view, std::string_view)>& visit) const {
+    std::lock_guard<std::mutex> guard(keysLock);
+    std::uint32_t s;
+    if (!FindSection(Trim(section), s)) return false;
+    auto it = edited.find(s);
+    if (it != edited.end() && it->second.materialised) {
+      const Section& edit = it->second;
+      for (size_t i = 0; i < edit.body.size(); ++i) {
+        const Line& l = edit.body[i];
+        if (!l.isKey || l.deleted) continue;
+        auto k = edit.keys.find(Lower(l.key));
+        if (k != edit.keys.end() && k->second == i) visit(AsName(l.key), Unquote(l.value));
+      }
+      return true;
+    }
+    for (std::uint32_t offset : KeysOf(s).firsts) {
+      std::string_view key, value;
+      KeyAt(offset, key, value);
+      visit(AsName(key), Unquote(value));
+    }
+    return true;
   }
 
   std::vector<std::string> KeyNames(const char* section) const {
@@ -675,19 +755,11 @@ struct ProfileFile::Impl {
       }
       return names;
     }
-    size_t begin, end;
-    Range(s, begin, end);
     std::lock_guard<std::mutex> guard(keysLock);
-    const Table& table = KeysOf(s);
-    LineCursor line(bytes, begin, end);
-    line.Next();  // the header
-    while (line.Next()) {
-      const LineKind kind = Classify(line.text);
-      if (kind.kind != LineKind::kKey) continue;
-      std::uint32_t first;
-      if (FindKey(table, kind.name, HashName(kind.name, kKeySeed), first) && first == line.lineBegin + kind.keyStart) {
-        names.emplace_back(kind.name);
-      }
+    for (std::uint32_t offset : KeysOf(s).firsts) {
+      std::string_view key, value;
+      KeyAt(offset, key, value);
+      names.emplace_back(key);
     }
     return names;
   }
@@ -714,12 +786,16 @@ FileRead ProfileFile::Read(const std::string& path) {
 }
 
 void ProfileFile::Parse(const std::string& bytes) { impl_->Build(std::string(bytes)); }
+void ProfileFile::Parse(std::string&& bytes) { impl_->Build(std::move(bytes)); }
 
 UINT ProfileFile::GetInt(const char* section, const char* key, int defaultValue) const {
   std::string_view value;
-  if (section == nullptr || key == nullptr || !impl_->Value(section, key, value) || value.empty()) {
-    return static_cast<UINT>(defaultValue);
-  }
+  if (section == nullptr || key == nullptr || !impl_->Value(section, key, value)) return static_cast<UINT>(defaultValue);
+  return IntValue(value, defaultValue);
+}
+
+UINT ProfileFile::IntValue(std::string_view value, int defaultValue) {
+  if (value.empty()) return static_cast<UINT>(defaultValue);
   const char* p = value.data();
   const char* end = p + value.size();
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
@@ -767,6 +843,16 @@ std::vector<std::string> ProfileFile::SectionNames() const { return impl_->Secti
 std::vector<std::string> ProfileFile::KeyNames(const char* section) const {
   if (section == nullptr) return {};
   return impl_->KeyNames(section);
+}
+
+bool ProfileFile::ForEachKey(const char* section,
+                             const std::function<void(std::string_view, std::string_view)>& visit) const {
+  if (section == nullptr) return false;
+  return impl_->ForEachKey(section, visit);
+}
+
+void ProfileFile::ForEachSection(const std::function<void(std::string_view)>& visit) const {
+  impl_->ForEachSection(visit);
 }
 
 std::string ProfileFile::Bytes() const { return impl_->Bytes(); }

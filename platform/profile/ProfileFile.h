@@ -4,8 +4,10 @@
 // follow the rules of the Windows private-profile functions (see
 // PrivateProfile.h); every line that a change does not touch is kept byte for
 // byte, comments and unknown lines included.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/api/PlatformApi.h"
@@ -32,6 +34,7 @@ class PLATFORM_API ProfileFile {
   FileRead Read(const std::string& path);
   // Parses bytes as the content of a file.
   void Parse(const std::string& bytes);
+  void Parse(std::string&& bytes);
 
   // As GetPrivateProfileIntA on this content.
   UINT GetInt(const char* section, const char* key, int defaultValue) const;
@@ -45,6 +48,20 @@ class PLATFORM_API ProfileFile {
   // (each name once, as first spelled).
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> KeyNames(const char* section) const;
+
+  // Calls visit(name, value) for each key of the section as lookups see it:
+  // each name once (where it first occurs), in file order, with the value
+  // GetString gives (quotes removed, not cut). For readers that want most
+  // of a section: one pass instead of a lookup for every name they might
+  // want. Both views hold until the next change; visit must not call back
+  // into this profile. False when there is no such section.
+  bool ForEachKey(const char* section,
+                  const std::function<void(std::string_view name, std::string_view value)>& visit) const;
+  // Calls visit(name) for each section that lookups see (the first of each
+  // name), in file order, with the name a lookup would give to find it.
+  void ForEachSection(const std::function<void(std::string_view name)>& visit) const;
+  // An integer value as GetInt reads it.
+  static UINT IntValue(std::string_view value, int defaultValue);
 
   // As WritePrivateProfileStringA on this content: a null value deletes the
   // key, a null key deletes the section. False for a null section.

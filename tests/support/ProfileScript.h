@@ -146,6 +146,8 @@ inline std::string GrammarFile(std::mt19937& random) {
   const int lines = static_cast<int>(random() % 24);
   const bool crlf = random() % 2 == 0;
   for (int i = 0; i < lines; ++i) {
+    // Now and then a name with a zero in it, which callers cannot spell.
+    if (random() % 16 == 0) file += std::string(random() % 2 ? "[n\0s]" : " k\0x = z", 6);
     file += kLines[random() % (sizeof kLines / sizeof kLines[0])];
     const int end = static_cast<int>(random() % 16);
     file += end == 0 ? "\r\n" : end == 1 ? "\n" : (crlf ? "\r\n" : "\n");
