@@ -76,14 +76,24 @@ struct CameraKeys {
   }
 
   void Take(std::string_view name, std::string_view value) {
-    if (SameText(name, "Enable")) {
-      enable = Value{true, value};
-    } else if (SameText(name, "Color")) {
-      color = Value{true, value};
-    } else if (SameText(name, "SetCount")) {
-      setCount = Value{true, value};
-    } else if (name.size() > 3 && SameText(name.substr(0, 3), "Set")) {
-      TakeSetKey(name.substr(3), value);
+    if (name.empty()) return;
+    switch (FoldAscii(name[0])) {
+      case 'e':
+        if (SameText(name, "Enable")) enable = Value{true, value};
+        break;
+      case 'c':
+        if (SameText(name, "Color")) color = Value{true, value};
+        break;
+      case 's':
+        if (name.size() <= 3 || !SameText(name.substr(0, 3), "Set")) break;
+        if (SameText(name, "SetCount")) {
+          setCount = Value{true, value};
+        } else {
+          TakeSetKey(name.substr(3), value);
+        }
+        break;
+      default:
+        break;
     }
   }
 
@@ -138,19 +148,22 @@ void ReadCamera(const CameraKeys& keys, SettingsFile::Contents::Camera& camera) 
   camera.enable = IntOf(keys.enable, 0) != 0;
   camera.color = static_cast<std::uint32_t>(IntOf(keys.color, static_cast<std::int32_t>(CameraSetting::kDefaultColor)));
   camera.setCount = IntOf(keys.setCount, 0);
-  // The count is kept as read; only the 32 slots of a list are filled.
+  // The count is kept as read; only the 32 slots of a list are filled. A
+  // slot none of whose keys is there is all defaults (the rectangle text
+  // "0,0,0,0").
   const int slots = camera.setCount <= 0 ? 0 : std::min<int>(camera.setCount, CameraSetting::kSetSlots);
-  camera.sets.resize(static_cast<size_t>(slots));
+  static const SettingsFile::Contents::Set kDefaults = {RZ_SetRect{0, 0, 0, 0}, 4, 2, -1, -1, {}, 0};
+  camera.sets.assign(static_cast<size_t>(slots), kDefaults);
+  std::uint32_t withKeys = 0;
+  for (std::uint32_t f : keys.found) withKeys |= f;
   for (int j = 0; j < slots; ++j) {
+    if ((withKeys >> j & 1u) == 0) continue;
     SettingsFile::Contents::Set& set = camera.sets[j];
-    set.rect = RZ_SetRect{0, 0, 0, 0};
     const CameraKeys::Value rect = keys.Set(j, kRect);
     if (rect.present) {
       char rectText[64];
       TextOf(rect, "", rectText, sizeof rectText);
       set.rectFields = SettingsFile::ParseRect(rectText, set.rect);
-    } else {
-      set.rectFields = 4;  // the default text, "0,0,0,0"
     }
     set.type = IntOf(keys.Set(j, kType), 2);
     set.module = IntOf(keys.Set(j, kModule), -1);

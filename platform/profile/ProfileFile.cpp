@@ -58,12 +58,19 @@ bool IsBlank(char c) { return kChars.blank[static_cast<unsigned char>(c)]; }
 
 char Fold(char c) { return kChars.fold[static_cast<unsigned char>(c)]; }
 
-std::string_view Trim(std::string_view s) {
-  size_t begin = 0;
-  size_t end = s.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
+// The parsing helpers below walk pointers rather than checked indexes: they
+// see every byte of a file, and fuzzing runs them instrumented.
+std::string_view Trim(const char* begin, const char* end) {
+  while (begin < end && IsBlank(*begin)) ++begin;
+  while (end > begin && IsBlank(end[-1])) --end;
+  return std::string_view(begin, static_cast<size_t>(end - begin));
+}
+
+std::string_view Trim(std::string_view s) { return Trim(s.data(), s.data() + s.size()); }
+
+const char* Find(const char* begin, const char* end, char c) {
+  const void* found = std::memchr(begin, c, static_cast<size_t>(end - begin));
+  return found == nullptr ? end : static_cast<const char*>(found);
 }
 
 // Callers name sections and keys with zero-terminated texts, so a name in
@@ -126,24 +133,25 @@ struct LineKind {
 
 LineKind Classify(std::string_view t) {
   LineKind k;
-  size_t first = 0;
-  while (first < t.size() && IsBlank(t[first])) ++first;
-  if (first == t.size() || t[first] == ';') return k;  // blank or comment
-  if (t[first] == '[') {
-    size_t close = t.find(']', first + 1);
+  const char* const begin = t.data();
+  const char* const end = begin + t.size();
+  const char* first = begin;
+  while (first < end && IsBlank(*first)) ++first;
+  if (first == end || *first == ';') return k;  // blank or comment
+  if (*first == '[') {
     k.kind = LineKind::kHeader;
-    k.name = Trim(t.substr(first + 1, (close == std::string_view::npos ? t.size() : close) - first - 1));
+    k.name = Trim(first + 1, Find(first + 1, end, ']'));
     return k;
   }
   k.kind = LineKind::kJunk;
-  size_t eq = t.find('=', first);
-  if (eq == std::string_view::npos) return k;  // not a key line; kept as it is
-  std::string_view key = Trim(t.substr(first, eq - first));
+  const char* eq = Find(first, end, '=');
+  if (eq == end) return k;  // not a key line; kept as it is
+  const std::string_view key = Trim(first, eq);
   if (key.empty()) return k;
   k.kind = LineKind::kKey;
   k.name = key;
-  k.value = Trim(t.substr(eq + 1));
-  k.keyStart = first;
+  k.value = Trim(eq + 1, end);
+  k.keyStart = static_cast<size_t>(first - begin);
   return k;
 }
 
@@ -161,18 +169,20 @@ struct LineCursor {
   bool Next() {
     if (pos >= end) return false;
     lineBegin = pos;
-    const void* found = std::memchr(bytes.data() + pos, '\n', end - pos);
-    if (found == nullptr) {
-      text = bytes.substr(pos, end - pos);
+    const char* const data = bytes.data();
+    const char* const stop = data + end;
+    const char* const line = data + pos;
+    const char* const nl = Find(line, stop, '\n');
+    if (nl == stop) {
+      text = std::string_view(line, static_cast<size_t>(stop - line));
       terminator = {};
       pos = end;
       return true;
     }
-    const size_t nl = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
-    const size_t textEnd = (nl > pos && bytes[nl - 1] == '\r') ? nl - 1 : nl;
-    text = bytes.substr(pos, textEnd - pos);
-    terminator = bytes.substr(textEnd, nl + 1 - textEnd);
-    pos = nl + 1;
+    const char* const textEnd = (nl > line && nl[-1] == '\r') ? nl - 1 : nl;
+    text = std::string_view(line, static_cast<size_t>(textEnd - line));
+    terminator = std::string_view(textEnd, static_cast<size_t>(nl + 1 - textEnd));
+    pos = static_cast<size_t>(nl + 1 - data);
     return true;
   }
 };
@@ -421,14 +431,13 @@ struct ProfileFile::Impl {
 
   // The key line whose key starts at offset: its key and value.
   void KeyAt(std::uint32_t offset, std::string_view& key, std::string_view& value) const {
-    const std::string_view rest(bytes.data() + offset, bytes.size() - offset);
-    const void* nl = std::memchr(rest.data(), '\n', rest.size());
-    size_t end = nl == nullptr ? rest.size() : static_cast<size_t>(static_cast<const char*>(nl) - rest.data());
-    if (end > 0 && nl != nullptr && rest[end - 1] == '\r') --end;
-    const std::string_view text = rest.substr(0, end);
-    const size_t eq = text.find('=');
-    key = Trim(text.substr(0, eq));
-    value = Trim(text.substr(eq + 1));
+    const char* const begin = bytes.data() + offset;
+    const char* const stop = bytes.data() + bytes.size();
+    const char* end = Find(begin, stop, '\n');
+    if (end != stop && end > begin && end[-1] == '\r') --end;
+    const char* const eq = Find(begin, end, '=');  // there is one: it is a key line
+    key = Trim(begin, eq);
+    value = Trim(eq + 1, end);
   }
 
   std::uint64_t KeyHash(std::uint32_t offset) const {
