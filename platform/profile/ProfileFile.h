@@ -4,6 +4,12 @@
 // follow the rules of the Windows private-profile functions (see
 // PrivateProfile.h); every line that a change does not touch is kept byte for
 // byte, comments and unknown lines included.
+//
+// Memory: the file's bytes, held once, and an index of offsets into them
+// (about ten bytes a section, and five a key of the sections looked up), so
+// a loaded file takes little more than its size. Files of 4 GiB or more are
+// not read. Lookups from several threads on one profile are safe; changes
+// are not, as for any object.
 #include <functional>
 #include <memory>
 #include <string>
