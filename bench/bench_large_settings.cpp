@@ -2,7 +2,8 @@
 // then camera sections the module never reads, until the size is reached),
 // as a host's disk may hold after years of tools appending to it:
 //   load         SettingStore::Load, with the peak of heap memory it takes
-//                as a multiple of the file's size
+//                as a multiple of the file's size; also on a file of one
+//                camera section that holds every key
 //   queries      GetCamData, and GetSaveDataEx twice as a host calls it
 //   reload lock  the time the view's reload holds the settings lock
 //   peer         reading the file's bytes alone
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -36,8 +38,10 @@ void Count(std::size_t n) {
 
 }  // namespace
 
-// GCC takes the free below for a mismatch with new; it is this new's own block.
+// GCC takes the free below for a mismatch with new, and the size in front of
+// a block for a read before it; both are this new's own block.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Warray-bounds"
 
 // Each block carries its size in front, so that delete can count it back.
 void* operator new(std::size_t n) {
@@ -80,17 +84,22 @@ std::string Camera(int c) {
   return ini;
 }
 
+// Two shapes: many camera sections (the module reads 128 of them), or one
+// camera section holding every key, all of which its read indexes.
+enum Shape { kManySections, kOneSection };
+
 struct LargeFolder {
   std::string path;
   std::size_t bytes = 0;
-  LargeFolder() {
+  explicit LargeFolder(Shape shape) {
     char pattern[] = "/tmp/rzbench.XXXXXX";
     path = mkdtemp(pattern);
     FILE* f = std::fopen((path + "/RZSetting.ini").c_str(), "wb");
+    if (shape == kOneSection) bytes += std::fprintf(f, "[Camera0]\r\nSetCount=31\r\n");
     for (int c = 0; bytes < kFileBytes; ++c) {
-      const std::string section = Camera(c);
-      std::fwrite(section.data(), 1, section.size(), f);
-      bytes += section.size();
+      const std::string part = shape == kManySections ? Camera(c) : "Key" + std::to_string(c) + "=value\r\n";
+      std::fwrite(part.data(), 1, part.size(), f);
+      bytes += part.size();
     }
     std::fclose(f);
   }
@@ -101,18 +110,20 @@ struct LargeFolder {
 };
 
 LargeFolder& Folder() {
-  static LargeFolder folder;
+  static LargeFolder folder(kManySections);
   return folder;
 }
 
-void ReportPeak(benchmark::State& state, std::size_t before) {
-  state.counters["file_MB"] = static_cast<double>(Folder().bytes) / 1e6;
+void ReportPeak(benchmark::State& state, const LargeFolder& folder, std::size_t before) {
+  state.counters["file_MB"] = static_cast<double>(folder.bytes) / 1e6;
   state.counters["peak_heap_MB"] = static_cast<double>(heapPeak - before) / 1e6;
-  state.counters["peak_per_file_byte"] = static_cast<double>(heapPeak - before) / static_cast<double>(Folder().bytes);
+  state.counters["peak_per_file_byte"] = static_cast<double>(heapPeak - before) / static_cast<double>(folder.bytes);
 }
 
 void BM_LargeFileLoad(benchmark::State& state) {
-  LargeFolder& folder = Folder();
+  std::unique_ptr<LargeFolder> other;
+  if (state.range(0) == kOneSection) other = std::make_unique<LargeFolder>(kOneSection);
+  LargeFolder& folder = other ? *other : Folder();
   SettingStore store;
   store.AttachSetLists(SettingStore::kCameras);
   heapPeak = heapNow.load();
@@ -121,9 +132,9 @@ void BM_LargeFileLoad(benchmark::State& state) {
     store.Load(folder.path);
     benchmark::DoNotOptimize(store.cameras[127].setCount);
   }
-  ReportPeak(state, before);
+  ReportPeak(state, folder, before);
 }
-BENCHMARK(BM_LargeFileLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeFileLoad)->Arg(kManySections)->Arg(kOneSection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LargeFileGetCamData(benchmark::State& state) {
   theApp.dataFolder = Folder().path;

@@ -114,6 +114,8 @@ std::uint64_t HashName(std::string_view s, std::uint64_t seed) {
 
 constexpr std::uint64_t kSectionSeed = 0x5ec7;
 constexpr std::uint64_t kKeySeed = 0x4e7;
+// Sections above this size are counted before their keys are listed.
+constexpr size_t kLargeSection = 1 << 20;
 
 // A value in a matching pair of quotation marks is returned without them.
 std::string_view Unquote(std::string_view value) {
@@ -349,7 +351,6 @@ struct ProfileFile::Impl {
   };
   mutable std::mutex keysLock;
   mutable std::unordered_map<std::uint32_t, SectionKeys> keys;
-  mutable std::vector<std::pair<std::uint32_t, std::uint64_t>> scratch;
   // The section of the last lookup (keysLock): readers ask for key after key
   // of one section. Forgotten at every change.
   mutable std::string lastName;
@@ -465,27 +466,36 @@ struct ProfileFile::Impl {
     SectionKeys& index = keys[s];
     size_t begin, end;
     Range(s, begin, end);
-    // Every key line with the hash of its name, then only the first of each
-    // name; the list is kept from section to section.
-    std::vector<std::pair<std::uint32_t, std::uint64_t>>& all = scratch;
-    all.clear();
+    // Every key line, then only the first of each name, in one list. A large
+    // section is counted first, so that the list takes four bytes a key and
+    // no more.
+    std::vector<std::uint32_t>& list = index.firsts;
     LineCursor line(bytes, begin, end);
     if (s != 0) line.Next();  // the header
+    const LineCursor start = line;
+    if (end - begin > kLargeSection) {
+      size_t count = 0;
+      while (line.Next()) count += Classify(line.text).kind == LineKind::kKey;
+      list.reserve(count);
+      line = start;
+    }
     while (line.Next()) {
       const LineKind kind = Classify(line.text);
-      if (kind.kind != LineKind::kKey) continue;
-      all.emplace_back(static_cast<std::uint32_t>(line.lineBegin + kind.keyStart), HashName(kind.name, kKeySeed));
+      if (kind.kind == LineKind::kKey) list.push_back(static_cast<std::uint32_t>(line.lineBegin + kind.keyStart));
     }
-    index.byName.Reset(all.size());
-    index.firsts.reserve(all.size());
-    for (const auto& [offset, hash] : all) {
-      std::uint32_t first;
+    index.byName.Reset(list.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::uint32_t offset = list[i];
       std::string_view key, value;
       KeyAt(offset, key, value);
+      const std::uint64_t hash = HashName(key, kKeySeed);
+      std::uint32_t first;
       if (FindKey(index.byName, key, hash, first)) continue;  // the first counts
       index.byName.Insert(hash, offset, [&](std::uint32_t v) { return KeyHash(v); });
-      index.firsts.push_back(offset);
+      list[kept++] = offset;
     }
+    list.resize(kept);
     return index;
   }
 
