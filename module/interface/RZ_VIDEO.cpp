@@ -5,6 +5,7 @@
 // host threads make "from any thread" (VideoLost, SetViewData, the camera
 // switch) take it too, so that none of them can reach a view that
 // CloseDialog is deleting on the window thread.
+#include <climits>
 #include <cstring>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
@@ -32,7 +33,18 @@ bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWi
 // fold into one paint, instead of filling the window's queue.
 void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->WindowHandle(), nullptr, FALSE); }
 
-platform::RECT ToRect(const RZ_Rect& r) { return platform::RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+// x + width and y + height saturate at the ends of the coordinate range, as
+// the window system's rectangles do: a host may pass any four ints.
+platform::LONG SaturatedSum(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<platform::LONG>(sum);
+}
+
+platform::RECT ToRect(const RZ_Rect& r) {
+  return platform::RECT{r.x, r.y, SaturatedSum(r.x, r.width), SaturatedSum(r.y, r.height)};
+}
 
 // SetInfo copies the zoom window to and from the host as it is laid out.
 static_assert(sizeof(DigitalZoom::Window) == RZ_ZOOM_WINDOW_VALUES * sizeof(double), "zoom window layout");

@@ -1,5 +1,7 @@
 #include "ptz/DigitalZoom.h"
 
+#include <limits>
+
 #include "ptz/PtzCodes.h"
 
 namespace {
@@ -37,7 +39,15 @@ void Down(Window& w) {
   }
 }
 
-float Magnification(const Window& w) { return static_cast<float>(1.0 / (w.xEnd - w.xStart)); }
+// The window may hold any doubles the host gave (SetInfo type 4): a
+// magnification beyond a float's range is held as an infinity, which is what
+// the conversion could not promise.
+float Magnification(const Window& w) {
+  const double m = 1.0 / (w.xEnd - w.xStart);
+  if (m > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (m < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(m);
+}
 
 void ZoomIn(Window& w, float& zoomFactor) {
   if (w.xEnd - w.xStart > DigitalZoom::kSmallestShrinkable) {

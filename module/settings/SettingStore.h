@@ -29,4 +29,7 @@ class SettingStore {
 
   std::int32_t camCount = 0;
   CameraSetting cameras[kCameras];
+  // The last load found a settings file it could not read: the records hold
+  // defaults, not the file's, and must never be saved over it.
+  bool readFailed = false;
 };

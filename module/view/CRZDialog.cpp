@@ -11,6 +11,7 @@
 #include "platform/gdi/CDC.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -25,6 +26,7 @@
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "settings/SettingStore.h"
+#include "settings/SettingsFile.h"
 
 // The system's constants are macros in a Windows build, so they are named
 // without their namespace here.
@@ -53,6 +55,32 @@ RZ_Frame EmptyFrame() {
   RZ_Frame frame;
   std::memset(&frame, 0, sizeof frame);
   return frame;
+}
+
+// trunc(extent x fraction) as a coordinate. The zoom window is the host's
+// (any doubles): false when the product is no number or beyond a LONG.
+bool ScaledEdge(int extent, double fraction, platform::LONG& out) {
+  const double v = extent * fraction;
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
+  out = static_cast<platform::LONG>(v);
+  return true;
+}
+
+// The part of s that the zoom window shows; false when it has no place.
+bool ZoomedSource(RECT& s, const DigitalZoom::Window& zoom) {
+  const int w = Width(s);
+  const int h = Height(s);
+  RECT out{};
+  if (!ScaledEdge(w, zoom.xStart, out.left) || !ScaledEdge(h, zoom.yStart, out.top) ||
+      !ScaledEdge(w, zoom.xEnd, out.right) || !ScaledEdge(h, zoom.yEnd, out.bottom)) {
+    return false;
+  }
+  // Drawn by its extents, which must be coordinates too.
+  const long long wide = static_cast<long long>(out.right) - out.left;
+  const long long high = static_cast<long long>(out.bottom) - out.top;
+  if (wide < INT_MIN || wide > INT_MAX || high < INT_MIN || high > INT_MAX) return false;
+  s = out;
+  return true;
 }
 
 }  // namespace
@@ -146,6 +174,24 @@ std::uint64_t CRZDialog::FrameBytes(const BITMAPINFOHEADER& header) {
   return row * static_cast<std::uint64_t>(header.biHeight);
 }
 
+std::uint32_t CRZDialog::ReadableFrameBytes(const BITMAPINFOHEADER& header) {
+  const std::uint64_t size = FrameBytes(header);
+  if (size == 0 || size > kMaxFrameBytes) return 0;
+  // The view reads 2 or 3 bytes a pixel whatever the header says; the host's
+  // rows are as long as its own bit count makes them.
+  switch (header.biBitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return 0;
+  }
+  const std::uint64_t width = static_cast<std::uint64_t>(header.biWidth);
+  const std::uint64_t hostRow = (width * header.biBitCount + 31) / 32 * 4;
+  const std::uint64_t readRow = size / static_cast<std::uint64_t>(header.biHeight);
+  if (readRow > hostRow) return 0;
+  // A size the host states is the size of its buffer.
+  if (header.biSizeImage != 0 && header.biSizeImage < size) return 0;
+  return static_cast<std::uint32_t>(size);
+}
+
 bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
   if (header == nullptr || bits == nullptr) return false;
   platform::MutexLock lock(frameLock, 1);
@@ -155,8 +201,8 @@ bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
   if (!acceptFrames) return false;
   // The copy and the drawing read the same row layout (rows padded to 4
   // bytes), so neither reads beyond the host's pixels nor the stored copy.
-  const std::uint64_t size = FrameBytes(*header);
-  if (size == 0 || size > kMaxFrameBytes) return false;  // videoLost stays as it was
+  const std::uint32_t size = ReadableFrameBytes(*header);
+  if (size == 0) return false;  // videoLost stays as it was
 
   // Frames of up to 48 MB come from host threads at frame rate: a buffer
   // that cannot be had is an ordinary outcome here, answered by dropping the
@@ -168,7 +214,7 @@ bool CRZDialog::StoreFrame(const BITMAPINFOHEADER* header, const void* bits) {
     frameBufferSize = 0;
     frameBuffer.reset(new (std::nothrow) std::uint8_t[size]);
     if (!frameBuffer) return false;
-    frameBufferSize = static_cast<std::uint32_t>(size);
+    frameBufferSize = size;
   }
   if (!frameHeader) {
     frameHeader.reset(new (std::nothrow) BITMAPINFOHEADER);
@@ -259,6 +305,14 @@ platform::BOOL CRZDialog::OnEraseBkgnd(platform::CDC*) {
 }
 
 void CRZDialog::DrawPulledFrame(BITMAPINFOHEADER* header, const void* pixels) {
+  // The host's header is as hostile as a pushed one, and its buffer is read
+  // in place.
+  if (header == nullptr || pixels == nullptr || ReadableFrameBytes(*header) == 0) {
+    videoLost = true;
+    DrawFrameGdi(nullptr, nullptr);
+    return;
+  }
+  videoLost = false;
   if (useDirectDraw && ddraw && DrawFrameDirectDraw(header, pixels)) return;
   DrawFrameGdi(header, pixels);
 }
@@ -274,7 +328,6 @@ void CRZDialog::OnPaint() {
     if (source == nullptr || !source->LockFrame(camera)) return;
     RZ_Frame frame = EmptyFrame();
     if (source->GetFrame(camera, &frame)) {
-      videoLost = false;
       DrawPulledFrame(frame.header, frame.bits);
     } else {
       videoLost = true;
@@ -371,6 +424,11 @@ void CRZDialog::PaintBars(platform::CDC* dc, const RECT& d) {
 }
 
 void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
+  // A frame the view may not read is no frame.
+  if (header != nullptr && pixels != nullptr && ReadableFrameBytes(*header) == 0) {
+    header = nullptr;
+    pixels = nullptr;
+  }
   if (header == nullptr || pixels == nullptr) videoLost = true;
   platform::CDC* windowDc = GetDC();
   if (windowDc == nullptr) return;
@@ -401,15 +459,18 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   RECT s{0, 0, Width(clientRect), Height(clientRect)};
   if (header != nullptr && pixels != nullptr) s = RECT{0, 0, header->biWidth, header->biHeight};
   RECT d = clientRect;
+  bool placed = false;
+  BITMAPINFOHEADER drawn{};
   if (!videoLost) {
-    if (digitalPtz) {
-      const DigitalZoom::Window zoom = zoomWindow.Get();
-      const int w = Width(s);
-      const int h = Height(s);
-      s = RECT{static_cast<int>(w * zoom.xStart), static_cast<int>(h * zoom.yStart), static_cast<int>(w * zoom.xEnd),
-               static_cast<int>(h * zoom.yEnd)};
-    }
+    placed = !digitalPtz || ZoomedSource(s, zoomWindow.Get());
     d = DisplayRect(header->biWidth, header->biHeight, Width(clientRect), Height(clientRect));
+    // Every bit count but 16 is drawn as rows of 24-bit RGB, which the frame
+    // was checked to hold.
+    drawn = *header;
+    if (drawn.biBitCount != 16) {
+      drawn.biBitCount = 24;
+      drawn.biCompression = BI_RGB;
+    }
   }
   for (int top = 0; top < height; top += band) {
     // The band's bitmap stands for rows top to top + band of the view.
@@ -422,8 +483,10 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     } else {
       PaintBars(&memory, d);
       // The frame is only read; the call takes it without const, as on Windows.
-      platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), header,
-                            const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
+      if (placed) {
+        platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), &drawn,
+                              const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
+      }
     }
     if (!ptzCamera) {
       DrawSets(&memory, d);
@@ -448,8 +511,13 @@ bool CRZDialog::BindCameraSetting(CameraSetting* record) {
 
 bool CRZDialog::ReloadCamera(int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(SettingStore::kCameras)) return false;
+  // The file is read and parsed before the lock, which the window threads
+  // of every view take for each paint; under it the records only take the
+  // values. A file that is there but cannot be read is no empty file: the
+  // records keep what they hold.
+  std::unique_ptr<SettingsFile::Contents> contents = SettingsFile::Read(theApp.dataFolder);
   platform::CriticalSectionLock settings(theApp.settingsLock);
-  theApp.settings.Load(theApp.dataFolder);
+  if (contents && !contents->readFailed) SettingsFile::Apply(*contents, theApp.settings);
   return BindCameraSetting(&theApp.settings.cameras[index]);
 }
 
@@ -475,9 +543,12 @@ void CRZDialog::FinishCameraSwitch(int index) {
   if (source == nullptr || !source->LockFrame(index)) return;
   RZ_Frame frame = EmptyFrame();
   if (source->GetFrame(index, &frame)) {
-    videoLost = false;
     // Drawn at once, on the thread that asked for the switch.
-    if (platform::IsWindow(WindowHandle())) DrawPulledFrame(frame.header, frame.bits);
+    if (platform::IsWindow(WindowHandle())) {
+      DrawPulledFrame(frame.header, frame.bits);
+    } else {
+      videoLost = frame.header == nullptr || frame.bits == nullptr || ReadableFrameBytes(*frame.header) == 0;
+    }
   }
   source->UnlockFrame(index);
 }

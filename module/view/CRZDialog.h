@@ -74,6 +74,13 @@ class CRZDialog : public platform::CDialog {
   // pixel for 24-bit and 2 for 16-bit (YUY2) frames. 0 for a width or height
   // of 0 or below; sizes above kMaxFrameBytes come back as they are (64 bit).
   static std::uint64_t FrameBytes(const platform::BITMAPINFOHEADER& header);
+  // The bytes the view reads of a host's frame, pushed or pulled: FrameBytes,
+  // or 0 when the frame is refused because reading it would pass the end of
+  // the host's buffer or the limit: a size of 0 or below, more than
+  // kMaxFrameBytes, rows at 3 bytes a pixel longer than the header's own bit
+  // count makes them (1, 4 and 8 bits), a bit count no bitmap has, or more
+  // bytes than a non-zero biSizeImage says the buffer holds.
+  static std::uint32_t ReadableFrameBytes(const platform::BITMAPINFOHEADER& header);
 
   bool BindCameraSetting(CameraSetting* record);
   bool ReloadCamera(int index);
@@ -207,7 +214,8 @@ class CRZDialog : public platform::CDialog {
 
  private:
   // Draws a fetched frame: the presentation path first when it is on, the
-  // GDI path when that fails or is off.
+  // GDI path when that fails or is off. A frame that is refused is no
+  // frame: the video-lost picture instead, and videoLost set.
   void DrawPulledFrame(platform::BITMAPINFOHEADER* header, const void* pixels);
   // Releases the frame buffers and the presentation object (frameLock held).
   void ReleaseFrameResources();

@@ -1,8 +1,18 @@
 #include "view/PresentationLibrary.h"
 
+// The library's two functions are reached by name, and their C++ types are
+// the library's own (its object class is not ours); clang's check of the
+// called function's type would take that for a mismatch. The types agree at
+// the C boundary, which is all a closed library gives.
+#if defined(__clang__)
+#define RZ_CALLS_FOREIGN_FUNCTIONS __attribute__((no_sanitize("function")))
+#else
+#define RZ_CALLS_FOREIGN_FUNCTIONS
+#endif
+
 PresentationLibrary::~PresentationLibrary() { Release(); }
 
-bool PresentationLibrary::Create(const std::string& moduleFolder, const char* fileName) {
+RZ_CALLS_FOREIGN_FUNCTIONS bool PresentationLibrary::Create(const std::string& moduleFolder, const char* fileName) {
   if (object_ != nullptr) return false;
   platform::HMODULE library = platform::LoadLibraryInFolderA(moduleFolder.c_str(), fileName);
   if (library == nullptr) return false;
@@ -20,7 +30,7 @@ bool PresentationLibrary::Create(const std::string& moduleFolder, const char* fi
   return true;
 }
 
-void PresentationLibrary::Release() {
+RZ_CALLS_FOREIGN_FUNCTIONS void PresentationLibrary::Release() {
   if (object_ != nullptr) {
     object_->Shutdown();
     release_(object_, kQelDDrawLibraryCode);

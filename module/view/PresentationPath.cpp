@@ -20,7 +20,9 @@ constexpr int kLostPictureHeight = 240;
 }  // namespace
 
 bool CRZDialog::DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const void* pixels) {
-  if (header == nullptr || pixels == nullptr) {
+  // A frame the view may not read is no frame: the library loads the rows
+  // from the buffer as they are.
+  if (header == nullptr || pixels == nullptr || ReadableFrameBytes(*header) == 0) {
     videoLost = true;
     return false;
   }

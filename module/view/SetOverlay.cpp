@@ -24,6 +24,18 @@ constexpr COLORREF kRubberBand = 0x0000FF;     // red
 constexpr double kReferenceWidth = CameraSetting::kReferenceWidth;
 constexpr double kReferenceHeight = CameraSetting::kReferenceHeight;
 
+// Set rectangles come from the host and the file as any 32-bit numbers;
+// their pixel positions are held far outside any screen but within what a
+// coordinate, and the marker beside it, can take. The drawing clips them.
+constexpr double kFarthestPixel = 1 << 24;
+
+int PixelAt(double origin, double units, double factor) {
+  const double v = origin + units * factor;
+  if (!(v > -kFarthestPixel)) return static_cast<int>(-kFarthestPixel);  // also catches no number
+  if (v > kFarthestPixel) return static_cast<int>(kFarthestPixel);
+  return static_cast<int>(v);
+}
+
 struct SetSnapshot {
   int count = 0;
   COLORREF color = 0;
@@ -108,8 +120,8 @@ void CRZDialog::DrawSets(platform::CDC* dc, const RECT& d) {
     const double fy = static_cast<float>((d.bottom - d.top) / kReferenceHeight);
     for (int i = 0; i < snapshot.count; ++i) {
       const RZ_Set& set = snapshot.sets[i];
-      RECT outline{static_cast<int>(d.left + set.rect.left * fx), static_cast<int>(d.top + set.rect.top * fy),
-                   static_cast<int>(d.left + set.rect.right * fx), static_cast<int>(d.top + set.rect.bottom * fy)};
+      RECT outline{PixelAt(d.left, set.rect.left, fx), PixelAt(d.top, set.rect.top, fy),
+                   PixelAt(d.left, set.rect.right, fx), PixelAt(d.top, set.rect.bottom, fy)};
       painter.Frame(outline, snapshot.color);
       RECT marker{outline.left + 3, outline.top + 3, outline.left + 13, outline.top + 13};
       painter.Fill(marker, OutputActive(set) ? kActiveMarker : kIdleMarker);

@@ -59,7 +59,9 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
   if (section == nullptr || fileName == nullptr) return FALSE;
   std::lock_guard<std::mutex> turn(writeTurn);
   ProfileFile file;
-  file.Load(fileName);
+  // A file that is there but cannot be read would be replaced by this one
+  // key: the write fails instead.
+  if (file.Read(fileName) == FileRead::kFailed) return FALSE;
   if (!file.WriteString(section, key, value)) return FALSE;
   return file.Save(fileName) ? TRUE : FALSE;
 }

@@ -30,6 +30,8 @@ PLATFORM_API DWORD GetPrivateProfileStringA(const char* section, const char* key
 
 // Writes one key (creating file, section or key as needed), atomically for
 // the file. A null value deletes the key; a null key deletes the section.
+// FALSE, with the file left as it is, when a file is there but cannot be
+// read.
 PLATFORM_API BOOL WritePrivateProfileStringA(const char* section, const char* key,
                                              const char* value, const char* fileName);
 

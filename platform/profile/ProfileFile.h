@@ -4,12 +4,21 @@
 // follow the rules of the Windows private-profile functions (see
 // PrivateProfile.h); every line that a change does not touch is kept byte for
 // byte, comments and unknown lines included.
+//
+// Memory: the file's bytes, held once, and an index of offsets into them
+// (about ten bytes a section, and five a key of the sections looked up), so
+// a loaded file takes little more than its size. Files of 4 GiB or more are
+// not read. Lookups from several threads on one profile are safe; changes
+// are not, as for any object.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
+#include "platform/base/Files.h"
 
 namespace platform {
 
@@ -25,8 +34,13 @@ class PLATFORM_API ProfileFile {
   // Parses the file at path. A missing or unreadable file gives an empty
   // profile (and false), as the Windows functions treat it.
   bool Load(const std::string& path);
+  // The same, telling a missing file from one that is there but could not
+  // be read. The empty profile of the latter is no picture of the file, and
+  // whoever saves must not write it (or anything built on it) over the file.
+  FileRead Read(const std::string& path);
   // Parses bytes as the content of a file.
   void Parse(const std::string& bytes);
+  void Parse(std::string&& bytes);
 
   // As GetPrivateProfileIntA on this content.
   UINT GetInt(const char* section, const char* key, int defaultValue) const;
@@ -40,6 +54,20 @@ class PLATFORM_API ProfileFile {
   // (each name once, as first spelled).
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> KeyNames(const char* section) const;
+
+  // Calls visit(name, value) for each key of the section as lookups see it:
+  // each name once (where it first occurs), in file order, with the value
+  // GetString gives (quotes removed, not cut). For readers that want most
+  // of a section: one pass instead of a lookup for every name they might
+  // want. Both views hold until the next change; visit must not call back
+  // into this profile. False when there is no such section.
+  bool ForEachKey(const char* section,
+                  const std::function<void(std::string_view name, std::string_view value)>& visit) const;
+  // Calls visit(name) for each section that lookups see (the first of each
+  // name), in file order, with the name a lookup would give to find it.
+  void ForEachSection(const std::function<void(std::string_view name)>& visit) const;
+  // An integer value as GetInt reads it.
+  static UINT IntValue(std::string_view value, int defaultValue);
 
   // As WritePrivateProfileStringA on this content: a null value deletes the
   // key, a null key deletes the section. False for a null section.

@@ -27,6 +27,16 @@ PLATFORM_API void BeginDebugCapture();
 PLATFORM_API std::vector<std::string> DebugCaptured();
 PLATFORM_API void EndDebugCapture();
 
+// ---- files -------------------------------------------------------------------------
+// Makes every later whole-file read of `path` (spelled as the reader spells
+// it) fail as for a file that is there but cannot be read, as without read
+// permission; `unreadable` false lifts it. The file itself is not touched.
+PLATFORM_API void SetFileUnreadable(const std::string& path, bool unreadable);
+// Files are replaced through temporaries named from the start, as on a
+// system without unnamed files, so that a process killed while writing
+// leaves its temporary behind (true); false returns to unnamed ones.
+PLATFORM_API void SetNamedTemporaryFiles(bool named);
+
 // ---- libraries -------------------------------------------------------------------
 // Makes every later load of `fileName` (compared by file name, without
 // folder, case-insensitive, after the ".dll" mapping) fail as if the library

@@ -92,6 +92,8 @@ TEST(DigitalZoomTest, ZoomInShrinksOnlyAxesAboveTheSmallestExtentAndJumpsToTheCe
       {"a narrow y is left alone", {0.2, 0.8, 0.5, 0.54}, {0.21, 0.79, 0.5, 0.54}, 1.0f / 0.58f},
       // A window the host set in a corner, beyond the limit: it jumps, it does not shrink.
       {"beyond the limit in a corner", {0.0, 0.04, 0.96, 1.0}, {0.475, 0.525, 0.475, 0.525}, 20.0f},
+      // A magnification beyond any float (1e300) is beyond the limit too.
+      {"beyond a float's range", {0.5, 0.5 + 1e-300, 0.5, 0.6}, {0.475, 0.525, 0.475, 0.525}, 20.0f},
   };
   for (const Case& c : cases) {
     Window w = c.before;

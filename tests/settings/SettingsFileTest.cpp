@@ -4,9 +4,12 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 
+#include "platform/profile/ProfileFile.h"
 #include "settings/SettingStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -328,4 +331,59 @@ TEST(SettingsFileTest, PtzControlTypes) {
   EXPECT_EQ(types[1], 2);
   SettingsFile::LoadPtzCtrlTypes(types, dir.File("none"));
   for (int t : types) EXPECT_EQ(t, 2);
+}
+
+// The loader reads a camera's section in one pass over its keys; it must
+// take exactly the values that a lookup of each name would give.
+TEST(SettingsFileTest, OnePassOverASectionReadsWhatLookupsWould) {
+  static const char* const kNames[] = {
+      "Enable", "ENABLE", "Color", "color", "SetCount", "setcount", "Set0_Rect", "SET0_rect", "Set1_Type",
+      "Set01_Type", "Set+1_Type", "Set 1_Type", "Set31_Msg", "Set32_Msg", "Set1_Module", "Set1_Pin", "Set1_Msg",
+      "Set1_", "Set_Pin", "Set1_Pinx", "Set0_Msg", "Set7_Rect", "Set10_Pin", "Set100_Pin",
+  };
+  static const char* const kSections[] = {"[Camera0]", "[Camera1]", "[Camera2]", "[camera1]", "[ CAMERA2 ]",
+                                          "[Camera01]", "[Camera+1]", "[Camera]", "[Camera1x]", "[Cameras1]"};
+  static const char* const kValues[] = {"1", "0", "-1", "31", "40", "12ab", "\"7\"", "", " 5 ", "1,2", "a,b",
+                                        "10,20,110,80", "'quoted message'", "x"};
+  std::mt19937 random(77);
+  for (int run = 0; run < 300; ++run) {
+    std::string ini;
+    for (int lines = static_cast<int>(random() % 60); lines > 0; --lines) {
+      if (random() % 12 == 0) ini += std::string(kSections[random() % (sizeof kSections / sizeof kSections[0])]) + "\n";
+      if (random() % 40 == 0) ini += std::string("[Camera1\0x]\n", 12);
+      ini += std::string(kNames[random() % (sizeof kNames / sizeof kNames[0])]) + "=" +
+             kValues[random() % (sizeof kValues / sizeof kValues[0])] + "\n";
+      if (random() % 20 == 0) ini += std::string("Set2_Pin\0x=9\n", 13);  // a name with a zero in it
+    }
+    platform::ProfileFile file;
+    file.Parse(ini);
+    std::unique_ptr<SettingsFile::Contents> read = SettingsFile::Read(file);
+    ASSERT_TRUE(read);
+    for (int c = 0; c < 3; ++c) {
+      SCOPED_TRACE(ini);
+      const std::string section = "Camera" + std::to_string(c);
+      const SettingsFile::Contents::Camera& camera = read->cameras[c];
+      auto lookup = [&](const std::string& key, int def) {
+        return static_cast<std::int32_t>(file.GetInt(section.c_str(), key.c_str(), def));
+      };
+      EXPECT_EQ(camera.enable, lookup("Enable", 0) != 0);
+      EXPECT_EQ(camera.color, static_cast<std::uint32_t>(lookup("Color", 16776960)));
+      ASSERT_EQ(camera.setCount, lookup("SetCount", 0));
+      for (size_t j = 0; j < camera.sets.size(); ++j) {
+        const std::string set = "Set" + std::to_string(j) + "_";
+        char rect[64];
+        file.GetString(section.c_str(), (set + "Rect").c_str(), "0,0,0,0", rect, sizeof rect);
+        RZ_SetRect expected{0, 0, 0, 0};
+        EXPECT_EQ(camera.sets[j].rectFields, SettingsFile::ParseRect(rect, expected));
+        EXPECT_EQ(std::memcmp(&camera.sets[j].rect, &expected, sizeof expected), 0);
+        EXPECT_EQ(camera.sets[j].type, lookup(set + "Type", 2));
+        EXPECT_EQ(camera.sets[j].module, lookup(set + "Module", -1));
+        EXPECT_EQ(camera.sets[j].pin, lookup(set + "Pin", -1));
+        char msg[32];
+        const int n = static_cast<int>(file.GetString(section.c_str(), (set + "Msg").c_str(), "", msg, sizeof msg));
+        EXPECT_EQ(camera.sets[j].msgLength, n);
+        EXPECT_EQ(std::memcmp(camera.sets[j].msg, msg, static_cast<size_t>(n) + 1), 0);
+      }
+    }
+  }
 }
