@@ -16,7 +16,7 @@
 #include "platform/base/Library.h"
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CWnd.h"
-#include "platform/video/FrameStretch.h"
+#include "platform/headless/video/FrameStretch.h"
 #include "view/QelDDrawApi.h"
 
 namespace {
@@ -46,10 +46,10 @@ class Input {
       default: return static_cast<std::int32_t>(Byte()) | (static_cast<std::int32_t>(Byte() % 8) << 8);
     }
   }
-  // A window coordinate or extent. The module saturates the host's
-  // rectangles (tests cover the ends of the int range); the headless window
-  // system's regions cannot yet take windows whose edges come near those
-  // ends, so what reaches a window stays within 2^24.
+  // A window coordinate or extent. The module and the window system saturate
+  // at the ends of the int range (tests cover them); the fuzzer keeps to
+  // within 2^24 so that its time goes to the calls rather than to drawing
+  // windows far off the screen.
   std::int32_t Window() {
     const std::int32_t v = Int();
     constexpr std::int32_t kFar = 1 << 24;

@@ -442,7 +442,8 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   // between being drawn and being copied: a whole off-screen view would
   // pass through memory twice more per paint. The band's bitmap lives from
   // paint to paint and is made anew only when the view's width changes.
-  const int band = std::max(1, std::min(height, std::max(kMinBandRows, kBandBytes / std::max(1, width * 4))));
+  const long long rowBytes = std::max(1LL, static_cast<long long>(width) * 4);
+  const int band = std::max(1, std::min(height, std::max(kMinBandRows, static_cast<int>(kBandBytes / rowBytes))));
   const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
   if (current.cx != width || current.cy != band) {
     backBuffer_.reset(new (std::nothrow) platform::CBitmap());

@@ -1,5 +1,7 @@
 #include "platform/headless/gdi/Region.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -193,7 +195,19 @@ int Region::CombineRgn(const Region* a, const Region* b, int mode) {
 }
 
 int Region::OffsetRgn(int dx, int dy) {
-  for (RECT& r : rects_) OffsetRect(&r, dx, dy);
+  // Near the ends of the integer range coordinates stop at the end instead of
+  // wrapping; what is pushed past it is no longer part of the region.
+  auto add = [](LONG v, int d) {
+    long long s = static_cast<long long>(v) + d;
+    return static_cast<LONG>(s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : s);
+  };
+  std::vector<RECT> moved;
+  moved.reserve(rects_.size());
+  for (const RECT& r : rects_) {
+    RECT m{add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
+    if (m.right > m.left && m.bottom > m.top) moved.push_back(m);
+  }
+  rects_.swap(moved);
   return Complexity();
 }
 

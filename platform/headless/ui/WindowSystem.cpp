@@ -1,6 +1,7 @@
 #include "platform/headless/ui/WindowSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/api/WinBase.h"
@@ -17,10 +18,13 @@ namespace {
 constexpr int kCaptionHeight = 20;
 constexpr int kDialogFrame = 3;
 
+// Window positions come from hosts, so the sums near the ends of the
+// integer range saturate instead of wrapping.
 RECT Offset(RECT r, int dx, int dy) {
-  OffsetRect(&r, dx, dy);
-  return r;
+  return RECT{SaturatedAdd(r.left, dx), SaturatedAdd(r.top, dy), SaturatedAdd(r.right, dx), SaturatedAdd(r.bottom, dy)};
 }
+
+int Negated(LONG v) { return v == INT_MIN ? INT_MAX : -v; }
 
 }  // namespace
 
@@ -122,7 +126,7 @@ RECT WindowSystem::NonClientInsets(DWORD style, DWORD exStyle) {
 POINT WindowSystem::ClientOrigin(const Window* w) const {
   RECT r = ScreenRect(w);
   RECT in = NonClientInsets(w->style, w->exStyle);
-  return POINT{r.left + in.left, r.top + in.top};
+  return POINT{SaturatedAdd(r.left, in.left), SaturatedAdd(r.top, in.top)};
 }
 
 RECT WindowSystem::ScreenRect(const Window* w) const {
@@ -135,7 +139,8 @@ RECT WindowSystem::ScreenRect(const Window* w) const {
 RECT WindowSystem::ClientScreenRect(const Window* w) const {
   RECT r = ScreenRect(w);
   RECT in = NonClientInsets(w->style, w->exStyle);
-  RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
+  RECT c{SaturatedAdd(r.left, in.left), SaturatedAdd(r.top, in.top), SaturatedAdd(r.right, -in.right),
+         SaturatedAdd(r.bottom, -in.bottom)};
   if (c.right < c.left) c.right = c.left;
   if (c.bottom < c.top) c.bottom = c.top;
   return c;
@@ -209,7 +214,7 @@ void WindowSystem::Invalidate(Window* w, const Region& clientArea, bool erase) {
   Region added;
   added.CombineRgn(&area, &visible, RGN_AND);
   if (!added.IsEmpty()) {
-    added.OffsetRgn(-o.x, -o.y);
+    added.OffsetRgn(Negated(o.x), Negated(o.y));
     w->update.CombineRgn(&w->update, &added, RGN_OR);
     if (erase) w->erasePending = true;
     if (w->queue) w->queue->Wake();
@@ -219,7 +224,7 @@ void WindowSystem::Invalidate(Window* w, const Region& clientArea, bool erase) {
     if (!(c->style & WS_VISIBLE)) continue;
     POINT co = ClientOrigin(c);
     Region childArea = area;
-    childArea.OffsetRgn(-co.x, -co.y);
+    childArea.OffsetRgn(Negated(co.x), Negated(co.y));
     Invalidate(c, childArea, erase);
   }
 }
@@ -238,7 +243,7 @@ void WindowSystem::ExposeWindow(Window* w, const Region& screenArea) {
       if (w->queue) w->queue->Wake();
     }
     POINT o = ClientOrigin(w);
-    hit.OffsetRgn(-o.x, -o.y);
+    hit.OffsetRgn(Negated(o.x), Negated(o.y));
     Invalidate(w, hit, true);
   }
   for (Window* c : w->children) ExposeWindow(c, screenArea);
