@@ -1,5 +1,6 @@
 #include "platform/ui/CWnd.h"
 
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -53,6 +54,13 @@ CWnd* Wrap(HWND hwnd) {
 }
 
 POINT PointFromLParam(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+// The width or height of a rectangle, for rectangles a host may stretch over
+// the whole integer range.
+int Extent(LONG from, LONG to) {
+  long long d = static_cast<long long>(to) - from;
+  return static_cast<int>(d > INT_MAX ? INT_MAX : d < 0 ? 0 : d);
+}
 
 }  // namespace
 
@@ -144,7 +152,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   {
     CreationScope scope(this);
     hwnd = CreateWindowExA(exStyle, className ? className : "Window", windowName, style, rect.left, rect.top,
-                           rect.right - rect.left, rect.bottom - rect.top, parentHandle,
+                           Extent(rect.left, rect.right), Extent(rect.top, rect.bottom), parentHandle,
                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
   }
   return hwnd && m_hWnd == hwnd ? TRUE : FALSE;
@@ -257,7 +265,7 @@ BOOL CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
 
 BOOL CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
   if (!rect) return FALSE;
-  return MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+  return MoveWindow(rect->left, rect->top, Extent(rect->left, rect->right), Extent(rect->top, rect->bottom), repaint);
 }
 
 BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {

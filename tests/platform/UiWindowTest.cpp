@@ -2,6 +2,8 @@
 // handles, geometry, re-parenting and hit testing.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/CWnd.h"
@@ -185,6 +187,47 @@ TEST_F(UiWindowTest, DisabledTopLevelWindowGetsNoPointerMessages) {
   log.Clear();
   desktop.Click(Desktop::ScreenPoint(&host, 10, 10));
   EXPECT_TRUE(log.Names({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Hosts place windows anywhere; near the ends of the integer range the
+// window system's sums saturate (the sanitizer builds catch any that wrap).
+TEST_F(UiWindowTest, WindowsAtTheEndsOfTheIntegerRangeStayUsable) {
+  struct Case {
+    RECT rect;
+    DWORD style;
+  };
+  const Case cases[] = {
+      {RECT{INT_MIN, INT_MIN, INT_MIN + 50, INT_MIN + 40}, WS_CHILD | WS_VISIBLE | WS_CAPTION},
+      {RECT{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}, WS_CHILD | WS_VISIBLE | WS_BORDER},
+      {RECT{INT_MIN, 5, INT_MAX, 60}, WS_CHILD | WS_VISIBLE},
+  };
+  desktop.PumpUntilIdle();
+  const COLORREF before = desktop.WindowPixel(&host, 200, 200);
+  for (const Case& c : cases) {
+    RecordingWnd w("far", &log);
+    w.paints = true;
+    ASSERT_TRUE(w.Make(c.style, c.rect, &host));
+    RecordingWnd inner("inner", &log);
+    ASSERT_TRUE(inner.Make(WS_CHILD | WS_VISIBLE, RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &w));
+    w.Invalidate();
+    inner.Invalidate();
+    desktop.PumpUntilIdle();
+    POINT p{INT_MAX, INT_MIN};
+    inner.ClientToScreen(&p);
+    inner.ScreenToClient(&p);
+    RECT r;
+    inner.GetWindowRect(&r);
+    EXPECT_LE(r.left, r.right);
+    EXPECT_LE(r.top, r.bottom);
+    w.MoveWindow(INT_MAX, INT_MIN, INT_MAX, INT_MAX);
+    desktop.PumpUntilIdle();
+  }
+  // The host window still shows what it showed.
+  EXPECT_EQ(desktop.WindowPixel(&host, 200, 200), before);
 }
 
 }  // namespace
