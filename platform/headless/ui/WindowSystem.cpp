@@ -7,6 +7,7 @@
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/api/RectOps.h"
+#include "platform/headless/ui/Controls.h"
 #include "platform/headless/ui/Cursor.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/headless/ui/WindowInternals.h"
@@ -37,8 +38,8 @@ WindowSystem::WindowSystem() {
   // The dialog class takes double clicks, as the system's dialog class does.
   classes["#32770"] = WindowClassInfo{DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, true, RGB(240, 240, 240), arrow};
   classes["Window"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["Static"] = WindowClassInfo{DefWindowProcA, 0, true, RGB(240, 240, 240), arrow};
-  classes["Button"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
+  classes["Static"] = WindowClassInfo{StaticWindowProc, 0, true, RGB(240, 240, 240), arrow};
+  classes["Button"] = WindowClassInfo{ButtonWindowProc, CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
   classes["ComboBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["ListBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["Edit"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
@@ -297,7 +298,7 @@ Window* WindowSystem::ChildFromPoint(Window* parent, POINT p) const {
   RECT client = ClientScreenRect(parent);
   if (!PtInRect(&client, p)) return parent;
   for (Window* c : parent->children) {
-    if (!(c->style & WS_VISIBLE) || (c->exStyle & WS_EX_TRANSPARENT)) continue;
+    if (!(c->style & WS_VISIBLE) || (c->exStyle & WS_EX_TRANSPARENT) || c->hitTransparent) continue;
     if (!Shape(c).PtInRegion(p)) continue;
     // A disabled child does not take the pointer; its parent gets it.
     if (c->style & WS_DISABLED) return parent;

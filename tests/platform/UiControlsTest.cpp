@@ -1,0 +1,379 @@
+// The dialog controls as a person meets them in a dialog (template 910):
+// clicks, keys and typed characters through the desktop driver, with what
+// the dialog hears (WM_COMMAND notifications), what the controls report
+// through their messages, and what the screen shows.
+//
+// Index: fixture - static - buttons - dialog keyboard - modal dialogs.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/api/WinGdi.h"
+#include "platform/api/WinUser.h"
+#include "platform/headless/ui/ResourceTable.h"
+#include "platform/testing/Desktop.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CDialog.h"
+#include "resources/ModuleResources.h"
+#include "tests/support/RecordingWnd.h"
+
+extern const unsigned char rzTestResources[];
+extern const std::size_t rzTestResources_size;
+
+using namespace platform;
+
+namespace {
+
+constexpr UINT kControlsDialog = 910;
+constexpr int kName = 10, kNameEdit = 11, kSound = 12, kSpeedBox = 13, kSlow = 14, kFast = 15, kOff = 16;
+constexpr int kApply = 19, kList = 20, kCombo = 21, kMultiList = 22;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kFace = RGB(240, 240, 240);
+constexpr COLORREF kFocusBlue = RGB(0, 120, 215);
+constexpr COLORREF kButtonFrame = RGB(173, 173, 173);
+constexpr COLORREF kDisabledFrame = RGB(204, 204, 204);
+constexpr COLORREF kPushedFace = RGB(204, 228, 247);
+
+struct Command {
+  int id;
+  WORD code;
+  bool operator==(const Command& o) const { return id == o.id && code == o.code; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Command& c) { return os << "{" << c.id << ", " << c.code << "}"; }
+
+// The dialog as a program would write it: the radio group starts on "Fast",
+// and every command is written down before the dialog handles it.
+class ControlsDialog : public CDialog {
+ public:
+  explicit ControlsDialog(CWnd* parent = nullptr) : CDialog(kControlsDialog, parent) {}
+  std::vector<Command> commands;
+  std::function<void(ControlsDialog&)> onInit;
+  std::function<void(ControlsDialog&)> onOk;
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    CheckRadioButton(m_hWnd, kSlow, kOff, kFast);
+    if (onInit) onInit(*this);
+    return TRUE;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(Command{LOWORD(wParam), HIWORD(wParam)});
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  void OnOK() override {
+    if (onOk) onOk(*this);
+    CDialog::OnOK();
+  }
+};
+
+// ---- fixture ---------------------------------------------------------------------------
+
+class UiControlsTest : public ::testing::Test {
+ protected:
+  Desktop desktop{1024, 768};
+  rztest::MessageLog log;
+  rztest::RecordingWnd host{"host", &log};
+  ControlsDialog dialog{&host};
+
+  void SetUp() override {
+    HMODULE module = ModuleResources::Handle();
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(RegisterResourceFile(rzTestResources, rzTestResources_size), module);
+    ASSERT_TRUE(host.Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 800, 600}, nullptr));
+    ASSERT_TRUE(dialog.Create(kControlsDialog, &host, module));
+    dialog.ShowWindow(SW_SHOW);
+    desktop.PumpUntilIdle();
+  }
+
+  CWnd* Item(int id) { return dialog.GetDlgItem(id); }
+  HWND ItemHandle(int id) { return GetDlgItem(dialog.m_hWnd, id); }
+  LRESULT Send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendDlgItemMessageA(dialog.m_hWnd, id, message, wParam, lParam);
+  }
+  POINT At(int id, int x, int y) { return Desktop::ScreenPoint(Item(id), x, y); }
+  POINT Center(int id) {
+    RECT r;
+    Item(id)->GetClientRect(&r);
+    return At(id, r.right / 2, r.bottom / 2);
+  }
+  void ClickOn(int id) { desktop.Click(Center(id)); }
+  int FocusId() { return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0; }
+  void FocusOn(int id) {
+    dialog.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ItemHandle(id)), TRUE);
+    desktop.PumpUntilIdle();
+  }
+  void ShiftTab() {
+    desktop.KeyDown(VK_SHIFT);
+    desktop.PressKey(VK_TAB);
+    desktop.KeyUp(VK_SHIFT);
+  }
+  COLORREF Pixel(int id, int x, int y) { return desktop.WindowPixel(Item(id), x, y); }
+  // How many pixels of the control show `color`.
+  int CountColor(int id, COLORREF color) {
+    Surface s = desktop.CaptureClient(Item(id));
+    int n = 0;
+    for (int y = 0; y < s.height(); ++y) {
+      for (int x = 0; x < s.width(); ++x) n += ColorrefFromXrgb(s.Pixel(x, y)) == color;
+    }
+    return n;
+  }
+  // Pixels of the control with every channel at or below `level`: text is
+  // drawn smoothed, so its strokes are dark rather than exactly black.
+  int CountDark(int id, int level) {
+    Surface s = desktop.CaptureClient(Item(id));
+    int n = 0;
+    for (int y = 0; y < s.height(); ++y) {
+      for (int x = 0; x < s.width(); ++x) {
+        COLORREF c = ColorrefFromXrgb(s.Pixel(x, y));
+        n += GetRValue(c) <= level && GetGValue(c) <= level && GetBValue(c) <= level;
+      }
+    }
+    return n;
+  }
+  // Dark pixels inside the mark box of a check box or radio button.
+  int MarkPixels(int id) {
+    Surface s = desktop.CaptureClient(Item(id));
+    const int top = (s.height() - 13) / 2;
+    int n = 0;
+    for (int y = top + 3; y < top + 10; ++y) {
+      for (int x = 3; x < 10; ++x) n += ColorrefFromXrgb(s.Pixel(x, y)) == kBlack;
+    }
+    return n;
+  }
+};
+
+// ---- static -------------------------------------------------------------------------------
+
+TEST_F(UiControlsTest, StaticDrawsItsTextInTheDialogFontAndGraysWhenDisabled) {
+  HFONT dialogFont = reinterpret_cast<HFONT>(dialog.SendMessage(WM_GETFONT));
+  ASSERT_NE(dialogFont, nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(Send(kName, WM_GETFONT)), dialogFont);
+  EXPECT_GT(CountDark(kName, 60), 10);
+
+  Item(kName)->EnableWindow(FALSE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(CountDark(kName, 100), 0);
+  EXPECT_GT(CountDark(kName, 160), 10);
+
+  ASSERT_TRUE(SetDlgItemTextA(dialog.m_hWnd, kName, ""));
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(CountDark(kName, 239), 0);
+  char text[16] = "x";
+  EXPECT_EQ(GetDlgItemTextA(dialog.m_hWnd, kName, text, sizeof text), 0u);
+  EXPECT_STREQ(text, "");
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+TEST_F(UiControlsTest, ClicksChangeChecksAndNotifyTheDialog) {
+  struct Case {
+    const char* name;
+    std::vector<int> clicks;
+    std::vector<std::pair<int, UINT>> checks;  // afterwards
+  };
+  const Case cases[] = {
+      {"check box on", {kSound}, {{kSound, BST_CHECKED}}},
+      {"check box on and off", {kSound, kSound}, {{kSound, BST_UNCHECKED}}},
+      {"radio clears the group", {kSlow}, {{kSlow, BST_CHECKED}, {kFast, BST_UNCHECKED}, {kOff, BST_UNCHECKED}}},
+      {"radio clicked twice stays", {kFast, kFast}, {{kFast, BST_CHECKED}, {kSlow, BST_UNCHECKED}}},
+      {"group box is no button", {kSpeedBox}, {{kFast, BST_CHECKED}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckDlgButton(dialog.m_hWnd, kSound, BST_UNCHECKED);
+    CheckRadioButton(dialog.m_hWnd, kSlow, kOff, kFast);
+    dialog.commands.clear();
+    std::vector<Command> expected;
+    for (int id : c.clicks) {
+      // The group box's own area is round the radio buttons: its label.
+      desktop.Click(id == kSpeedBox ? At(id, 3, 3) : Center(id));
+      if (id != kSpeedBox) expected.push_back(Command{id, BN_CLICKED});
+    }
+    EXPECT_EQ(dialog.commands, expected);
+    for (auto& check : c.checks) EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, check.first), check.second) << check.first;
+  }
+}
+
+TEST_F(UiControlsTest, CheckedStateIsDrawnInTheMarkBox) {
+  EXPECT_EQ(MarkPixels(kSound), 0);
+  ClickOn(kSound);
+  EXPECT_GT(MarkPixels(kSound), 4);
+  EXPECT_GT(MarkPixels(kFast), 4);
+  EXPECT_EQ(MarkPixels(kSlow), 0);
+  ClickOn(kSlow);
+  EXPECT_EQ(MarkPixels(kFast), 0);
+  EXPECT_GT(MarkPixels(kSlow), 4);
+}
+
+TEST_F(UiControlsTest, PressLooksPushedAndReleasingElsewhereDoesNotClick) {
+  desktop.Press(Center(IDCANCEL));
+  EXPECT_EQ(Pixel(IDCANCEL, 4, 4), kPushedFace);
+  EXPECT_EQ(Send(IDCANCEL, BM_GETSTATE) & BST_PUSHED, BST_PUSHED);
+  desktop.MovePointer(At(IDCANCEL, -20, -20));
+  EXPECT_EQ(Pixel(IDCANCEL, 4, 4), kFace);
+  desktop.Release(At(IDCANCEL, -20, -20));
+  EXPECT_TRUE(dialog.commands.empty());
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  // Back over the button before releasing, it clicks.
+  desktop.Press(Center(IDCANCEL));
+  desktop.MovePointer(At(IDCANCEL, -20, -20));
+  desktop.MovePointer(Center(IDCANCEL));
+  desktop.Release(Center(IDCANCEL));
+  EXPECT_EQ(dialog.commands, (std::vector<Command>{{IDCANCEL, BN_CLICKED}}));
+  EXPECT_FALSE(dialog.IsWindowVisible());  // Cancel ends the modeless dialog: hidden
+}
+
+TEST_F(UiControlsTest, DisabledButtonLooksGrayAndIgnoresThePointer) {
+  EXPECT_EQ(Pixel(kApply, 0, 0), kDisabledFrame);
+  EXPECT_EQ(CountDark(kApply, 100), 0);
+  EXPECT_GT(CountDark(kApply, 160), 10);
+  EXPECT_EQ(Pixel(IDCANCEL, 0, 0), kButtonFrame);
+  EXPECT_GT(CountDark(IDCANCEL, 60), 10);
+  ClickOn(kApply);
+  EXPECT_TRUE(dialog.commands.empty());
+
+  Item(kApply)->EnableWindow(TRUE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(Pixel(kApply, 0, 0), kButtonFrame);
+  ClickOn(kApply);
+  EXPECT_EQ(dialog.commands, (std::vector<Command>{{kApply, BN_CLICKED}}));
+}
+
+// ---- dialog keyboard ------------------------------------------------------------------------
+
+TEST_F(UiControlsTest, TabAndShiftTabWalkTheTabStopsAndEnterTheRadioGroupAtItsCheck) {
+  // The first tab stop has the focus once the dialog is made; disabled
+  // controls and the group box are passed over; the checked radio button
+  // is where the group is entered.
+  EXPECT_EQ(FocusId(), kNameEdit);
+  const std::vector<int> forward{kSound, kFast, kList, kMultiList, kCombo, IDOK, IDCANCEL, kNameEdit};
+  for (int id : forward) {
+    desktop.PressKey(VK_TAB);
+    EXPECT_EQ(FocusId(), id);
+  }
+  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) {
+    ShiftTab();
+    EXPECT_EQ(FocusId(), *it);
+  }
+  ShiftTab();
+  EXPECT_EQ(FocusId(), kNameEdit);
+  EXPECT_TRUE(dialog.commands.empty());
+}
+
+TEST_F(UiControlsTest, ArrowsMoveThroughTheRadioGroupCheckingAsTheyGo) {
+  FocusOn(kFast);
+  struct Step {
+    UINT key;
+    int focus;
+  };
+  // "Off" is disabled and passed over; the group wraps round.
+  const Step steps[] = {{VK_DOWN, kSlow}, {VK_DOWN, kFast}, {VK_UP, kSlow}, {VK_RIGHT, kFast}, {VK_LEFT, kSlow}};
+  for (const Step& s : steps) {
+    dialog.commands.clear();
+    desktop.PressKey(s.key);
+    EXPECT_EQ(FocusId(), s.focus);
+    EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, s.focus), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, s.focus == kSlow ? kFast : kSlow), BST_UNCHECKED);
+    EXPECT_EQ(dialog.commands, (std::vector<Command>{{s.focus, BN_CLICKED}}));
+  }
+}
+
+TEST_F(UiControlsTest, SpaceClicksTheFocusedButtonOnRelease) {
+  FocusOn(kSound);
+  desktop.KeyDown(VK_SPACE);
+  EXPECT_EQ(Send(kSound, BM_GETSTATE) & BST_PUSHED, BST_PUSHED);
+  EXPECT_TRUE(dialog.commands.empty());
+  desktop.Char(' ');
+  desktop.KeyUp(VK_SPACE);
+  EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, kSound), BST_CHECKED);
+  EXPECT_EQ(dialog.commands, (std::vector<Command>{{kSound, BN_CLICKED}}));
+}
+
+TEST_F(UiControlsTest, EnterPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
+  struct Case {
+    const char* name;
+    int focus;
+    UINT key;
+    int command;
+  };
+  const Case cases[] = {
+      {"Enter in an edit box: the default button", kNameEdit, VK_RETURN, IDOK},
+      {"Enter on a check box: the default button", kSound, VK_RETURN, IDOK},
+      {"Enter on a push button: that button", IDCANCEL, VK_RETURN, IDCANCEL},
+      {"Escape anywhere: Cancel", kFast, VK_ESCAPE, IDCANCEL},
+      {"Escape on the default button: Cancel", IDOK, VK_ESCAPE, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.ShowWindow(SW_SHOW);
+    FocusOn(c.focus);
+    dialog.commands.clear();
+    desktop.PressKey(c.key);
+    EXPECT_EQ(dialog.commands, (std::vector<Command>{{c.command, BN_CLICKED}}));
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, kSound), BST_UNCHECKED);  // Enter and Escape are no Space
+  }
+}
+
+TEST_F(UiControlsTest, EnterDoesNothingWhenTheDefaultButtonIsDisabled) {
+  dialog.SendMessage(DM_SETDEFID, kApply);
+  EXPECT_EQ(dialog.SendMessage(DM_GETDEFID), MAKELPARAM(kApply, DC_HASDEFID));
+  FocusOn(kNameEdit);
+  desktop.PressKey(VK_RETURN);
+  EXPECT_TRUE(dialog.commands.empty());
+  EXPECT_TRUE(dialog.IsWindowVisible());
+}
+
+TEST_F(UiControlsTest, TheDefaultLookFollowsTheFocusedPushButton) {
+  // The default button has a frame in the focus colour; a focused button a
+  // second one inside it.
+  EXPECT_EQ(Pixel(IDOK, 0, 0), kFocusBlue);
+  EXPECT_EQ(Pixel(IDCANCEL, 0, 0), kButtonFrame);
+  FocusOn(IDCANCEL);
+  EXPECT_EQ(Pixel(IDCANCEL, 0, 0), kFocusBlue);
+  EXPECT_EQ(Pixel(IDCANCEL, 1, 1), kFocusBlue);
+  EXPECT_EQ(Pixel(IDOK, 0, 0), kButtonFrame);
+  EXPECT_EQ(Send(IDOK, WM_GETDLGCODE) & DLGC_UNDEFPUSHBUTTON, DLGC_UNDEFPUSHBUTTON);
+  desktop.PressKey(VK_TAB);  // to the edit box: the dialog's default comes back
+  EXPECT_EQ(FocusId(), kNameEdit);
+  EXPECT_EQ(Pixel(IDOK, 0, 0), kFocusBlue);
+  EXPECT_EQ(Pixel(IDOK, 1, 1), kFace);
+  EXPECT_EQ(Pixel(IDCANCEL, 0, 0), kButtonFrame);
+}
+
+TEST_F(UiControlsTest, FocusOnACheckBoxFramesItsText) {
+  const int before = CountColor(kSound, kFocusBlue);
+  FocusOn(kSound);
+  EXPECT_GT(CountColor(kSound, kFocusBlue), before + 10);
+  desktop.PressKey(VK_TAB);
+  EXPECT_EQ(CountColor(kSound, kFocusBlue), before);
+}
+
+// ---- modal dialogs ---------------------------------------------------------------------------
+
+TEST_F(UiControlsTest, AModalDialogTakesTheKeyboardToo) {
+  ControlsDialog modal(&host);
+  UINT soundAtOk = 99;
+  modal.onOk = [&](ControlsDialog& d) { soundAtOk = IsDlgButtonChecked(d.m_hWnd, kSound); };
+  desktop.OnNextModal([&](CDialog&) {
+    desktop.PressKey(VK_TAB);
+    desktop.PressKey(VK_SPACE);
+    desktop.PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_EQ(soundAtOk, BST_CHECKED);
+  EXPECT_EQ(modal.commands, (std::vector<Command>{{kSound, BN_CLICKED}, {IDOK, BN_CLICKED}}));
+
+  desktop.OnNextModal([&](CDialog&) { desktop.PressKey(VK_ESCAPE); });
+  EXPECT_EQ(modal.DoModal(), IDCANCEL);
+  ASSERT_EQ(desktop.Dialogs().size(), 2u);
+  EXPECT_TRUE(desktop.Dialogs()[1].answered);
+}
+
+}  // namespace
