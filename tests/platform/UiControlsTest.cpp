@@ -3,9 +3,11 @@
 // the dialog hears (WM_COMMAND notifications), what the controls report
 // through their messages, and what the screen shows.
 //
-// Index: fixture - static - buttons - dialog keyboard - modal dialogs.
+// Index: fixture - static - buttons - dialog keyboard - edit box - modal
+// dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CEdit.h"
 #include "resources/ModuleResources.h"
 #include "tests/support/RecordingWnd.h"
 
@@ -47,6 +50,15 @@ struct Command {
 
 std::ostream& operator<<(std::ostream& os, const Command& c) { return os << "{" << c.id << ", " << c.code << "}"; }
 
+// The clicks among the notifications (the edit box's focus notices apart).
+std::vector<Command> Clicked(const std::vector<Command>& all) {
+  std::vector<Command> out;
+  for (const Command& c : all) {
+    if (c.code == BN_CLICKED) out.push_back(c);
+  }
+  return out;
+}
+
 // The dialog as a program would write it: the radio group starts on "Fast",
 // and every command is written down before the dialog handles it.
 class ControlsDialog : public CDialog {
@@ -75,7 +87,7 @@ class ControlsDialog : public CDialog {
 // ---- fixture ---------------------------------------------------------------------------
 
 class UiControlsTest : public ::testing::Test {
- protected:
+ public:
   Desktop desktop{1024, 768};
   rztest::MessageLog log;
   rztest::RecordingWnd host{"host", &log};
@@ -195,7 +207,7 @@ TEST_F(UiControlsTest, ClicksChangeChecksAndNotifyTheDialog) {
       desktop.Click(id == kSpeedBox ? At(id, 3, 3) : Center(id));
       if (id != kSpeedBox) expected.push_back(Command{id, BN_CLICKED});
     }
-    EXPECT_EQ(dialog.commands, expected);
+    EXPECT_EQ(Clicked(dialog.commands), expected);
     for (auto& check : c.checks) EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, check.first), check.second) << check.first;
   }
 }
@@ -218,14 +230,14 @@ TEST_F(UiControlsTest, PressLooksPushedAndReleasingElsewhereDoesNotClick) {
   desktop.MovePointer(At(IDCANCEL, -20, -20));
   EXPECT_EQ(Pixel(IDCANCEL, 4, 4), kFace);
   desktop.Release(At(IDCANCEL, -20, -20));
-  EXPECT_TRUE(dialog.commands.empty());
+  EXPECT_TRUE(Clicked(dialog.commands).empty());
   EXPECT_TRUE(dialog.IsWindowVisible());
   // Back over the button before releasing, it clicks.
   desktop.Press(Center(IDCANCEL));
   desktop.MovePointer(At(IDCANCEL, -20, -20));
   desktop.MovePointer(Center(IDCANCEL));
   desktop.Release(Center(IDCANCEL));
-  EXPECT_EQ(dialog.commands, (std::vector<Command>{{IDCANCEL, BN_CLICKED}}));
+  EXPECT_EQ(Clicked(dialog.commands), (std::vector<Command>{{IDCANCEL, BN_CLICKED}}));
   EXPECT_FALSE(dialog.IsWindowVisible());  // Cancel ends the modeless dialog: hidden
 }
 
@@ -236,13 +248,13 @@ TEST_F(UiControlsTest, DisabledButtonLooksGrayAndIgnoresThePointer) {
   EXPECT_EQ(Pixel(IDCANCEL, 0, 0), kButtonFrame);
   EXPECT_GT(CountDark(IDCANCEL, 60), 10);
   ClickOn(kApply);
-  EXPECT_TRUE(dialog.commands.empty());
+  EXPECT_TRUE(Clicked(dialog.commands).empty());
 
   Item(kApply)->EnableWindow(TRUE);
   desktop.PumpUntilIdle();
   EXPECT_EQ(Pixel(kApply, 0, 0), kButtonFrame);
   ClickOn(kApply);
-  EXPECT_EQ(dialog.commands, (std::vector<Command>{{kApply, BN_CLICKED}}));
+  EXPECT_EQ(Clicked(dialog.commands), (std::vector<Command>{{kApply, BN_CLICKED}}));
 }
 
 // ---- dialog keyboard ------------------------------------------------------------------------
@@ -263,7 +275,7 @@ TEST_F(UiControlsTest, TabAndShiftTabWalkTheTabStopsAndEnterTheRadioGroupAtItsCh
   }
   ShiftTab();
   EXPECT_EQ(FocusId(), kNameEdit);
-  EXPECT_TRUE(dialog.commands.empty());
+  EXPECT_TRUE(Clicked(dialog.commands).empty());
 }
 
 TEST_F(UiControlsTest, ArrowsMoveThroughTheRadioGroupCheckingAsTheyGo) {
@@ -280,7 +292,7 @@ TEST_F(UiControlsTest, ArrowsMoveThroughTheRadioGroupCheckingAsTheyGo) {
     EXPECT_EQ(FocusId(), s.focus);
     EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, s.focus), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, s.focus == kSlow ? kFast : kSlow), BST_UNCHECKED);
-    EXPECT_EQ(dialog.commands, (std::vector<Command>{{s.focus, BN_CLICKED}}));
+    EXPECT_EQ(Clicked(dialog.commands), (std::vector<Command>{{s.focus, BN_CLICKED}}));
   }
 }
 
@@ -288,11 +300,11 @@ TEST_F(UiControlsTest, SpaceClicksTheFocusedButtonOnRelease) {
   FocusOn(kSound);
   desktop.KeyDown(VK_SPACE);
   EXPECT_EQ(Send(kSound, BM_GETSTATE) & BST_PUSHED, BST_PUSHED);
-  EXPECT_TRUE(dialog.commands.empty());
+  EXPECT_TRUE(Clicked(dialog.commands).empty());
   desktop.Char(' ');
   desktop.KeyUp(VK_SPACE);
   EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, kSound), BST_CHECKED);
-  EXPECT_EQ(dialog.commands, (std::vector<Command>{{kSound, BN_CLICKED}}));
+  EXPECT_EQ(Clicked(dialog.commands), (std::vector<Command>{{kSound, BN_CLICKED}}));
 }
 
 TEST_F(UiControlsTest, EnterPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
@@ -315,7 +327,7 @@ TEST_F(UiControlsTest, EnterPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
     FocusOn(c.focus);
     dialog.commands.clear();
     desktop.PressKey(c.key);
-    EXPECT_EQ(dialog.commands, (std::vector<Command>{{c.command, BN_CLICKED}}));
+    EXPECT_EQ(Clicked(dialog.commands), (std::vector<Command>{{c.command, BN_CLICKED}}));
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, kSound), BST_UNCHECKED);  // Enter and Escape are no Space
   }
@@ -326,7 +338,7 @@ TEST_F(UiControlsTest, EnterDoesNothingWhenTheDefaultButtonIsDisabled) {
   EXPECT_EQ(dialog.SendMessage(DM_GETDEFID), MAKELPARAM(kApply, DC_HASDEFID));
   FocusOn(kNameEdit);
   desktop.PressKey(VK_RETURN);
-  EXPECT_TRUE(dialog.commands.empty());
+  EXPECT_TRUE(Clicked(dialog.commands).empty());
   EXPECT_TRUE(dialog.IsWindowVisible());
 }
 
@@ -355,6 +367,182 @@ TEST_F(UiControlsTest, FocusOnACheckBoxFramesItsText) {
   EXPECT_EQ(CountColor(kSound, kFocusBlue), before);
 }
 
+
+// ---- edit box -------------------------------------------------------------------------------
+
+class UiEditTest : public UiControlsTest {
+ public:
+  CEdit edit;
+  void SetUp() override {
+    UiControlsTest::SetUp();
+    ASSERT_TRUE(edit.SubclassDlgItem(kNameEdit, &dialog));
+    FocusOn(kNameEdit);
+    dialog.commands.clear();
+  }
+  std::string Text() { return edit.GetWindowText(); }
+  std::pair<int, int> Sel() {
+    int a = 0, b = 0;
+    edit.GetSel(a, b);
+    return {a, b};
+  }
+  int Count(WORD code) {
+    return static_cast<int>(std::count(dialog.commands.begin(), dialog.commands.end(), Command{kNameEdit, code}));
+  }
+  void Shifted(UINT key) {
+    desktop.KeyDown(VK_SHIFT);
+    desktop.PressKey(key);
+    desktop.KeyUp(VK_SHIFT);
+  }
+};
+
+TEST_F(UiEditTest, TypingAndEditingKeys) {
+  struct Case {
+    const char* name;
+    std::function<void(UiEditTest&)> act;
+    std::string text;
+    std::pair<int, int> sel;
+    int changes;
+  };
+  const Case cases[] = {
+      {"typing", [](UiEditTest& t) { t.desktop.Type("abc"); }, "abc", {3, 3}, 3},
+      {"typing at the caret",
+       [](UiEditTest& t) {
+         t.desktop.Type("abc");
+         t.desktop.PressKey(VK_LEFT);
+         t.desktop.PressKey(VK_LEFT);
+         t.desktop.Type("X");
+       },
+       "aXbc", {2, 2}, 4},
+      {"backspace", [](UiEditTest& t) { t.desktop.Type("abc"), t.desktop.PressKey(VK_BACK); }, "ab", {2, 2}, 4},
+      {"backspace at the start",
+       [](UiEditTest& t) { t.desktop.Type("ab"), t.desktop.PressKey(VK_HOME), t.desktop.PressKey(VK_BACK); }, "ab",
+       {0, 0}, 2},
+      {"delete", [](UiEditTest& t) { t.desktop.Type("abc"), t.desktop.PressKey(VK_HOME), t.desktop.PressKey(VK_DELETE); },
+       "bc", {0, 0}, 4},
+      {"delete at the end", [](UiEditTest& t) { t.desktop.Type("ab"), t.desktop.PressKey(VK_DELETE); }, "ab", {2, 2}, 2},
+      {"shift selects, typing replaces",
+       [](UiEditTest& t) { t.desktop.Type("abc"), t.Shifted(VK_LEFT), t.Shifted(VK_LEFT), t.desktop.Type("Z"); }, "aZ",
+       {2, 2}, 4},
+      {"selection to the end deleted",
+       [](UiEditTest& t) { t.desktop.Type("abc"), t.desktop.PressKey(VK_HOME), t.Shifted(VK_END), t.desktop.PressKey(VK_BACK); },
+       "", {0, 0}, 4},
+      {"left collapses a selection to its start",
+       [](UiEditTest& t) { t.desktop.Type("abcd"), t.Shifted(VK_LEFT), t.Shifted(VK_LEFT), t.desktop.PressKey(VK_LEFT); },
+       "abcd", {2, 2}, 4},
+      {"tabbing in selects all for typing over",
+       [](UiEditTest& t) {
+         t.desktop.Type("old");
+         t.ShiftTab();
+         t.desktop.PressKey(VK_TAB);
+         t.desktop.Type("n");
+       },
+       "n", {1, 1}, 4},
+      {"the limit refuses more",
+       [](UiEditTest& t) { t.edit.SetLimitText(3), t.desktop.Type("abcd"); }, "abc", {3, 3}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.SetWindowText("");
+    edit.SetLimitText(0);
+    FocusOn(kNameEdit);
+    dialog.commands.clear();
+    c.act(*this);
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(Sel(), c.sel);
+    EXPECT_EQ(Count(EN_CHANGE), c.changes);
+    EXPECT_EQ(Count(EN_UPDATE), c.changes);
+  }
+}
+
+TEST_F(UiEditTest, LimitTellsTheParentAndLeavesSetTextAlone) {
+  edit.SetLimitText(2);
+  EXPECT_EQ(edit.GetLimitText(), 2u);
+  desktop.Type("abc");
+  EXPECT_EQ(Text(), "ab");
+  EXPECT_EQ(Count(EN_MAXTEXT), 1);
+  edit.SetWindowText("longer");  // a program's text is not limited
+  EXPECT_EQ(Text(), "longer");
+  EXPECT_FALSE(edit.GetModify());
+  desktop.PressKey(VK_END);
+  desktop.PressKey(VK_BACK);
+  EXPECT_TRUE(edit.GetModify());
+  EXPECT_EQ(Text(), "longe");
+}
+
+TEST_F(UiEditTest, LongTextScrollsToKeepTheCaretInView) {
+  RECT client;
+  edit.GetClientRect(&client);
+  desktop.Type(std::string(60, 'w'));
+  const int caretX = edit.PosFromChar(60).x;
+  EXPECT_GT(caretX, client.right / 2);
+  EXPECT_LE(caretX, client.right);
+  EXPECT_LT(edit.PosFromChar(0).x, 0);  // the start scrolled out at the left
+  desktop.PressKey(VK_HOME);
+  EXPECT_EQ(edit.PosFromChar(0).x, 2);
+  EXPECT_GT(edit.PosFromChar(60).x, client.right);
+  EXPECT_EQ(Text().size(), 60u);
+}
+
+TEST_F(UiEditTest, WithoutAutoScrollTextStopsAtTheBoxEdge) {
+  CEdit narrow;
+  ASSERT_TRUE(narrow.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, RECT{10, 200, 60, 220}, &dialog, 30));
+  narrow.SendMessage(WM_SETFONT, dialog.SendMessage(WM_GETFONT), FALSE);
+  desktop.Click(Desktop::ScreenPoint(&narrow, 5, 5));
+  desktop.Type(std::string(40, 'w'));
+  const std::string typed = narrow.GetWindowText();
+  EXPECT_GT(typed.size(), 2u);
+  EXPECT_LT(typed.size(), 40u);
+  RECT client;
+  narrow.GetClientRect(&client);
+  EXPECT_LE(narrow.PosFromChar(static_cast<UINT>(typed.size())).x, client.right);
+  EXPECT_EQ(narrow.PosFromChar(0).x, 2);
+}
+
+TEST_F(UiEditTest, PointerPlacesTheCaretDragsASelectionAndDoubleClickTakesAWord) {
+  edit.SetWindowText("one two three");
+  const POINT afterTwo = Desktop::ScreenPoint(&edit, edit.PosFromChar(7).x, 5);
+  const POINT atStart = Desktop::ScreenPoint(&edit, 1, 5);
+  desktop.Click(afterTwo);
+  EXPECT_EQ(Sel(), (std::pair<int, int>{7, 7}));
+  desktop.Press(atStart);
+  desktop.MovePointer(afterTwo);
+  desktop.Release(afterTwo);
+  EXPECT_EQ(Sel(), (std::pair<int, int>{0, 7}));
+  desktop.DoubleClick(Desktop::ScreenPoint(&edit, edit.PosFromChar(10).x, 5));
+  EXPECT_EQ(Sel(), (std::pair<int, int>{8, 13}));
+  EXPECT_EQ(Count(EN_CHANGE), 1);  // only the program's SetWindowText
+}
+
+TEST_F(UiEditTest, CaretSelectionAndDisabledLookOnScreen) {
+  desktop.Type("ab");
+  const int caretX = edit.PosFromChar(2).x;
+  RECT client;
+  edit.GetClientRect(&client);
+  EXPECT_EQ(desktop.WindowPixel(&edit, caretX, client.bottom / 2), kBlack);
+  edit.SetSel(0, -1);
+  desktop.PumpUntilIdle();
+  EXPECT_GT(CountColor(kNameEdit, kFocusBlue), 20);  // the selection's highlight
+  desktop.PressKey(VK_TAB);  // the focus leaves: no caret, no highlight
+  EXPECT_EQ(CountColor(kNameEdit, kFocusBlue), 0);
+  EXPECT_NE(desktop.WindowPixel(&edit, caretX, client.bottom / 2), kBlack);
+  EXPECT_EQ(desktop.WindowPixel(&edit, client.right - 3, 1), RGB(255, 255, 255));
+  edit.EnableWindow(FALSE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(desktop.WindowPixel(&edit, client.right - 3, 1), kFace);
+  EXPECT_EQ(CountDark(kNameEdit, 100), 0);
+}
+
+TEST_F(UiEditTest, ReadOnlyAndNumberBoxesRefuseWhatTheyMust) {
+  edit.SetReadOnly(TRUE);
+  desktop.Type("x");
+  desktop.PressKey(VK_BACK);
+  EXPECT_EQ(Text(), "");
+  edit.SetReadOnly(FALSE);
+  edit.ModifyStyle(0, ES_NUMBER);
+  desktop.Type("a1b2");
+  EXPECT_EQ(Text(), "12");
+}
+
 // ---- modal dialogs ---------------------------------------------------------------------------
 
 TEST_F(UiControlsTest, AModalDialogTakesTheKeyboardToo) {
@@ -368,7 +556,7 @@ TEST_F(UiControlsTest, AModalDialogTakesTheKeyboardToo) {
   });
   EXPECT_EQ(modal.DoModal(), IDOK);
   EXPECT_EQ(soundAtOk, BST_CHECKED);
-  EXPECT_EQ(modal.commands, (std::vector<Command>{{kSound, BN_CLICKED}, {IDOK, BN_CLICKED}}));
+  EXPECT_EQ(Clicked(modal.commands), (std::vector<Command>{{kSound, BN_CLICKED}, {IDOK, BN_CLICKED}}));
 
   desktop.OnNextModal([&](CDialog&) { desktop.PressKey(VK_ESCAPE); });
   EXPECT_EQ(modal.DoModal(), IDCANCEL);
