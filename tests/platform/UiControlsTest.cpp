@@ -3,8 +3,8 @@
 // the dialog hears (WM_COMMAND notifications), what the controls report
 // through their messages, and what the screen shows.
 //
-// Index: fixture - static - buttons - dialog keyboard - edit box - modal
-// dialogs.
+// Index: fixture - static - buttons - dialog keyboard - edit box - list box -
+// modal dialogs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CListBox.h"
 #include "resources/ModuleResources.h"
 #include "tests/support/RecordingWnd.h"
 
@@ -541,6 +542,162 @@ TEST_F(UiEditTest, ReadOnlyAndNumberBoxesRefuseWhatTheyMust) {
   edit.ModifyStyle(0, ES_NUMBER);
   desktop.Type("a1b2");
   EXPECT_EQ(Text(), "12");
+}
+
+
+// ---- list box -------------------------------------------------------------------------------
+
+class UiListBoxTest : public UiControlsTest {
+ public:
+  CListBox list;
+  CListBox multi;
+  void SetUp() override {
+    UiControlsTest::SetUp();
+    ASSERT_TRUE(list.SubclassDlgItem(kList, &dialog));
+    ASSERT_TRUE(multi.SubclassDlgItem(kMultiList, &dialog));
+    for (const char* t : {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel"}) {
+      list.AddString(t);
+      multi.AddString(t);
+    }
+    desktop.PumpUntilIdle();
+    dialog.commands.clear();
+  }
+  POINT Row(CListBox& box, int index) {
+    RECT r;
+    EXPECT_EQ(box.GetItemRect(index, &r), LB_OKAY);
+    return Desktop::ScreenPoint(&box, 5, (r.top + r.bottom) / 2);
+  }
+  int SelChanges(int id) {
+    return static_cast<int>(std::count(dialog.commands.begin(), dialog.commands.end(), Command{id, LBN_SELCHANGE}));
+  }
+  std::string TextAt(CListBox& box, int index) {
+    std::string t;
+    box.GetText(index, t);
+    return t;
+  }
+};
+
+TEST_F(UiListBoxTest, ItemsInsertDeleteAndKeepTheirDataAndTheSelection) {
+  EXPECT_EQ(list.GetCount(), 8);
+  for (int i = 0; i < 8; ++i) list.SetItemData(i, static_cast<DWORD_PTR>(100 + i));
+  EXPECT_EQ(list.SetCurSel(2), 2);  // charlie
+  EXPECT_EQ(list.InsertString(0, "zulu"), 0);
+  EXPECT_EQ(list.InsertString(-1, "last"), 9);
+  EXPECT_EQ(list.InsertString(42, "nowhere"), LB_ERR);
+  EXPECT_EQ(list.GetCurSel(), 3);
+  EXPECT_EQ(TextAt(list, 3), "charlie");
+  EXPECT_EQ(list.GetItemData(3), 102u);
+  EXPECT_EQ(list.GetItemData(0), 0u);
+  EXPECT_EQ(list.DeleteString(0), 9);
+  EXPECT_EQ(list.GetCurSel(), 2);
+  EXPECT_EQ(list.DeleteString(2), 8);  // the selected item goes: nothing is selected
+  EXPECT_EQ(list.GetCurSel(), LB_ERR);
+  EXPECT_EQ(list.DeleteString(8), LB_ERR);
+  EXPECT_EQ(TextAt(list, 2), "delta");
+  EXPECT_EQ(list.GetItemData(2), 103u);
+  EXPECT_EQ(list.GetTextLen(2), 5);
+  EXPECT_EQ(list.GetTextLen(99), LB_ERR);
+  EXPECT_EQ(list.FindString(-1, "GO"), 5);
+  EXPECT_EQ(list.FindStringExact(-1, "gol"), LB_ERR);
+  EXPECT_EQ(list.SelectString(-1, "ec"), 3);
+  EXPECT_EQ(list.GetCurSel(), 3);
+  EXPECT_EQ(SelChanges(kList), 0);  // a program's changes notify nobody
+
+  CListBox sorted;
+  ASSERT_TRUE(sorted.Create(WS_CHILD | LBS_SORT, RECT{0, 0, 50, 50}, &dialog, 40));
+  EXPECT_EQ(sorted.AddString("mike"), 0);
+  EXPECT_EQ(sorted.AddString("Bravo"), 0);
+  EXPECT_EQ(sorted.AddString("zulu"), 2);
+  EXPECT_EQ(sorted.AddString("alpha"), 0);
+  EXPECT_EQ(TextAt(sorted, 1), "Bravo");
+}
+
+TEST_F(UiListBoxTest, ClicksAndKeysMoveTheSingleSelectionAndNotify) {
+  struct Step {
+    const char* name;
+    std::function<void(UiListBoxTest&)> act;
+    int selection;
+    int notices;
+  };
+  const Step steps[] = {
+      {"click a row", [](UiListBoxTest& t) { t.desktop.Click(t.Row(t.list, 1)); }, 1, 1},
+      {"click it again", [](UiListBoxTest& t) { t.desktop.Click(t.Row(t.list, 1)); }, 1, 0},
+      {"down", [](UiListBoxTest& t) { t.desktop.PressKey(VK_DOWN); }, 2, 1},
+      {"up", [](UiListBoxTest& t) { t.desktop.PressKey(VK_UP); }, 1, 1},
+      {"end", [](UiListBoxTest& t) { t.desktop.PressKey(VK_END); }, 7, 1},
+      {"down at the end", [](UiListBoxTest& t) { t.desktop.PressKey(VK_DOWN); }, 7, 0},
+      {"home", [](UiListBoxTest& t) { t.desktop.PressKey(VK_HOME); }, 0, 1},
+      {"a typed letter", [](UiListBoxTest& t) { t.desktop.Type("e"); }, 4, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    dialog.commands.clear();
+    s.act(*this);
+    EXPECT_EQ(FocusId(), kList);
+    EXPECT_EQ(list.GetCurSel(), s.selection);
+    EXPECT_EQ(SelChanges(kList), s.notices);
+  }
+  list.SetTopIndex(0);
+  dialog.commands.clear();
+  desktop.DoubleClick(Row(list, 0));
+  EXPECT_EQ(dialog.commands, (std::vector<Command>{{kList, LBN_SELCHANGE}, {kList, LBN_DBLCLK}}));
+}
+
+TEST_F(UiListBoxTest, MultipleSelectionTogglesAndReportsItsItems) {
+  EXPECT_EQ(multi.SetCurSel(1), LB_ERR);
+  EXPECT_EQ(list.GetSelCount(), LB_ERR);
+  desktop.Click(Row(multi, 0));
+  desktop.Click(Row(multi, 1));
+  EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{0, 1}));
+  desktop.Click(Row(multi, 0));
+  EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{1}));
+  EXPECT_EQ(SelChanges(kMultiList), 3);
+  // The keys move the caret only; Space toggles the caret's item.
+  desktop.PressKey(VK_DOWN);
+  desktop.PressKey(VK_DOWN);
+  EXPECT_EQ(multi.GetCaretIndex(), 2);
+  EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{1}));
+  desktop.PressKey(VK_SPACE);
+  EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(SelChanges(kMultiList), 4);
+  EXPECT_EQ(multi.SetSel(-1, TRUE), 0);
+  EXPECT_EQ(multi.GetSelCount(), 8);
+  EXPECT_EQ(multi.SetSel(5, FALSE), 0);
+  EXPECT_EQ(multi.GetSel(5), 0);
+  EXPECT_EQ(multi.GetSel(6), 1);
+  EXPECT_EQ(multi.SetSel(99, TRUE), LB_ERR);
+  EXPECT_EQ(SelChanges(kMultiList), 4);
+}
+
+TEST_F(UiListBoxTest, TheCaretRowIsScrolledIntoView) {
+  RECT client;
+  list.GetClientRect(&client);
+  ASSERT_LT(client.bottom / list.GetItemHeight(), list.GetCount());  // it does not show every row
+  desktop.Click(Row(list, 0));
+  desktop.PressKey(VK_END);
+  EXPECT_GT(list.GetTopIndex(), 0);
+  RECT row;
+  list.GetItemRect(7, &row);
+  EXPECT_GE(row.top, 0);
+  EXPECT_LE(row.bottom, client.bottom);
+  const int top = list.GetTopIndex();
+  desktop.Wheel(Row(list, 7), WHEEL_DELTA);  // three rows a notch
+  EXPECT_EQ(list.GetTopIndex(), std::max(0, top - 3));
+  EXPECT_EQ(list.GetCurSel(), 7);
+}
+
+TEST_F(UiListBoxTest, SelectionFocusAndDisabledLookOnScreen) {
+  EXPECT_EQ(CountColor(kList, kFocusBlue), 0);
+  desktop.Click(Row(list, 1));
+  RECT row;
+  list.GetItemRect(1, &row);
+  EXPECT_EQ(desktop.WindowPixel(&list, row.right - 3, (row.top + row.bottom) / 2), kFocusBlue);
+  EXPECT_GT(CountColor(kList, RGB(255, 255, 255)), 10);  // the selected row's text, and the rest
+  list.EnableWindow(FALSE);
+  desktop.PumpUntilIdle();
+  RECT client;
+  list.GetClientRect(&client);
+  EXPECT_EQ(desktop.WindowPixel(&list, client.right - 2, client.bottom - 2), kFace);
 }
 
 // ---- modal dialogs ---------------------------------------------------------------------------

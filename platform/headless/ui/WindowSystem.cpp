@@ -41,7 +41,7 @@ WindowSystem::WindowSystem() {
   classes["Static"] = WindowClassInfo{StaticWindowProc, 0, true, RGB(240, 240, 240), arrow};
   classes["Button"] = WindowClassInfo{ButtonWindowProc, CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
   classes["ComboBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["ListBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["ListBox"] = WindowClassInfo{ListBoxWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["Edit"] = WindowClassInfo{EditWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255),
                                     LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_IBEAM))};
   classes["#32768"] = WindowClassInfo{MenuWindowProc, CS_SAVEBITS, true, GetSysColor(COLOR_MENU), arrow};
