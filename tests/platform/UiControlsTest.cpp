@@ -4,7 +4,7 @@
 // through their messages, and what the screen shows.
 //
 // Index: fixture - static - buttons - dialog keyboard - edit box - list box -
-// modal dialogs.
+// combo box - modal dialogs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "platform/headless/ui/ResourceTable.h"
 #include "platform/testing/Desktop.h"
 #include "platform/ui/CButton.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
@@ -698,6 +699,183 @@ TEST_F(UiListBoxTest, SelectionFocusAndDisabledLookOnScreen) {
   RECT client;
   list.GetClientRect(&client);
   EXPECT_EQ(desktop.WindowPixel(&list, client.right - 2, client.bottom - 2), kFace);
+}
+
+
+// ---- combo box ------------------------------------------------------------------------------
+
+class UiComboBoxTest : public UiControlsTest {
+ public:
+  CComboBox combo;
+  void SetUp() override {
+    UiControlsTest::SetUp();
+    ASSERT_TRUE(combo.SubclassDlgItem(kCombo, &dialog));
+    for (const char* t : {"low", "medium", "high", "very high"}) combo.AddString(t);
+    desktop.PumpUntilIdle();
+    dialog.commands.clear();
+  }
+  // The centre of row `index` of the open list, on the screen.
+  POINT ListRow(int index) {
+    RECT r;
+    combo.GetDroppedControlRect(&r);
+    const int h = combo.GetItemHeight(0);
+    return POINT{r.left + 10, r.top + 1 + index * h + h / 2};
+  }
+  POINT Face() { return Desktop::ScreenPoint(&combo, 10, combo.GetItemHeight(-1) / 2); }
+  std::vector<WORD> Notices() {
+    std::vector<WORD> out;
+    for (const Command& c : dialog.commands) {
+      if (c.id == kCombo && c.code != CBN_SETFOCUS && c.code != CBN_KILLFOCUS) out.push_back(c.code);
+    }
+    return out;
+  }
+};
+
+TEST_F(UiComboBoxTest, ItemsDataAndTheSelectionThroughMessages) {
+  EXPECT_EQ(combo.GetCount(), 4);
+  EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+  EXPECT_EQ(combo.GetWindowText(), "");
+  EXPECT_EQ(combo.SetItemData(2, 300), CB_OKAY);
+  EXPECT_EQ(combo.SetCurSel(2), 2);
+  EXPECT_EQ(combo.GetWindowText(), "high");
+  EXPECT_EQ(combo.InsertString(0, "off"), 0);
+  EXPECT_EQ(combo.GetCurSel(), 3);
+  EXPECT_EQ(combo.GetItemData(3), 300u);
+  std::string text;
+  EXPECT_EQ(combo.GetLBText(4, text), 9);
+  EXPECT_EQ(text, "very high");
+  EXPECT_EQ(combo.GetLBText(9, text), CB_ERR);
+  EXPECT_EQ(combo.FindStringExact(-1, "MEDIUM"), 2);
+  EXPECT_EQ(combo.SelectString(-1, "ve"), 4);
+  EXPECT_EQ(combo.SetCurSel(7), CB_ERR);  // out of range: nothing selected
+  EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+  combo.SetCurSel(1);
+  EXPECT_EQ(combo.DeleteString(1), 4);
+  EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+  EXPECT_TRUE(Notices().empty());
+  // The window is the face; the template's height went to the list.
+  RECT face;
+  combo.GetWindowRect(&face);
+  EXPECT_EQ(face.bottom - face.top, combo.GetItemHeight(-1));
+  RECT list;
+  combo.GetDroppedControlRect(&list);
+  EXPECT_EQ(list.top, face.bottom);
+  EXPECT_EQ(list.left, face.left);
+}
+
+TEST_F(UiComboBoxTest, APointerOpensTheListAndChoosesOrDismisses) {
+  combo.SetCurSel(0);
+  desktop.Click(Face());
+  EXPECT_TRUE(combo.GetDroppedState());
+  EXPECT_EQ(FocusId(), kCombo);
+  EXPECT_EQ(desktop.ScreenPixel(ListRow(3).x + 40, ListRow(3).y - 4), RGB(255, 255, 255));  // the list shows
+  desktop.MovePointer(ListRow(1));
+  desktop.Click(ListRow(2));
+  EXPECT_FALSE(combo.GetDroppedState());
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  EXPECT_EQ(Notices(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_NE(desktop.ScreenPixel(ListRow(3).x + 40, ListRow(3).y - 4), RGB(255, 255, 255));  // gone again
+
+  struct Dismissal {
+    const char* name;
+    std::function<void(UiComboBoxTest&)> act;
+  };
+  const Dismissal ways[] = {
+      {"a press outside", [](UiComboBoxTest& t) { t.desktop.Click(t.At(kName, 2, 2)); }},
+      {"the face again", [](UiComboBoxTest& t) { t.desktop.Click(t.Face()); }},
+      {"Escape", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_ESCAPE); }},
+  };
+  for (const Dismissal& d : ways) {
+    SCOPED_TRACE(d.name);
+    dialog.commands.clear();
+    desktop.Click(Face());
+    desktop.MovePointer(ListRow(0));
+    d.act(*this);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(Notices(), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_TRUE(dialog.IsWindowVisible());  // Escape closed the list, not the dialog
+  }
+}
+
+TEST_F(UiComboBoxTest, KeysChangeTheSelectionClosedAndMoveTheHighlightOpen) {
+  struct Step {
+    const char* name;
+    std::function<void(UiComboBoxTest&)> act;
+    int selection;
+    bool dropped;
+    std::vector<WORD> notices;
+  };
+  const Step steps[] = {
+      {"down from nothing", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_DOWN); }, 0, false, {CBN_SELCHANGE}},
+      {"down", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_DOWN); }, 1, false, {CBN_SELCHANGE}},
+      {"end", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_END); }, 3, false, {CBN_SELCHANGE}},
+      {"down at the end", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_DOWN); }, 3, false, {}},
+      {"a letter", [](UiComboBoxTest& t) { t.desktop.Type("m"); }, 1, false, {CBN_SELCHANGE}},
+      {"F4 opens", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_F4); }, 1, true, {CBN_DROPDOWN}},
+      {"down while open", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_DOWN), t.desktop.PressKey(VK_DOWN); }, 1, true,
+       {}},
+      {"Enter chooses", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_RETURN); }, 3, false,
+       {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}},
+      {"Alt+Down opens",
+       [](UiComboBoxTest& t) {
+         t.desktop.KeyDown(VK_MENU);
+         t.desktop.PressKey(VK_DOWN);
+         t.desktop.KeyUp(VK_MENU);
+       },
+       3, true, {CBN_DROPDOWN}},
+      {"Escape leaves it", [](UiComboBoxTest& t) { t.desktop.PressKey(VK_UP), t.desktop.PressKey(VK_ESCAPE); }, 3, false,
+       {CBN_SELENDCANCEL, CBN_CLOSEUP}},
+  };
+  FocusOn(kCombo);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    dialog.commands.clear();
+    s.act(*this);
+    EXPECT_EQ(combo.GetCurSel(), s.selection);
+    EXPECT_EQ(combo.GetDroppedState() != FALSE, s.dropped);
+    EXPECT_EQ(Notices(), s.notices);
+    EXPECT_TRUE(dialog.IsWindowVisible());
+  }
+  // Closed again, Enter is the dialog's.
+  desktop.PressKey(VK_RETURN);
+  EXPECT_EQ(Clicked(dialog.commands), (std::vector<Command>{{IDOK, BN_CLICKED}}));
+}
+
+TEST_F(UiComboBoxTest, TheDroppedWidthWidensTheListButNeverNarrowsIt) {
+  RECT face;
+  combo.GetWindowRect(&face);
+  const int width = face.right - face.left;
+  EXPECT_EQ(combo.GetDroppedWidth(), width);
+  EXPECT_EQ(combo.SetDroppedWidth(10), width);
+  EXPECT_EQ(combo.SetDroppedWidth(300), 300);
+  const POINT farRight{face.right + 5, face.bottom + 4};  // past the combo, still in the dialog
+  EXPECT_NE(desktop.ScreenPixel(farRight.x, farRight.y), RGB(255, 255, 255));
+  combo.ShowDropDown(TRUE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(desktop.ScreenPixel(farRight.x, farRight.y), RGB(255, 255, 255));
+  RECT list;
+  combo.GetDroppedControlRect(&list);
+  EXPECT_EQ(list.right - list.left, 300);
+  combo.ShowDropDown(FALSE);
+  desktop.PumpUntilIdle();
+  EXPECT_NE(desktop.ScreenPixel(farRight.x, farRight.y), RGB(255, 255, 255));
+}
+
+TEST_F(UiComboBoxTest, FocusHighlightsTheChoiceAndDisabledFacesGoGray) {
+  combo.SetCurSel(1);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(CountColor(kCombo, kFocusBlue), 0);
+  FocusOn(kCombo);
+  EXPECT_GT(CountColor(kCombo, kFocusBlue), 50);
+  desktop.PressKey(VK_TAB);
+  EXPECT_EQ(CountColor(kCombo, kFocusBlue), 0);
+  EXPECT_GT(CountDark(kCombo, 60), 10);
+  combo.EnableWindow(FALSE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(CountDark(kCombo, 100), 0);
+  desktop.Click(Face());
+  EXPECT_FALSE(combo.GetDroppedState());
 }
 
 // ---- modal dialogs ---------------------------------------------------------------------------

@@ -40,7 +40,8 @@ WindowSystem::WindowSystem() {
   classes["Window"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["Static"] = WindowClassInfo{StaticWindowProc, 0, true, RGB(240, 240, 240), arrow};
   classes["Button"] = WindowClassInfo{ButtonWindowProc, CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
-  classes["ComboBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["ComboBox"] = WindowClassInfo{ComboBoxWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["ComboLBox"] = WindowClassInfo{ComboListWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 255), arrow};
   classes["ListBox"] = WindowClassInfo{ListBoxWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
   classes["Edit"] = WindowClassInfo{EditWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255),
                                     LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_IBEAM))};
