@@ -4,11 +4,12 @@
 // through their messages, and what the screen shows.
 //
 // Index: fixture - static - buttons - dialog keyboard - edit box - list box -
-// combo box - modal dialogs.
+// combo box - modal dialogs - data exchange.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -897,6 +898,93 @@ TEST_F(UiControlsTest, AModalDialogTakesTheKeyboardToo) {
   EXPECT_EQ(modal.DoModal(), IDCANCEL);
   ASSERT_EQ(desktop.Dialogs().size(), 2u);
   EXPECT_TRUE(desktop.Dialogs()[1].answered);
+}
+
+
+// ---- data exchange ---------------------------------------------------------------------------
+
+// A note dialog as a program writes it: members and the controls they go with.
+class NoteDialog : public CDialog {
+ public:
+  explicit NoteDialog(CWnd* parent, bool useBuffer) : CDialog(kControlsDialog, parent), useBuffer_(useBuffer) {}
+  std::string note = "hello";
+  char buffer[6] = "abc";
+  int sound = BST_CHECKED;
+  int speed = 0;
+  int level = 2;
+  int pick = -1;
+  CComboBox levels;
+
+  BOOL OnInitDialog() override {
+    for (const char* t : {"low", "medium", "high"}) SendDlgItemMessageA(m_hWnd, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    for (const char* t : {"one", "two"}) SendDlgItemMessageA(m_hWnd, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    return CDialog::OnInitDialog();
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    if (useBuffer_) {
+      DDX_Text(dx, kNameEdit, buffer, sizeof buffer);
+    } else {
+      DDX_Text(dx, kNameEdit, note);
+    }
+    DDX_Check(dx, kSound, sound);
+    DDX_Radio(dx, kSlow, speed);
+    DDX_Control(dx, kCombo, levels);
+    DDX_CBIndex(dx, kCombo, level);
+    DDX_LBIndex(dx, kList, pick);
+  }
+
+ private:
+  bool useBuffer_;
+};
+
+TEST_F(UiControlsTest, DataExchangeFillsTheControlsAndTakesBackWhatThePersonChanged) {
+  NoteDialog notes(&host, false);
+  std::string shownNote;
+  UINT shownSound = 0, shownSlow = 0;
+  std::string shownLevel;
+  desktop.OnNextModal([&](CDialog& d) {
+    char text[64];
+    GetDlgItemTextA(d.m_hWnd, kNameEdit, text, sizeof text);
+    shownNote = text;
+    shownSound = IsDlgButtonChecked(d.m_hWnd, kSound);
+    shownSlow = IsDlgButtonChecked(d.m_hWnd, kSlow);
+    shownLevel = notes.levels.GetWindowText();
+    desktop.PressKey(VK_END);
+    desktop.Type(" world");
+    desktop.PressKey(VK_TAB);
+    desktop.PressKey(VK_SPACE);
+    desktop.Click(Desktop::ScreenPoint(d.GetDlgItem(kFast), 20, 5));
+    desktop.PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(notes.DoModal(), IDOK);
+  EXPECT_EQ(shownNote, "hello");
+  EXPECT_EQ(shownSound, BST_CHECKED);
+  EXPECT_EQ(shownSlow, BST_CHECKED);
+  EXPECT_EQ(shownLevel, "high");
+  EXPECT_EQ(notes.note, "hello world");
+  EXPECT_EQ(notes.sound, BST_UNCHECKED);
+  EXPECT_EQ(notes.speed, 1);
+  EXPECT_EQ(notes.level, 2);
+  EXPECT_EQ(notes.pick, -1);
+
+  // Cancelled, the members keep what they had.
+  desktop.OnNextModal([&](CDialog&) {
+    desktop.Type("gone");
+    desktop.PressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(notes.DoModal(), IDCANCEL);
+  EXPECT_EQ(notes.note, "hello world");
+}
+
+TEST_F(UiControlsTest, DataExchangeIntoABufferLimitsTheBoxToIt) {
+  NoteDialog notes(&host, true);
+  desktop.OnNextModal([&](CDialog&) {
+    desktop.PressKey(VK_END);
+    desktop.Type("defgh");
+    desktop.PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(notes.DoModal(), IDOK);
+  EXPECT_STREQ(notes.buffer, "abcde");
 }
 
 }  // namespace
