@@ -35,6 +35,7 @@ using ::HMODULE;
 using ::HANDLE;
 using ::HINSTANCE;
 using ::UINT_PTR;
+using ::DWORD_PTR;
 using ::LONG_PTR;
 using ::INT_PTR;
 using ::HDC;
@@ -81,6 +82,7 @@ using HMODULE = HMODULE__*;
 using HANDLE = void*;
 using HINSTANCE = HMODULE;
 using UINT_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using INT_PTR = std::intptr_t;
 

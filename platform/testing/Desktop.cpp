@@ -56,6 +56,18 @@ Surface Copy(const Surface& screen, RECT area) {
   return out;
 }
 
+bool IsKeyboardMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_CHAR; }
+
+// The nearest dialog holding the window (or the window itself).
+HWND DialogOf(HWND hwnd) {
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock lock(ws.treeLock);
+  for (Window* w = ws.Lookup(hwnd); w; w = w->parent) {
+    if (w->isDialog) return w->hwnd;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Desktop::Desktop(int width, int height, DWORD startTick) {
@@ -70,6 +82,7 @@ Desktop::Desktop(int width, int height, DWORD startTick) {
     ws.clipActive = false;
     ws.lastClick = WindowSystem::LastClick{};
     ws.leaveTracking.clear();
+    std::fill(std::begin(ws.keyState), std::end(ws.keyState), 0);
     ws.cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW));
     ws.messageBoxResponder = [this](const MessageBoxRecord& r) {
       return AnswerMessageBox(r.text, r.caption, r.owner, r.type, r.result);
@@ -146,7 +159,8 @@ int Desktop::PumpUntilIdle(int limit) {
       break;
     }
     if (record_) dispatched_.push_back(msg);
-    DispatchMessageA(&msg);
+    HWND dialog = IsKeyboardMessage(msg.message) ? DialogOf(msg.hwnd) : nullptr;
+    if (!dialog || !IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
     ++count;
   }
   return count;
@@ -265,12 +279,46 @@ void Desktop::PostToFocus(UINT message, WPARAM wParam, LPARAM lParam) {
 // lParam: repeat count 1; bit 30 the key's previous state, bit 31 set for a
 // release.
 void Desktop::KeyDown(UINT virtualKey, bool repeat) {
+  {
+    WindowSystem& ws = WindowSystem::Instance();
+    Lock lock(ws.treeLock);
+    unsigned char& state = ws.keyState[virtualKey & 0xFF];
+    if (!(state & 0x80)) state ^= 0x01;
+    state |= 0x80;
+  }
   PostToFocus(WM_KEYDOWN, virtualKey, repeat ? 0x40000001 : 0x00000001);
 }
 
-void Desktop::KeyUp(UINT virtualKey) { PostToFocus(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u)); }
+void Desktop::KeyUp(UINT virtualKey) {
+  {
+    WindowSystem& ws = WindowSystem::Instance();
+    Lock lock(ws.treeLock);
+    ws.keyState[virtualKey & 0xFF] &= 0x01;
+  }
+  PostToFocus(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
 
 void Desktop::Char(unsigned char ch) { PostToFocus(WM_CHAR, ch, 0x00000001); }
+
+void Desktop::PressKey(UINT virtualKey) {
+  KeyDown(virtualKey);
+  switch (virtualKey) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_SPACE:
+      Char(static_cast<unsigned char>(virtualKey));
+      break;
+    default:
+      break;
+  }
+  KeyUp(virtualKey);
+}
+
+void Desktop::Type(const std::string& text) {
+  for (char c : text) Char(static_cast<unsigned char>(c));
+}
 
 // ---- eyes --------------------------------------------------------------------------------
 

@@ -89,7 +89,9 @@ class PLATFORM_API Desktop {
   // periodic timer gets its ticks.
   void AdvanceInSteps(DWORD total, DWORD step);
   // Dispatches messages of the calling thread until none is waiting, no
-  // window needs painting and no timer is due. Returns how many ran; stops
+  // window needs painting and no timer is due, as a host's loop that gives
+  // its dialogs their keyboard interface: keyboard messages for a dialog's
+  // controls go through IsDialogMessage of the nearest dialog. Returns how many ran; stops
   // after `limit` (a window that never validates itself would otherwise
   // repaint forever).
   int PumpUntilIdle(int limit = 100000);
@@ -120,9 +122,16 @@ class PLATFORM_API Desktop {
   // WM_CHAR with a character of the ANSI code page, as the input system
   // posts them; dropped when no window has the focus. `repeat`: the key was
   // already down (auto-repeat).
+  // GetKeyState follows these calls, so a test holds Shift with
+  // KeyDown(VK_SHIFT) as a hand would.
   void KeyDown(UINT virtualKey, bool repeat = false);
   void KeyUp(UINT virtualKey);
   void Char(unsigned char ch);
+  // A key pressed and released, with the character it types (Backspace,
+  // Tab, Enter, Escape, Space), as the input system translates it.
+  void PressKey(UINT virtualKey);
+  // Each character of `text` typed, as WM_CHAR.
+  void Type(const std::string& text);
 
   // ---- eyes -------------------------------------------------------------------------
   COLORREF ScreenPixel(int x, int y) const;

@@ -9,6 +9,7 @@
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
 #include "platform/api/WinUser.h"
+#include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWnd.h"
 
 namespace platform {
@@ -34,9 +35,16 @@ class PLATFORM_API CDialog : public CWnd {
   void EndDialog(int result);
   bool IsModal() const { return modal_; }
 
+  // Puts the members into the controls (UpdateData(FALSE)).
   virtual BOOL OnInitDialog();
+  // Takes the members back from the controls and ends with IDOK.
   virtual void OnOK();
   virtual void OnCancel();
+
+  // Which member goes with which control: DDX_ calls on `dx`.
+  virtual void DoDataExchange(CDataExchange* dx);
+  // TRUE: from the controls to the members; FALSE: the other way.
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   UINT TemplateId() const { return templateId_; }
   // Base units of the dialog's font, in pixels.

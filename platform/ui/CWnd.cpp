@@ -103,6 +103,27 @@ void CWnd::Detach() {
   superProc_ = nullptr;
 }
 
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+  if (m_hWnd || !hwnd || !IsWindow(hwnd) || FromHandle(hwnd)) return FALSE;
+  Attach(hwnd);
+  superProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StandardWindowProc)));
+  return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  if (!parent || !parent->m_hWnd) return FALSE;
+  return SubclassWindow(platform::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
+}
+
+HWND CWnd::UnsubclassWindow() {
+  HWND hwnd = m_hWnd;
+  if (!hwnd) return nullptr;
+  if (superProc_) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
+  Detach();
+  return hwnd;
+}
+
 // ---- attaching at creation -------------------------------------------------------
 
 CWnd::CreationScope::CreationScope(CWnd* wnd) : previous_(creating) {

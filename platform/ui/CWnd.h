@@ -65,6 +65,13 @@ class PLATFORM_API CWnd {
   // The object attached to the window, or null (a window made without an
   // object, or no window at all).
   static CWnd* FromHandle(HWND hwnd);
+  // Attaches this object to an existing window (a dialog's control) and
+  // takes over its window procedure, whose processing becomes Default().
+  // FALSE when the object has a window or the window has an object.
+  BOOL SubclassWindow(HWND hwnd);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  // Gives the window its procedure back and lets it go.
+  HWND UnsubclassWindow();
   HWND GetSafeHwnd() const { return m_hWnd; }
   operator HWND() const { return GetSafeHwnd(); }
 

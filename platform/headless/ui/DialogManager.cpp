@@ -7,11 +7,15 @@
 // down), WM_INITDIALOG, and then, when the template has WS_VISIBLE,
 // WM_SHOWWINDOW.
 
+#include <strings.h>
+
 #include <algorithm>
 #include <functional>
 
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinUser.h"
 #include "platform/headless/resource/DialogResource.h"
+#include "platform/headless/ui/Controls.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/headless/ui/Window.h"
 #include "platform/headless/ui/WindowInternals.h"
@@ -39,8 +43,29 @@ Window* DialogRecord(HWND hwnd) {
   return w && w->isDialog ? w : nullptr;
 }
 
+// The template's font, which the dialog owns and gives its controls; the
+// system font is shared and owned by nobody.
+std::shared_ptr<void> DialogFont(const char* fontName, int pointSize) {
+  if (!fontName || !*fontName || strcasecmp(fontName, "System") == 0) return nullptr;
+  if (pointSize <= 0) pointSize = 8;
+  const int height = -((pointSize * 96 + 36) / 72);
+  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, fontName);
+  if (!font) return nullptr;
+  return std::shared_ptr<void>(font, [](void* f) { DeleteObject(static_cast<HFONT>(f)); });
+}
+
+// The first BS_DEFPUSHBUTTON of the template is the dialog's default.
+UINT FirstDefaultButton(HWND dialog) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return static_cast<UINT>(GetDlgCtrlID(c));
+  }
+  return 0;
+}
+
 HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param, bool modal) {
   const char* fontName = t.fontName && *t.fontName ? t.fontName : "System";
+  std::shared_ptr<void> font = DialogFont(fontName, t.fontPointSize);
+  HFONT fontHandle = static_cast<HFONT>(font.get());
   SIZE base = DialogBaseUnits(fontName, t.fontPointSize);
   DWORD style = t.style & ~WS_VISIBLE;
   DWORD exStyle = t.exStyle | ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
@@ -74,6 +99,8 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPRO
                                      w.dlgProc = proc;
                                      w.baseUnits = base;
                                      w.modal = modal;
+                                     w.ownedFont = font;
+                                     w.font = fontHandle;
                                    });
   if (!hwnd) return nullptr;
   for (std::size_t i = 0; i < t.itemCount && t.items; ++i) {
@@ -84,8 +111,19 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPRO
                                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), instance, nullptr);
     if (!control) continue;
     SetWindowPos(control, HwndBottom(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+    if (fontHandle) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle), FALSE);
   }
-  SendMessageA(hwnd, WM_INITDIALOG, 0, param);
+  {
+    UINT defId = FirstDefaultButton(hwnd);
+    Lock lock(WindowSystem::Instance().treeLock);
+    if (Window* w = DialogRecord(hwnd)) w->defId = defId;
+  }
+  // The first tab stop gets the focus unless WM_INITDIALOG answers FALSE
+  // (it set the focus itself).
+  HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+  if (SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first && IsWindow(first)) {
+    SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+  }
   if (IsWindow(hwnd) && (t.style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOWNORMAL);
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
@@ -109,7 +147,7 @@ void RunDialogLoop(HWND dialog, const std::shared_ptr<Window>& record, HWND owne
     // more to do, the dialog is cancelled rather than left waiting forever.
     if (!responder(dialog) && !ended() && MessageQueue::ForCurrentThread()->Idle()) EndDialog(dialog, IDCANCEL);
     return true;
-  });
+  }, [&](MSG& msg) { return IsDialogMessageA(dialog, &msg) != FALSE; });
 }
 
 }  // namespace
@@ -168,9 +206,16 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
     }
   }
+  LRESULT result = 0;
+  if (DefaultDialogNavigation(dialog, message, wParam, lParam, &result)) return result;
   switch (message) {
     case WM_INITDIALOG:
       return TRUE;
+    case WM_GETFONT: {
+      Lock lock(WindowSystem::Instance().treeLock);
+      Window* w = DialogRecord(dialog);
+      return w ? reinterpret_cast<LRESULT>(w->font) : 0;
+    }
     case WM_CLOSE:
       // Closing a dialog is its Cancel button.
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);

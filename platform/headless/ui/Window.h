@@ -45,6 +45,12 @@ struct Window {
   std::shared_ptr<MessageQueue> queue;
   // The state of a built-in control (a tooltip), released with the record.
   std::shared_ptr<void> control;
+  // The font WM_SETFONT gave the window; controls draw with it. A dialog's
+  // is the template's font, which the dialog owns (ownedFont).
+  HFONT font = nullptr;
+  // The window's hit test answers HTTRANSPARENT (a group box): the pointer
+  // reaches the siblings below it.
+  bool hitTransparent = false;
 
   // ---- dialogs ------------------------------------------------------------------
   bool isDialog = false;
@@ -55,6 +61,8 @@ struct Window {
   bool modal = false;
   bool ended = false;
   INT_PTR modalResult = IDCANCEL;
+  std::shared_ptr<void> ownedFont;
+  UINT defId = 0;  // DM_SETDEFID; 0: none, Enter means IDOK
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/api/WinUser.h"
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
+#include "platform/headless/ui/Controls.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/headless/ui/Window.h"
 #include "platform/headless/ui/WindowInternals.h"
@@ -468,7 +469,21 @@ BOOL IsChild(HWND parentHandle, HWND hwnd) {
   return InSubtree(parent, w) ? TRUE : FALSE;
 }
 
+namespace {
+
+// Text goes through WM_SETTEXT and WM_GETTEXT on the owner thread, so
+// controls keep their own; another thread reads and writes the record and
+// never waits for the owner.
+bool OnOwnerThread(HWND hwnd) {
+  Lock lock(WS().treeLock);
+  Window* w = WS().Lookup(hwnd);
+  return w && (!w->queue || w->queue->IsOwnerThread());
+}
+
+}  // namespace
+
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
+  if (OnOwnerThread(hwnd)) return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
   Lock lock(WS().treeLock);
   Window* w = WS().Lookup(hwnd);
   if (!w) return FALSE;
@@ -489,16 +504,15 @@ int CopyOut(const std::string& text, LPSTR out, int size) {
 }  // namespace
 
 int GetWindowTextA(HWND hwnd, LPSTR out, int size) {
+  if (out && size > 0) out[0] = '\0';
+  if (OnOwnerThread(hwnd)) return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, size, reinterpret_cast<LPARAM>(out)));
   Lock lock(WS().treeLock);
   Window* w = WS().Lookup(hwnd);
-  if (!w) {
-    if (out && size > 0) out[0] = '\0';
-    return 0;
-  }
-  return CopyOut(w->text, out, size);
+  return w ? CopyOut(w->text, out, size) : 0;
 }
 
 int GetWindowTextLengthA(HWND hwnd) {
+  if (OnOwnerThread(hwnd)) return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
   Lock lock(WS().treeLock);
   Window* w = WS().Lookup(hwnd);
   return w ? static_cast<int>(w->text.size()) : 0;
@@ -856,7 +870,9 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT, UINT, UINT removeFlags) {
   return MessageQueue::ForCurrentThread()->Peek(msg, hwnd, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }  // no keyboard yet, so nothing to translate
+// The input system here posts characters itself (the desktop driver's Char),
+// so there is nothing left to translate.
+BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
@@ -965,6 +981,7 @@ HWND SetFocus(HWND hwnd) {
   }
   if (old) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  if (HWND parent = GetParent(hwnd)) DialogFocusMoved(parent, hwnd);
   return old;
 }
 
@@ -1035,6 +1052,23 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
       return TRUE;
+    case WM_SETTEXT: {
+      Lock lock(ws.treeLock);
+      Window* w = ws.Lookup(hwnd);
+      if (!w) return FALSE;
+      w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      Lock lock(ws.treeLock);
+      Window* w = ws.Lookup(hwnd);
+      return w ? CopyOut(w->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam)) : 0;
+    }
+    case WM_GETTEXTLENGTH: {
+      Lock lock(ws.treeLock);
+      Window* w = ws.Lookup(hwnd);
+      return w ? static_cast<LRESULT>(w->text.size()) : 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);

@@ -8,6 +8,7 @@
 #include "platform/headless/gdi/GdiHandles.h"
 #include "platform/headless/gdi/DeviceContext.h"
 #include "platform/api/RectOps.h"
+#include "platform/headless/ui/Controls.h"
 #include "platform/headless/ui/Cursor.h"
 #include "platform/headless/ui/MessageQueue.h"
 #include "platform/headless/ui/WindowInternals.h"
@@ -41,11 +42,13 @@ WindowSystem::WindowSystem() {
   // The dialog class takes double clicks, as the system's dialog class does.
   classes["#32770"] = WindowClassInfo{DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, true, RGB(240, 240, 240), arrow};
   classes["Window"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["Static"] = WindowClassInfo{DefWindowProcA, 0, true, RGB(240, 240, 240), arrow};
-  classes["Button"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
-  classes["ComboBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["ListBox"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
-  classes["Edit"] = WindowClassInfo{DefWindowProcA, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["Static"] = WindowClassInfo{StaticWindowProc, 0, true, RGB(240, 240, 240), arrow};
+  classes["Button"] = WindowClassInfo{ButtonWindowProc, CS_DBLCLKS, true, RGB(240, 240, 240), arrow};
+  classes["ComboBox"] = WindowClassInfo{ComboBoxWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["ComboLBox"] = WindowClassInfo{ComboListWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, RGB(255, 255, 255), arrow};
+  classes["ListBox"] = WindowClassInfo{ListBoxWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255), arrow};
+  classes["Edit"] = WindowClassInfo{EditWindowProc, CS_DBLCLKS, true, RGB(255, 255, 255),
+                                    LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_IBEAM))};
   classes["#32770Box"] = WindowClassInfo{MessageBoxWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, GetSysColor(COLOR_WINDOW), arrow};
   classes["#32770Color"] = WindowClassInfo{ColorChooserWindowProc, CS_DBLCLKS | CS_SAVEBITS, true, GetSysColor(COLOR_BTNFACE), arrow};
   classes["#32768"] = WindowClassInfo{MenuWindowProc, CS_SAVEBITS, true, GetSysColor(COLOR_MENU), arrow};
@@ -304,7 +307,7 @@ Window* WindowSystem::ChildFromPoint(Window* parent, POINT p) const {
   RECT client = ClientScreenRect(parent);
   if (!PtInRect(&client, p)) return parent;
   for (Window* c : parent->children) {
-    if (!(c->style & WS_VISIBLE) || (c->exStyle & WS_EX_TRANSPARENT)) continue;
+    if (!(c->style & WS_VISIBLE) || (c->exStyle & WS_EX_TRANSPARENT) || c->hitTransparent) continue;
     if (!Shape(c).PtInRegion(p)) continue;
     // A disabled child does not take the pointer; its parent gets it.
     if (c->style & WS_DISABLED) return parent;

@@ -151,6 +151,8 @@ class PLATFORM_API WindowSystem {
   int doubleClickCx = 4;
   int doubleClickCy = 4;
   WPARAM buttons = 0;  // MK_ flags of the buttons held
+  // Keys as delivered so far: 0x80 while down, 0x01 toggled by each press.
+  unsigned char keyState[256] = {};
   struct LastClick {
     UINT message = 0;
     HWND hwnd = nullptr;
