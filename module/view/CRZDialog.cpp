@@ -436,18 +436,28 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
 
   const int width = Width(viewRect);
   const int height = Height(viewRect);
+  // Only the part of the view the screen can show is painted: a host may
+  // make a view far larger than any screen.
+  RECT area{0, 0, width, height};
+  RECT shown;
+  if (windowDc->GetClipBox(&shown) == NULLREGION || !IntersectRect(&area, &area, &shown)) {
+    ReleaseDC(windowDc);
+    return;
+  }
+  const int areaWidth = Width(area);
   // The picture goes to the window in bands of rows, each drawn and
   // overlaid off-screen first, so that the window never shows a picture
   // without its overlay, while the band stays in the processor's cache
   // between being drawn and being copied: a whole off-screen view would
   // pass through memory twice more per paint. The band's bitmap lives from
-  // paint to paint and is made anew only when the view's width changes.
-  const long long rowBytes = std::max(1LL, static_cast<long long>(width) * 4);
-  const int band = std::max(1, std::min(height, std::max(kMinBandRows, static_cast<int>(kBandBytes / rowBytes))));
+  // paint to paint and is made anew only when the painted width changes.
+  const long long rowBytes = std::max(1LL, static_cast<long long>(areaWidth) * 4);
+  const int band =
+      std::max(1, std::min(Height(area), std::max(kMinBandRows, static_cast<int>(kBandBytes / rowBytes))));
   const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
-  if (current.cx != width || current.cy != band) {
+  if (current.cx != areaWidth || current.cy != band) {
     backBuffer_.reset(new (std::nothrow) platform::CBitmap());
-    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, width, band)) {
+    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, areaWidth, band)) {
       backBuffer_.reset();
       ReleaseDC(windowDc);
       return;
@@ -473,9 +483,9 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
       drawn.biCompression = BI_RGB;
     }
   }
-  for (int top = 0; top < height; top += band) {
-    // The band's bitmap stands for rows top to top + band of the view.
-    memory.SetViewportOrg(0, -top);
+  for (int top = area.top; top < area.bottom; top += band) {
+    // The band's bitmap stands for rows top to top + band of the painted area.
+    memory.SetViewportOrg(-area.left, -top);
     if (videoLost) {
       platform::CBrush brush;
       brush.CreateSolidBrush(backColor);
@@ -494,7 +504,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     } else if (ptzIOEnable) {
       DrawPtzFeedback(&memory);
     }
-    windowDc->BitBlt(0, top, width, std::min(band, height - top), &memory, 0, top, SRCCOPY);
+    windowDc->BitBlt(area.left, top, areaWidth, std::min(band, area.bottom - top), &memory, area.left, top, SRCCOPY);
   }
   memory.SelectObject(old);
   ReleaseDC(windowDc);
