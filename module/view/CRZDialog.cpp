@@ -504,7 +504,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     } else if (ptzIOEnable) {
       DrawPtzFeedback(&memory);
     }
-    windowDc->BitBlt(area.left, top, areaWidth, std::min(band, area.bottom - top), &memory, area.left, top, SRCCOPY);
+    windowDc->BitBlt(area.left, top, areaWidth, std::min<int>(band, area.bottom - top), &memory, area.left, top, SRCCOPY);
   }
   memory.SelectObject(old);
   ReleaseDC(windowDc);
