@@ -106,20 +106,16 @@ using ::TextOutA;
 namespace platform {
 
 // ---- handles --------------------------------------------------------------
-// Distinct types for each kind, all convertible to the generic HGDIOBJ.
-struct HDC__;
-using HDC = HDC__*;
+// Distinct types for each kind, all convertible to the generic HGDIOBJ
+// (HDC, HBRUSH and HRGN come with the basic types, as the window calls
+// take them too).
 using HGDIOBJ = void*;
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
-struct HBRUSH__;
-using HBRUSH = HBRUSH__*;
 struct HPEN__;
 using HPEN = HPEN__*;
 struct HFONT__;
 using HFONT = HFONT__*;
-struct HRGN__;
-using HRGN = HRGN__*;
 
 // ---- records --------------------------------------------------------------
 struct BITMAP {

@@ -59,13 +59,6 @@ struct Chooser {
   bool accepted = false;
 };
 
-std::shared_ptr<Chooser> StateOf(HWND hwnd) {
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  Window* w = ws.Lookup(hwnd);
-  return w ? std::static_pointer_cast<Chooser>(w->control) : nullptr;
-}
-
 RECT Cell(int top, int index) {
   int x = kMargin + (index % kColumns) * (kSwatchWidth + kGap);
   int y = top + (index / kColumns) * (kSwatchHeight + kGap);
@@ -159,7 +152,7 @@ void End(HWND hwnd, Chooser& c, bool accepted) {
 }  // namespace
 
 LRESULT ColorChooserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<Chooser> c = StateOf(hwnd);
+  std::shared_ptr<Chooser> c = ControlStateOf<Chooser>(hwnd);
   if (!c) return DefWindowProcA(hwnd, message, wParam, lParam);
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {

@@ -28,24 +28,6 @@ void DialogFocusMoved(HWND dialog, HWND focus);
 // procedure; false for other messages.
 bool DefaultDialogNavigation(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-// The control's state, made at WM_NCCREATE and released with the record.
-template <class T>
-std::shared_ptr<T> ControlStateOf(HWND hwnd) {
-  WindowSystem& ws = WindowSystem::Instance();
-  std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
-  Window* w = ws.Lookup(hwnd);
-  return w ? std::static_pointer_cast<T>(w->control) : nullptr;
-}
-
-template <class T>
-std::shared_ptr<T> MakeControlState(HWND hwnd) {
-  auto state = std::make_shared<T>();
-  WindowSystem& ws = WindowSystem::Instance();
-  std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
-  if (Window* w = ws.Lookup(hwnd)) w->control = state;
-  return state;
-}
-
 DWORD StyleOf(HWND hwnd);
 void SetHitTransparent(HWND hwnd, bool transparent);
 // WM_COMMAND to the parent with the control's id and `code`.

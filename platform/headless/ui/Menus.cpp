@@ -307,13 +307,6 @@ struct MenuWindow {
   int hot = -1;
 };
 
-std::shared_ptr<MenuWindow> StateOf(HWND hwnd) {
-  WindowSystem& ws = WindowSystem::Instance();
-  std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
-  Window* w = ws.Lookup(hwnd);
-  return w ? std::static_pointer_cast<MenuWindow>(w->control) : nullptr;
-}
-
 void PaintMenu(HWND hwnd, const MenuWindow& m) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -403,7 +396,7 @@ LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT: {
-      std::shared_ptr<MenuWindow> m = StateOf(hwnd);
+      std::shared_ptr<MenuWindow> m = ControlStateOf<MenuWindow>(hwnd);
       if (m) PaintMenu(hwnd, *m);
       return 0;
     }
@@ -441,7 +434,7 @@ class MenuLoop {
                                    level.screen.left, level.screen.top, level.screen.right - level.screen.left,
                                    level.screen.bottom - level.screen.top, nullptr, nullptr, nullptr, nullptr);
     if (!level.window) return false;
-    if (std::shared_ptr<MenuWindow> state = StateOf(level.window)) {
+    if (std::shared_ptr<MenuWindow> state = ControlStateOf<MenuWindow>(level.window)) {
       state->items = level.items;
       state->rects = level.rects;
     }
@@ -562,7 +555,7 @@ class MenuLoop {
     Level& level = levels_[static_cast<std::size_t>(l)];
     if (level.hot == item) return;
     level.hot = item;
-    if (std::shared_ptr<MenuWindow> state = StateOf(level.window)) state->hot = item;
+    if (std::shared_ptr<MenuWindow> state = ControlStateOf<MenuWindow>(level.window)) state->hot = item;
     InvalidateRect(level.window, nullptr, FALSE);
   }
 

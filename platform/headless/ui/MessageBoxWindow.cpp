@@ -67,13 +67,6 @@ int EscapeAnswer(const Box& b) {
   return b.buttons.size() == 1 ? IDOK : 0;
 }
 
-std::shared_ptr<Box> StateOf(HWND hwnd) {
-  WindowSystem& ws = WindowSystem::Instance();
-  Lock lock(ws.treeLock);
-  Window* w = ws.Lookup(hwnd);
-  return w ? std::static_pointer_cast<Box>(w->control) : nullptr;
-}
-
 // The client size the box needs, and where its parts go.
 SIZE Layout(Box& b) {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -204,7 +197,7 @@ void Answer(HWND hwnd, Box& b, int result) {
 }  // namespace
 
 LRESULT MessageBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<Box> b = StateOf(hwnd);
+  std::shared_ptr<Box> b = ControlStateOf<Box>(hwnd);
   if (!b) return DefWindowProcA(hwnd, message, wParam, lParam);
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {

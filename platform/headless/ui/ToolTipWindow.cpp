@@ -56,13 +56,6 @@ struct ToolTip {
   bool shown = false;
 };
 
-std::shared_ptr<ToolTip> StateOf(HWND hwnd) {
-  WindowSystem& ws = WindowSystem::Instance();
-  std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
-  Window* w = ws.Lookup(hwnd);
-  return w ? std::static_pointer_cast<ToolTip>(w->control) : nullptr;
-}
-
 HFONT TipFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 UINT TipFormat(const ToolTip& t) {
@@ -276,7 +269,7 @@ LRESULT ToolTipWindowProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) 
     if (Window* w = ws.Lookup(tip)) w->control = state;
     return TRUE;
   }
-  std::shared_ptr<ToolTip> t = StateOf(tip);
+  std::shared_ptr<ToolTip> t = ControlStateOf<ToolTip>(tip);
   if (!t) return DefWindowProcA(tip, message, wParam, lParam);
   auto* info = reinterpret_cast<TOOLINFOA*>(lParam);
   auto validInfo = [&] { return info && info->cbSize >= offsetof(TOOLINFOA, lpReserved); };

@@ -221,4 +221,23 @@ class PLATFORM_API WindowSystem {
   std::uintptr_t nextHandle_ = 0x10010;
 };
 
+// The state of a built-in window class (a control, a tooltip, a menu level,
+// a message box), made at WM_NCCREATE and released with the record.
+template <class T>
+std::shared_ptr<T> ControlStateOf(HWND hwnd) {
+  WindowSystem& ws = WindowSystem::Instance();
+  std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
+  Window* w = ws.Lookup(hwnd);
+  return w ? std::static_pointer_cast<T>(w->control) : nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> MakeControlState(HWND hwnd) {
+  auto state = std::make_shared<T>();
+  WindowSystem& ws = WindowSystem::Instance();
+  std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
+  if (Window* w = ws.Lookup(hwnd)) w->control = state;
+  return state;
+}
+
 }  // namespace platform
