@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kLoopVariable = "RZ_TEST_REPLACE_LOOP";
 constexpr const char* kNamedVariable = "RZ_TEST_REPLACE_NAMED";
+constexpr const char* kReadyVariable = "RZ_TEST_REPLACE_READY";
 
 // Two versions of equal size, so that a torn write could not pass for one.
 std::string Version(char which) { return std::string(2 * 1024 * 1024, which); }
@@ -40,7 +41,19 @@ struct ReplaceLoop {
     if (path == nullptr) return;
     platform::SetNamedTemporaryFiles(std::getenv(kNamedVariable) != nullptr);
     const std::string versions[2] = {Version('a'), Version('b')};
-    for (unsigned i = 0;; ++i) platform::ReplaceFileAtomically(path, versions[i % 2]);
+    // Says once that the loop runs, so that the time to its death is counted
+    // from there and not from a start that a loaded machine may make slow.
+    const char* ready = std::getenv(kReadyVariable);
+    int readyFd = ready != nullptr ? std::atoi(ready) : -1;
+    for (unsigned i = 0;; ++i) {
+      platform::ReplaceFileAtomically(path, versions[i % 2]);
+      if (readyFd >= 0) {
+        const char byte = 1;
+        (void)!::write(readyFd, &byte, 1);
+        ::close(readyFd);
+        readyFd = -1;
+      }
+    }
   }
 } replaceLoop;
 
@@ -52,12 +65,16 @@ int Temporaries(const rztest::TempFolder& dir) {
   return n;
 }
 
-// Starts the loop in a child and kills it after `ms` milliseconds.
+// Starts the loop in a child and kills it `ms` milliseconds after its first
+// replacement.
 void KillWriterAfter(const std::string& path, bool named, int ms) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   env.push_back(std::string(kLoopVariable) + "=" + path);
   if (named) env.push_back(std::string(kNamedVariable) + "=1");
+  env.push_back(std::string(kReadyVariable) + "=" + std::to_string(ready[1]));
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(&e[0]);
   envp.push_back(nullptr);
@@ -66,8 +83,18 @@ void KillWriterAfter(const std::string& path, bool named, int ms) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::close(ready[0]);
     ::execve(self, argv, envp.data());
     ::_exit(127);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  const bool started = ::read(ready[0], &byte, 1) == 1;
+  ::close(ready[0]);
+  if (!started) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    FAIL() << "the writer never completed a replacement";
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   ::kill(child, SIGKILL);
