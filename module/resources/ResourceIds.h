@@ -10,6 +10,18 @@
 #define IDD_RZ_IO_LIST 19030    // the IO list dialog
 #define IDD_RZ_IO_EDIT 19040    // the IO edit dialog
 
+// Controls of the setup dialog.
+#define IDC_RZ_SETUP_ENABLE 19002        // Camera Enable check box
+#define IDC_RZ_SETUP_CAMERAS 19005       // camera list
+#define IDC_RZ_SETUP_COLOR 19007         // Set Color
+#define IDC_RZ_SETUP_DELETE_ALL 19009    // Delete All
+#define IDC_RZ_SETUP_SAVE 19011          // Save (hidden)
+#define IDC_RZ_SETUP_STYLE_GROUP 19013   // Show Style group (hidden)
+#define IDC_RZ_SETUP_NORMAL 19015        // Normal set style (hidden)
+#define IDC_RZ_SETUP_SPECIAL 19016       // Special set style (hidden)
+#define IDC_RZ_SETUP_PREVIEW 19020       // hosts the preview view
+#define IDC_RZ_SETUP_FRAME 19022         // the frame around the preview
+
 // Cursors.
 #define IDC_RZ_GRID_ARROW 19018  // the setup view's drawing cursor
 #define IDC_RZ_HAND 19029        // over a set or an active panel button

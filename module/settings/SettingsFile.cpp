@@ -287,6 +287,11 @@ bool SettingsFile::Save(SettingStore& store, int viewCamera, bool viewPtzIOEnabl
   for (CameraSetting& camera : store.cameras) {
     if (camera.setCount < 1) camera.enable = false;
   }
+  // Without an announced camera there is nothing to write, and the file is
+  // left as it is (or absent).
+  bool announced = false;
+  for (const CameraSetting& camera : store.cameras) announced = announced || camera.index >= 0;
+  if (!announced) return true;
   // Apply every key to the parsed file, then replace the file in one step.
   for (int i = 0; i < SettingStore::kCameras; ++i) {
     const CameraSetting& camera = store.cameras[i];

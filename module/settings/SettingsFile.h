@@ -64,7 +64,8 @@ class SettingsFile {
 
   // Writes the store the way the setup dialog saves: the view's camera takes
   // the view's control flag, cameras without sets are saved disabled, and
-  // only cameras the host announced are written. All keys of one save go to
+  // only cameras the host announced are written (none announced: the file is
+  // not touched, and the result is true). All keys of one save go to
   // the file at once; the old file stays whole if the write fails. False when
   // the file could not be written, and without writing when the file is there
   // but cannot be read now, or could not when the store was loaded: what the
