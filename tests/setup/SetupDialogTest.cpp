@@ -248,3 +248,188 @@ TEST_F(SetupDialogTest, WithoutAnAnnouncedCameraTheListIsEmptyAndNothingIsWritte
     EXPECT_EQ(FolderNames(), fileThere ? std::vector<std::string>{"RZSetting.ini"} : std::vector<std::string>{});
   }
 }
+
+// ---- what OK, Save and Cancel write ------------------------------------------------------
+
+TEST_F(SetupDialogTest, EachCameraKeepsItsEnableStateAcrossSwitchesAndTheShownOneComesFromTheBoxAtOk) {
+  data.WriteSettings(kSettings);
+  RunSetup([&](CRZSetupDlg& d) {
+    EXPECT_TRUE(Checked(d));           // camera 0, enabled in the file
+    Click(d, IDC_RZ_SETUP_ENABLE);     // off
+    EXPECT_FALSE(d.GetDlgItem(IDC_RZ_SETUP_DELETE_ALL)->IsWindowEnabled());
+    ChooseCamera(d, 1);                // camera 1, disabled in the file
+    EXPECT_FALSE(Checked(d));
+    Click(d, IDC_RZ_SETUP_ENABLE);     // on
+    EXPECT_TRUE(d.GetDlgItem(IDC_RZ_SETUP_DELETE_ALL)->IsWindowEnabled());
+    ChooseCamera(d, 0);
+    EXPECT_FALSE(Checked(d));          // camera 0 as it was left
+    EXPECT_FALSE(d.GetDlgItem(IDC_RZ_SETUP_DELETE_ALL)->IsWindowEnabled());
+    ChooseCamera(d, 2);                // camera 2: no sets, enabled in the file
+    EXPECT_TRUE(Checked(d));
+    ChooseCamera(d, 1);
+    EXPECT_TRUE(Checked(d));
+    Click(d, IDC_RZ_SETUP_ENABLE);     // off, and OK while camera 1 shows
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(switches, (std::vector<std::string>{"switch 1", "switch 0", "switch 2", "switch 1"}));
+  const std::string file = data.ReadSettings();
+  EXPECT_NE(Section(file, "Camera0").find("Enable=0\r\n"), std::string::npos);
+  EXPECT_NE(Section(file, "Camera1").find("Enable=0\r\n"), std::string::npos);
+  // Without sets a camera is saved disabled, whatever its box showed.
+  EXPECT_NE(Section(file, "Camera2").find("Enable=0\r\n"), std::string::npos);
+  // Camera 3 is announced and had no section: it gets one.
+  EXPECT_EQ(Section(file, "Camera3"), "[Camera3]\r\nEnable=0\r\nColor=16776960\r\nSetCount=0\r\n");
+}
+
+TEST_F(SetupDialogTest, ASavedCameraWritesItsRecordAndCamerasTheHostDidNotAnnounceKeepTheirSections) {
+  data.WriteSettings(kSettings);
+  Announce({{0, "Gate"}, {1, "Yard"}});
+  RunSetup([&](CRZSetupDlg& d) {
+    ChooseCamera(d, 1);
+    Click(d, IDC_RZ_SETUP_ENABLE);
+    Click(d, IDOK);
+  });
+  const std::string file = data.ReadSettings();
+  EXPECT_EQ(Section(file, "Camera1"),
+            "[Camera1]\r\nEnable=1\r\nColor=255\r\nSetCount=1\r\n"
+            "Set0_Rect=100,60,220,180\r\nSet0_Type=2\r\nSet0_Module=1\r\nSet0_Pin=3\r\nSet0_Msg=Bay\r\n");
+  EXPECT_EQ(Section(file, "Camera0"), Section(kSettings, "Camera0"));
+  // Camera 2 had Enable=1 without sets, but it is not announced now.
+  EXPECT_EQ(Section(file, "Camera2"), Section(kSettings, "Camera2"));
+  EXPECT_EQ(Section(file, "Camera5"), Section(kSettings, "Camera5"));
+}
+
+TEST_F(SetupDialogTest, DeleteAllEmptiesThePreviewAndReachesTheFileOnlyThroughOk) {
+  const struct {
+    const char* name;
+    int button;
+  } endings[] = {{"Cancel", IDCANCEL}, {"OK", IDOK}};
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    data.WriteSettings(kSettings);
+    video.CloseDialog();
+    RunSetup([&](CRZSetupDlg& d) {
+      ShowFrame();
+      EXPECT_EQ(PreviewPixel(d, 20, 70), kCyan);  // camera 0's first set
+      Click(d, IDC_RZ_SETUP_DELETE_ALL);        // no question asked
+      ShowFrame();
+      EXPECT_EQ(PreviewPixel(d, 20, 70), RGB(40, 40, 40));
+      EXPECT_EQ(PreviewPixel(d, 180, 100), RGB(40, 40, 40));
+      EXPECT_EQ(data.ReadSettings(), kSettings);  // nothing written yet
+      Click(d, ending.button);
+    });
+    const std::string file = data.ReadSettings();
+    if (ending.button == IDCANCEL) {
+      EXPECT_EQ(file, kSettings);
+      continue;
+    }
+    // The count goes to 0 and the camera is saved disabled; the keys of its
+    // former sets stay, and nothing reads them past the count.
+    EXPECT_EQ(Section(file, "Camera0"),
+              "[Camera0]\r\nEnable=0\r\nColor=16776960\r\nSetCount=0\r\n"
+              "Set0_Rect=20,30,120,110\r\nSet0_Type=2\r\nSet0_Module=0\r\nSet0_Pin=0\r\nSet0_Msg=Gate\r\n"
+              "Set1_Rect=180,40,300,200\r\nSet1_Type=2\r\nSet1_Module=0\r\nSet1_Pin=1\r\nSet1_Msg=Door\r\n");
+    RZ_DATA query;
+    RZ_Set sets[32];
+    unsigned long color = 0;
+    int count = -1;
+    ASSERT_TRUE(query.GetCamData(0, color, count, sets));
+    EXPECT_EQ(count, 0);
+  }
+}
+
+TEST_F(SetupDialogTest, SetColorTakesTheChosenColourOnlyWhenTheChooserIsConfirmed) {
+  const struct {
+    const char* name;
+    long long answer;
+    COLORREF drawn;
+    const char* saved;
+  } cases[] = {
+      {"cancelled", Desktop::kColorCancelled, kCyan, "Color=16776960\r\n"},
+      {"blue", static_cast<long long>(kBlue), kBlue, "Color=16711680\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.WriteSettings(kSettings);
+    video.CloseDialog();
+    const size_t choosers = desktop.ColorDialogs().size();
+    RunSetup([&](CRZSetupDlg& d) {
+      desktop.OnNextColorDialog([&](const ShownColorDialog&) { return c.answer; });
+      Click(d, IDC_RZ_SETUP_COLOR);
+      ShowFrame();
+      EXPECT_EQ(PreviewPixel(d, 20, 70), c.drawn);
+      Click(d, IDOK);
+    });
+    ASSERT_EQ(desktop.ColorDialogs().size(), choosers + 1);
+    EXPECT_EQ(desktop.ColorDialogs().back().initial, 0u);  // black, not the camera's colour
+    EXPECT_NE(Section(data.ReadSettings(), "Camera0").find(c.saved), std::string::npos);
+  }
+}
+
+TEST_F(SetupDialogTest, TheHiddenControlsStillWork) {
+  data.WriteSettings(kSettings);
+  RunSetup([&](CRZSetupDlg& d) {
+    // The set style follows the radio buttons, and Save writes and leaves
+    // the dialog open. None of them shows, so they are worked by their
+    // messages, as a program would.
+    d.GetDlgItem(IDC_RZ_SETUP_SPECIAL)->SendMessage(BM_CLICK);
+    EXPECT_FALSE(d.view->clickStyleNormal);
+    d.GetDlgItem(IDC_RZ_SETUP_NORMAL)->SendMessage(BM_CLICK);
+    EXPECT_TRUE(d.view->clickStyleNormal);
+    Click(d, IDC_RZ_SETUP_ENABLE);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RZ_SETUP_SAVE, BN_CLICKED), 0);
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_NE(Section(data.ReadSettings(), "Camera0").find("Enable=0\r\n"), std::string::npos);
+    // With the camera off, the style is out of reach like the other set
+    // controls.
+    d.GetDlgItem(IDC_RZ_SETUP_SPECIAL)->SendMessage(BM_CLICK);
+    EXPECT_TRUE(d.view->clickStyleNormal);
+    Click(d, IDC_RZ_SETUP_ENABLE);
+    Click(d, IDCANCEL);
+  });
+  // Cancel after Save: the file holds what Save wrote.
+  EXPECT_NE(Section(data.ReadSettings(), "Camera0").find("Enable=0\r\n"), std::string::npos);
+}
+
+TEST_F(SetupDialogTest, AFailedWriteLeavesTheOldFileWholeAndSaysSoOnTheDebuggerOutput) {
+  data.WriteSettings(kSettings);
+  const std::string path = SettingsFile::SettingsPath(theApp.dataFolder);
+  SetFileWriteFails(path, true);
+  BeginDebugCapture();
+  RunSetup([&](CRZSetupDlg& d) {
+    Click(d, IDC_RZ_SETUP_DELETE_ALL);
+    Click(d, IDOK);
+  });
+  const std::vector<std::string> lines = DebugCaptured();
+  EndDebugCapture();
+  SetFileWriteFails(path, false);
+  EXPECT_EQ(data.ReadSettings(), kSettings);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"RZSetting.ini"});  // no temporary left
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Failed to save(" + path + ")\n"), 1);
+}
+
+// ---- the view after the dialog -----------------------------------------------------------
+
+TEST_F(SetupDialogTest, TheViewOutlivesTheDialogWithoutItsRecords) {
+  data.WriteSettings(kSettings);
+  RunSetup([&](CRZSetupDlg& d) { Click(d, IDOK); });
+  // The working copy is gone; host calls that write the view's camera land
+  // nowhere, and the module-wide records stay as they were.
+  RZ_Set set;
+  set.Clear();
+  video.SetViewData(0, 0x123456, 1, &set);
+  video.SetPtzIOEnable(true);
+  platform::CriticalSectionLock lock(theApp.settingsLock);
+  EXPECT_NE(theApp.settings.cameras[0].color, 0x123456u);
+}
+
+TEST_F(SetupDialogTest, WithoutAViewTheDialogTouchesNothing) {
+  data.WriteSettings(kSettings);
+  CRZSetupDlg setup;
+  desktop.OnNextModal([&](CDialog& d) {
+    EXPECT_EQ(dynamic_cast<CRZSetupDlg&>(d).cameraList.GetCount(), 0);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(setup.DoModal(), IDOK);
+  EXPECT_EQ(data.ReadSettings(), kSettings);
+}
