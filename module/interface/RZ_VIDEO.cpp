@@ -7,6 +7,7 @@
 // CloseDialog is deleting on the window thread.
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "interface/Guarded.h"
@@ -115,9 +116,11 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
     if (view->viewMode == CRZDialog::kSetupView) {
       // The camera setup dialog, modal and without a parent window, with
       // this view as its preview; the host learns nothing of its result.
-      CRZSetupDlg setup;
-      setup.view = view;
-      setup.DoModal();
+      // Its working copy of 128 cameras lives on the heap, not on the
+      // host's stack.
+      auto setup = std::make_unique<CRZSetupDlg>();
+      setup->view = view;
+      setup->DoModal();
       return nullptr;
     }
     if (HasWindow(view)) {
