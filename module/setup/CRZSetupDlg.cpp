@@ -135,9 +135,11 @@ BOOL CRZSetupDlg::OnInitDialog() {
     view->BindCameraSetting(&workStore.cameras[firstCamera]);
     view->ptzIOEnable = workStore.cameras[firstCamera].enable;
   }
-  language = view->language.get();
-
+  // The catalogue is taken once the view's window is made: a view whose
+  // window was destroyed before (an earlier setup run) dropped its
+  // catalogue then, and gets a fresh one with its new window.
   EmbedView();
+  language = view->language.get();
   ApplyLanguage();
 
   EnableCameraControls(view->ptzIOEnable);

@@ -209,6 +209,17 @@ TEST_F(SetupDialogTest, OpensOnTheFirstAnnouncedCameraWithItsSetsInThePreview) {
   EXPECT_EQ(data.ReadSettings(), kSettings);  // cancelled
 }
 
+TEST_F(SetupDialogTest, OpenedAgainOnTheSameViewItStillHasItsTexts) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    RunSetup([&](CRZSetupDlg& d) {
+      EXPECT_EQ(d.GetWindowText(), "Camera Set Setup");
+      EXPECT_EQ(d.GetDlgItem(IDC_RZ_SETUP_COLOR)->GetWindowText(), "Set Color");
+      EXPECT_EQ(d.GetDlgItem(IDCANCEL)->GetWindowText(), "Cancel");
+    });
+  }
+}
+
 TEST_F(SetupDialogTest, ARightToLeftCatalogueMirrorsTheDialog) {
   const struct {
     LANGID language;
