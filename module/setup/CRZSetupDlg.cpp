@@ -308,10 +308,9 @@ void CRZSetupDlg::OnDeleteAll() {
     for (int i = 0; i < used; ++i) shown->setList[i].Clear();
     shown->setCount = 0;
   }
-  // A press or hover on a set that is gone must not outlive it.
-  view->selectedSet = nullptr;
+  // The view's hold on a set that is gone ends with it.
+  view->ReleasePendingPress();
   view->hoverOnSet = false;
-  view->pressSent = false;
 }
 
 void CRZSetupDlg::OnClickStyle() { view->clickStyleNormal = normalRadio.GetCheck() == BST_CHECKED; }
