@@ -9,6 +9,7 @@
 #include "language/CLanguage.h"
 #include "platform/api/WinUser.h"
 #include "platform/text/CodePage.h"
+#include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "settings/CameraSetting.h"
 #include "view/CRZDialog.h"
@@ -30,7 +31,10 @@ void SetControlText(CWnd* control, const std::string& text) {
 
 }  // namespace
 
-CEditIODlg::CEditIODlg(CWnd* parent) : CDialog(IDD_RZ_IO_EDIT, parent) {}
+CEditIODlg::CEditIODlg(CWnd* parent) : CDialog(IDD_RZ_IO_EDIT, parent) {
+  // The template is the module's, whichever program holds the module.
+  module_ = ModuleResources::Handle();
+}
 
 // ---- texts -------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "language/CLanguage.h"
 #include "platform/api/WinUser.h"
+#include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "settings/CameraSetting.h"
 #include "setup/CEditIODlg.h"
@@ -31,7 +32,10 @@ bool SameRect(const RZ_SetRect& a, const RZ_SetRect& b) {
 
 }  // namespace
 
-CIOListDlg::CIOListDlg(CWnd* parent) : CDialog(IDD_RZ_IO_LIST, parent) {}
+CIOListDlg::CIOListDlg(CWnd* parent) : CDialog(IDD_RZ_IO_LIST, parent) {
+  // The template is the module's, whichever program holds the module.
+  module_ = ModuleResources::Handle();
+}
 
 std::string CIOListDlg::EntryText(const std::string& moduleWord, const RZ_Set& set) {
   char number[16];
