@@ -130,6 +130,9 @@ BOOL CIOListDlg::OnInitDialog() {
   if (!editMode) {
     setListBox.ModifyStyle(0, WS_BORDER | LBS_MULTIPLESEL);
     RecreateListBox();
+    // The control the dialog manager chose for the focus before this
+    // message is the destroyed box: the keyboard goes to its successor.
+    setListBox.SetFocus();
   }
 
   const std::string moduleWord = view->moduleText;

@@ -92,6 +92,8 @@ TEST_F(IOListDlgTest, DeleteModeStartsWithTheFirstEntrySelectedAndOkDeletesIt) {
     selected = dlg.setListBox.GetSelItems();
     editVisible = d.GetDlgItem(IDC_RZ_IO_LIST_EDIT)->IsWindowVisible();
     style = dlg.setListBox.GetStyle();
+    // The new list box keeps the old one's place, first in the tab order.
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.setListBox);
     desktop.Click(Middle(d.GetDlgItem(IDOK)));
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
