@@ -4,6 +4,7 @@
 // the test's own and three IO modules as a host reports them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -112,7 +113,12 @@ class IoDialogsTest : public ::testing::Test {
     control->GetWindowRect(&r);
     return platform::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  static std::string Png(const char* name) { return std::string(RZ_BINARY_DIR) + "/" + name; }
+  // Pictures go to the build folder, or where RZ_PICTURE_DIR says (the demo
+  // collects them there).
+  static std::string Png(const char* name) {
+    const char* folder = std::getenv("RZ_PICTURE_DIR");
+    return std::string(folder != nullptr && *folder != 0 ? folder : RZ_BINARY_DIR) + "/" + name;
+  }
 
   platform::LANGID language_ = 0x0409;
 };
