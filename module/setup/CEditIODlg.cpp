@@ -270,3 +270,8 @@ void CEditIODlg::OnLButtonUp(UINT flags, POINT point) {
   ReleaseCapture();
   CDialog::OnLButtonUp(flags, point);
 }
+
+void CEditIODlg::OnCaptureChanged(CWnd* wnd) {
+  dragging = false;
+  CDialog::OnCaptureChanged(wnd);
+}

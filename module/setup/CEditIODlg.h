@@ -68,6 +68,8 @@ class CEditIODlg : public platform::CDialog {
   void OnLButtonDown(platform::UINT flags, platform::POINT point) override;
   void OnMouseMove(platform::UINT flags, platform::POINT point) override;
   void OnLButtonUp(platform::UINT flags, platform::POINT point) override;
+  // A capture taken away (another window, a menu) ends the drag.
+  void OnCaptureChanged(platform::CWnd* wnd) override;
 
  private:
   // The modules and pins the tables cover of what the host reported.

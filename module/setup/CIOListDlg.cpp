@@ -30,6 +30,15 @@ bool SameRect(const RZ_SetRect& a, const RZ_SetRect& b) {
   return a.top == b.top && a.bottom == b.bottom && a.left == b.left && a.right == b.right;
 }
 
+// One of the first setCount sets of the camera, by identity.
+bool IsCameraSet(const CameraSetting* camera, const RZ_Set* set) {
+  if (camera == nullptr || camera->setList == nullptr || set == nullptr) return false;
+  const int used = camera->UsedSlots();
+  for (int s = 0; s < used; ++s)
+    if (&camera->setList[s] == set) return true;
+  return false;
+}
+
 }  // namespace
 
 CIOListDlg::CIOListDlg(CWnd* parent) : CDialog(IDD_RZ_IO_LIST, parent) {
@@ -188,6 +197,9 @@ void CIOListDlg::OnEdit() {
   std::string label;
   {
     CriticalSectionLock lock(theApp.settingsLock);
+    // The host may have replaced the camera's sets meanwhile: a slot that no
+    // longer holds a set is not brought back to life by the edit.
+    if (!IsCameraSet(view->cameraSetting, set)) return;
     set->module = edit.presetModule;
     set->pin = edit.presetPin;
     CEditIODlg::CopyNote(edit.note, set->msg);
@@ -212,14 +224,9 @@ void CIOListDlg::OnOK() {
     CriticalSectionLock lock(theApp.settingsLock);
     CameraSetting* camera = view->cameraSetting;
     if (camera != nullptr && camera->setList != nullptr) {
-      const int used = camera->UsedSlots();
       for (int entry : chosen) {
-        const RZ_Set* target = reinterpret_cast<const RZ_Set*>(setListBox.GetItemData(entry));
-        for (int s = 0; target != nullptr && s < used; ++s) {
-          if (&camera->setList[s] != target) continue;
-          camera->setList[s].Clear();
-          break;
-        }
+        RZ_Set* target = reinterpret_cast<RZ_Set*>(setListBox.GetItemData(entry));
+        if (IsCameraSet(camera, target)) target->Clear();
       }
       CompactSets(*camera);
     }
@@ -253,4 +260,9 @@ void CIOListDlg::OnLButtonUp(UINT flags, POINT point) {
   dragging = false;
   ReleaseCapture();
   CDialog::OnLButtonUp(flags, point);
+}
+
+void CIOListDlg::OnCaptureChanged(CWnd* wnd) {
+  dragging = false;
+  CDialog::OnCaptureChanged(wnd);
 }

@@ -49,4 +49,6 @@ class CIOListDlg : public platform::CDialog {
   void OnLButtonDown(platform::UINT flags, platform::POINT point) override;
   void OnMouseMove(platform::UINT flags, platform::POINT point) override;
   void OnLButtonUp(platform::UINT flags, platform::POINT point) override;
+  // A capture taken away (another window, a menu) ends the drag.
+  void OnCaptureChanged(platform::CWnd* wnd) override;
 };

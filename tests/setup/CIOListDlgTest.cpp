@@ -187,6 +187,29 @@ TEST_F(IOListDlgTest, EditRelabelsTheEntryAndTheChangeOutlivesCancel) {
   EXPECT_STREQ(camera.setList[1].msg, "barrier arm");
 }
 
+// The host replaced the camera's sets while the edit dialog was open: the
+// edit does not bring the gone set back.
+TEST_F(IOListDlgTest, AnEditOfASetTheHostRemovedMeanwhileIsDropped) {
+  AddSet(0, 0, kDoor, "gate");
+  AddSet(0, 1, kDoor, "barrier");
+  view->selectedSet = &camera.setList[0];
+  CIOListDlg dialog(&host);
+  dialog.view = view.get();
+  desktop.OnNextModal([&](CDialog& d) {
+    desktop.Click(EntryPoint(AsList(d).setListBox, 1));
+    desktop.Click(Middle(d.GetDlgItem(IDC_RZ_IO_LIST_EDIT)));
+    desktop.PressKey(VK_ESCAPE);
+  });
+  desktop.OnNextModal([&](CDialog&) {
+    camera.setList[1].Clear();
+    camera.setCount = 1;
+    desktop.PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(camera.setCount, 1);
+  EXPECT_EQ(camera.setList[1].module, -1);
+}
+
 TEST_F(IOListDlgTest, TheCaptionlessDialogsAreDraggedByTheirBody) {
   AddSet(0, 0, kDoor);
   view->selectedSet = &camera.setList[0];
