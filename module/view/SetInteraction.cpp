@@ -39,6 +39,9 @@ constexpr int kSmallestNewSet = 10;
 // The setup view offers new sets up to this many; the menu's Add is not
 // bound by it.
 constexpr int kMostDrawnSets = 8;
+// The standard arrow's id (IDC_ARROW, which Windows spells as a resource
+// name and this platform as a number).
+constexpr platform::WORD kArrowCursorId = 32512;
 
 // Set rectangles come from the host and the file as any 32-bit numbers;
 // their pixel edges are held within what a coordinate can take, far
@@ -339,7 +342,7 @@ platform::BOOL CRZDialog::OnSetCursor(platform::CWnd* wnd, platform::UINT hitTes
   } else if (viewMode == kSetupView) {
     platform::SetCursor(gridCursor_);
   } else {
-    platform::SetCursor(platform::LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW)));
+    platform::SetCursor(platform::LoadCursorA(nullptr, MAKEINTRESOURCEA(kArrowCursorId)));
   }
   return TRUE;
 }
