@@ -307,7 +307,7 @@ TEST_F(WinResourceTest, RegistersOnlyResourceFilesInAModuleAndEachOnce) {
 
 // ---- the module's own file ----------------------------------------------------------
 
-TEST(ModuleResourceFileTest, HoldsTheViewTemplateAndTwoCursorsAllLanguageNeutral) {
+TEST(ModuleResourceFileTest, HoldsItsDialogTemplatesAndTwoCursorsAllLanguageNeutral) {
   ResourceFile file;
   ResourceParseResult r = file.Parse(ModuleResources::Data(), ModuleResources::Size());
   ASSERT_TRUE(r) << r.description() << " at " << r.offset;
@@ -318,7 +318,7 @@ TEST(ModuleResourceFileTest, HoldsTheViewTemplateAndTwoCursorsAllLanguageNeutral
     if (e.type.ordinal != 1) found.emplace_back(e.type.ordinal, e.name.ordinal);  // images named by their group
   }
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::pair<WORD, WORD>>{{5, 19000}, {12, 19018}, {12, 19029}}));
+  EXPECT_EQ(found, (std::vector<std::pair<WORD, WORD>>{{5, 19000}, {5, 19030}, {5, 19040}, {12, 19018}, {12, 19029}}));
 }
 
 }  // namespace
