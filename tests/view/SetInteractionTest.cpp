@@ -401,13 +401,32 @@ class SetupViewTest : public rztest::ViewHost {
   CameraSetting record;
   std::unique_ptr<CRZDialog> view;
 
+  // IO module 0 with four outputs the sets may drive.
   void SetUp() override {
     ViewHost::SetUp();
     ASSERT_TRUE(record.AttachSetList());
+    theApp.moduleCount = 1;
+    theApp.ioModules[0].outputCount = 4;
+    for (int p = 0; p < 4; ++p) theApp.ioModules[0].outputFlags[p] = 1;
   }
   void TearDown() override {
     view.reset();
+    theApp.moduleCount = 0;
+    theApp.ioModules[0].outputCount = 0;
+    for (int p = 0; p < 16; ++p) theApp.ioModules[0].outputFlags[p] = 0;
     ViewHost::TearDown();
+  }
+
+  // The next modal dialog is confirmed with OK, as a person clicks it.
+  void ConfirmNextDialog() {
+    desktop.OnNextModal([](platform::CDialog& d) { d.SendMessage(platform::WM_COMMAND, platform::IDOK, 0); });
+  }
+  // Right-clicks the client point and picks `id` from the menu.
+  void Choose(int x, int y, platform::UINT id) {
+    desktop.Advance(1000);  // a click, not the second of a double-click
+    MoveTo(x, y);
+    desktop.ChooseInNextMenu(id);
+    desktop.Click(At(x, y), platform::MouseButton::Right);
   }
 
   void Open(std::vector<RZ_Set> sets) {
@@ -460,36 +479,116 @@ TEST_F(SetupViewTest, ANewRectangleIsDrawnAsARedBand) {
   EXPECT_NE(desktop.WindowPixel(view.get(), 150, 50), 0x0000FFu);
 }
 
-TEST_F(SetupViewTest, NewRectanglesTooSmallOrOverlappingAreNotOffered) {
+TEST_F(SetupViewTest, ANewRectangleIsOfferedOnlyWhenLargeEnoughAndFree) {
+  enum Outcome { kDropped, kRefused, kOffered };
   const struct {
     const char* name;
     POINT from, to;
-    bool refused;  // the overlap message is shown
+    Outcome outcome;
   } cases[] = {
-      {"10 pixels wide", {100, 100}, {110, 160}, false},
-      {"10 pixels high", {100, 100}, {160, 90}, false},
-      {"over the set at 140, 140", {100, 100}, {150, 150}, true},
-      {"dragged backwards into it", {150, 120}, {100, 160}, true},
-      {"ending on its left edge", {100, 150}, {140, 200}, false},
-      {"11 by 11 pixels", {100, 100}, {111, 111}, false},
+      {"10 pixels wide", {100, 100}, {110, 160}, kDropped},
+      {"10 pixels high", {100, 100}, {160, 90}, kDropped},
+      {"over the set at 140, 140", {100, 100}, {150, 150}, kRefused},
+      {"dragged backwards into it", {150, 120}, {100, 160}, kRefused},
+      {"ending on its left edge", {100, 150}, {140, 200}, kOffered},
+      {"11 by 11 pixels", {100, 100}, {111, 111}, kOffered},
   };
   Open({MakeSet(140, 140, 200, 200, 0, 1)});
   const std::string text = view->language->GetText("IDS_ZEPHA_POS_ALREADY_SET");
+  ASSERT_FALSE(text.empty());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t boxes = desktop.MessageBoxes().size();
-    Drag(c.from, c.to);
+    const std::size_t dialogs = desktop.Dialogs().size();
+    desktop.Advance(1000);
+    Drag(c.from, c.to);  // an offered dialog is cancelled: no script
     EXPECT_FALSE(view->drawingSet);
-    ASSERT_EQ(desktop.MessageBoxes().size(), boxes + (c.refused ? 1 : 0));
-    if (c.refused) {
+    ASSERT_EQ(desktop.MessageBoxes().size(), boxes + (c.outcome == kRefused ? 1 : 0));
+    ASSERT_EQ(desktop.Dialogs().size(), dialogs + (c.outcome == kOffered ? 1 : 0));
+    if (c.outcome == kRefused) {
       const platform::ShownMessageBox& box = desktop.MessageBoxes().back();
       EXPECT_EQ(box.owner, view->m_hWnd);
       EXPECT_EQ(box.text, text);
       EXPECT_EQ(box.caption, "");
       EXPECT_EQ(box.type, platform::MB_ICONEXCLAMATION | platform::MB_OK);
     }
+    if (c.outcome == kOffered) EXPECT_EQ(desktop.Dialogs().back().templateId, 19040u);
     EXPECT_EQ(record.setCount, 1) << "the list is unchanged";
   }
+}
+
+TEST_F(SetupViewTest, AConfirmedRectangleBecomesASetUnderThePointer) {
+  Open({MakeSet(140, 140, 200, 200, 0, 1)});
+  view->moduleText = "M";
+  view->noteText = "N";
+  ConfirmNextDialog();
+  Drag(POINT{120, 90}, POINT{40, 30});
+  ASSERT_EQ(record.setCount, 2);
+  const RZ_Set& added = record.setList[1];
+  EXPECT_EQ(added.rect.left, 40);
+  EXPECT_EQ(added.rect.top, 30);
+  EXPECT_EQ(added.rect.right, 120);
+  EXPECT_EQ(added.rect.bottom, 90);
+  EXPECT_EQ(added.module, 0);
+  EXPECT_EQ(added.pin, 0) << "pin 1 is taken by the first set";
+  // The pointer rests on its new set, whose text the tip now shows.
+  EXPECT_EQ(view->selectedSet, &record.setList[1]);
+  EXPECT_EQ(view->toolTip.GetText(view.get()), "M 01, , N: ");
+  desktop.Advance(CRZDialog::kRepaintPeriodMs);
+  EXPECT_EQ(desktop.WindowPixel(view.get(), 40, 60), 0xFFFF00u) << "outlined in the camera's colour";
+}
+
+TEST_F(SetupViewTest, EightSetsTakeNoDrawnRectangleButTheMenuStillAdds) {
+  std::vector<RZ_Set> sets;
+  for (int i = 0; i < 8; ++i) sets.push_back(MakeSet(10 + 30 * i, 10, 30 + 30 * i, 30, 0, i % 2));
+  Open(sets);
+  Drag(POINT{50, 100}, POINT{150, 200});
+  EXPECT_TRUE(desktop.MessageBoxes().empty());
+  EXPECT_TRUE(desktop.Dialogs().empty());
+  // Add on a set adds one more at its place.
+  ConfirmNextDialog();
+  Choose(15, 15, kAdd);
+  ASSERT_EQ(desktop.Dialogs().size(), 1u);
+  EXPECT_EQ(desktop.Dialogs()[0].templateId, 19040u);
+  EXPECT_EQ(record.setCount, 9);
+}
+
+TEST_F(SetupViewTest, AddNeedsAModuleWithOutputs) {
+  Open({MakeSet(140, 140, 200, 200, 0, 1)});
+  const struct {
+    const char* name;
+    int modules, outputs;
+  } cases[] = {{"no IO module", 0, 4}, {"module 0 without outputs", 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    theApp.moduleCount = c.modules;
+    theApp.ioModules[0].outputCount = c.outputs;
+    Choose(150, 150, kAdd);
+    Drag(POINT{20, 20}, POINT{100, 100});
+    EXPECT_TRUE(desktop.Dialogs().empty());
+    EXPECT_EQ(record.setCount, 1);
+  }
+}
+
+TEST_F(SetupViewTest, EditAndDeleteOpenTheIoListOfThePosition) {
+  Open({MakeSet(140, 140, 200, 200, 0, 1, 2, "First"), MakeSet(10, 10, 60, 60, 0, 2),
+        MakeSet(140, 140, 200, 200, 0, 3, 2, "Second")});
+  view->moduleText = "M";
+  view->noteText = "N";
+  Choose(150, 150, kEdit);
+  ASSERT_EQ(desktop.Dialogs().size(), 1u);
+  EXPECT_EQ(desktop.Dialogs()[0].templateId, 19030u);
+  EXPECT_EQ(record.setCount, 3) << "cancelled";
+  // Delete, confirmed at once, removes the first set listed there; the tip
+  // over the position then shows what is left of it.
+  ConfirmNextDialog();
+  Choose(150, 150, kDelete);
+  ASSERT_EQ(desktop.Dialogs().size(), 2u);
+  EXPECT_EQ(desktop.Dialogs()[1].templateId, 19030u);
+  ASSERT_EQ(record.setCount, 2);
+  EXPECT_EQ(record.setList[0].pin, 2);
+  EXPECT_EQ(record.setList[1].pin, 3);
+  EXPECT_EQ(view->toolTip.GetText(view.get()), "M 01, , N: Second");
 }
 
 TEST_F(SetupViewTest, CheckNewSetPositionNeedsARecord) {
