@@ -158,27 +158,33 @@ TEST_F(SetInteractionTest, APressOutsideEverySetKeepsThePointerInTheViewUntilThe
 }
 
 // A press still held when the view goes: the release is sent and the
-// pointer is let go, whether the host hides or closes the view.
+// pointer is let go, whether the host hides or closes the view or destroys
+// the window it sits in.
 TEST_F(SetInteractionTest, HidingOrClosingTheViewEndsAHeldPress) {
+  enum Ending { kHide, kClose, kDestroyHost };
   const struct {
     const char* name;
-    bool close;
-  } cases[] = {{"hidden", false}, {"closed", true}};
+    Ending ending;
+  } cases[] = {{"hidden", kHide}, {"closed", kClose}, {"host window destroyed", kDestroyHost}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
     MoveTo(40, 40);
     desktop.Press(At(40, 40));
     EXPECT_EQ(TheHostLog().Take(), (Calls{Press(7, 5, 0, 1)}));
-    if (c.close) {
-      video.CloseDialog();
-    } else {
-      video.HideDialog(false);
+    switch (c.ending) {
+      case kHide: video.HideDialog(false); break;
+      case kClose: video.CloseDialog(); break;
+      case kDestroyHost: host.DestroyWindow(); break;
     }
     EXPECT_EQ(TheHostLog().Take(), (Calls{Release(7, 5, 0, 1)}));
     desktop.Release(desktop.Pointer());
     EXPECT_EQ(TheHostLog().Take(), Calls{});
     video.CloseDialog();
+    if (c.ending == kDestroyHost) {
+      ASSERT_TRUE(host.CreateEx(0, "Window", "host", platform::WS_POPUP | platform::WS_VISIBLE,
+                                platform::RECT{0, 0, 800, 600}, nullptr, 0));
+    }
   }
   // A press outside every set confines the pointer; a view closed under it
   // sets it free.
