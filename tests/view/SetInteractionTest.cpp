@@ -216,6 +216,28 @@ TEST_F(SetInteractionTest, WithoutControlOnlyTheHoverWorks) {
   EXPECT_TRUE(desktop.Menus().empty());
 }
 
+// A PTZ camera's view gives the pointer to the camera: its sets are neither
+// pressed nor hovered, and it offers no Show all menu.
+TEST_F(SetInteractionTest, APtzCamerasViewLeavesItsSetsAlone) {
+  ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
+  video.SetPtzCamera(1);
+  ASSERT_TRUE(view->ptzCamera);
+  MoveTo(40, 40);
+  desktop.Advance(600);
+  desktop.Press(At(40, 40));
+  desktop.MovePointer(At(300, 300));
+  desktop.Release(At(300, 300));
+  for (const std::string& call : TheHostLog().Take()) EXPECT_NE(call.rfind("command 7,", 0), 0u) << call;
+  EXPECT_EQ(view->toolTip.GetText(view), "");
+  EXPECT_FALSE(view->toolTip.IsTipShown());
+  EXPECT_FALSE(view->cursorClipped);
+  EXPECT_FALSE(view->drawingSet);
+  EXPECT_NE(desktop.CurrentCursor(), view->handCursor);
+  desktop.Advance(1000);
+  desktop.Click(At(40, 40), platform::MouseButton::Right);
+  EXPECT_TRUE(desktop.Menus().empty()) << "the mode menu is not allowed here";
+}
+
 // ---------------------------------------------------------------------------
 // Hover text, tooltip and cursor
 // ---------------------------------------------------------------------------
