@@ -346,8 +346,6 @@ void CRZDialog::OnRButtonDown(platform::UINT flags, POINT point) {
   CDialog::OnRButtonDown(flags, point);
 }
 
-void CRZDialog::OnRButtonUp(platform::UINT flags, POINT point) { CDialog::OnRButtonUp(flags, point); }
-
 // The wheel belongs to the PTZ side whatever the camera: it also notes the
 // turn for a view that shows none.
 platform::BOOL CRZDialog::OnMouseWheel(platform::UINT flags, short delta, POINT point) {

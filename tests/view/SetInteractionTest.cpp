@@ -126,6 +126,20 @@ TEST_F(SetInteractionTest, TheReleaseFollowsThePressWhereverItEnds) {
   }
 }
 
+// The host moves the hovered set away under a pointer at rest: the press
+// there hits nothing, so no release may follow for the set it left.
+TEST_F(SetInteractionTest, APressWhereASetWasSendsNothing) {
+  ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
+  MoveTo(40, 40);
+  ASSERT_TRUE(view->hoverOnSet);
+  RZ_Set moved = MakeSet(200, 100, 260, 160, 0, 5, 7);
+  video.SetViewData(1, 0xFFFF00, 1, &moved);
+  desktop.Press(At(40, 40));
+  EXPECT_TRUE(view->cursorClipped) << "a press outside every set";
+  desktop.Release(At(40, 40));
+  EXPECT_EQ(TheHostLog().Take(), Calls{});
+}
+
 TEST_F(SetInteractionTest, WithoutOnCommandNothingIsSentAndTheViewCarriesOn) {
   ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
   video.RegCallback(rztest::OnCameraSwitch, nullptr);
