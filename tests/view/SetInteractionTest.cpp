@@ -126,9 +126,10 @@ TEST_F(SetInteractionTest, TheReleaseFollowsThePressWhereverItEnds) {
   }
 }
 
-// The host moves the hovered set away under a pointer at rest: the press
-// there hits nothing, so no release may follow for the set it left.
-TEST_F(SetInteractionTest, APressWhereASetWasSendsNothing) {
+// A release goes only with a press the view sent. The host moves the
+// hovered set away under a pointer at rest: the press there hits nothing.
+// A button pressed on the host window comes up over a hovered set.
+TEST_F(SetInteractionTest, NoReleaseWithoutAPress) {
   ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
   MoveTo(40, 40);
   ASSERT_TRUE(view->hoverOnSet);
@@ -137,6 +138,14 @@ TEST_F(SetInteractionTest, APressWhereASetWasSendsNothing) {
   desktop.Press(At(40, 40));
   EXPECT_TRUE(view->cursorClipped) << "a press outside every set";
   desktop.Release(At(40, 40));
+  EXPECT_EQ(TheHostLog().Take(), Calls{});
+
+  desktop.Advance(1000);
+  desktop.Press(platform::POINT{5, 5});  // the host window, beside the view
+  desktop.MovePointer(At(449, 250));
+  desktop.MovePointer(At(450, 250));
+  ASSERT_NE(view->selectedSet, nullptr) << "hovered with the button held elsewhere";
+  desktop.Release(At(450, 250));
   EXPECT_EQ(TheHostLog().Take(), Calls{});
 }
 
