@@ -277,6 +277,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
   toolTip.Activate(TRUE);
   toolTip.SetMaxTipWidth(300);
   handCursor = platform::LoadCursorA(ModuleResources::Handle(), MAKEINTRESOURCEA(IDC_RZ_HAND));
+  gridCursor_ = platform::LoadCursorA(ModuleResources::Handle(), MAKEINTRESOURCEA(IDC_RZ_GRID_ARROW));
   return TRUE;
 }
 
