@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -105,8 +106,8 @@ class SetupDialogTest : public ::testing::Test {
     const size_t shown = desktop.Dialogs().size();
     video.CreateDiag(1, 0);
     EXPECT_EQ(video.ShowDialog(nullptr, RZ_Rect{0, 0, 640, 480}), nullptr);
-    ASSERT_EQ(desktop.Dialogs().size(), shown + 1);
-    EXPECT_EQ(desktop.Dialogs().back().templateId, static_cast<UINT>(IDD_RZ_SETUP));
+    ASSERT_GT(desktop.Dialogs().size(), shown);  // and any the person opened from it
+    EXPECT_EQ(desktop.Dialogs()[shown].templateId, static_cast<UINT>(IDD_RZ_SETUP));
   }
 
   // The names in the data folder: the settings file and anything a save
@@ -443,4 +444,89 @@ TEST_F(SetupDialogTest, WithoutAViewTheDialogTouchesNothing) {
   });
   EXPECT_EQ(setup.DoModal(), IDOK);
   EXPECT_EQ(data.ReadSettings(), kSettings);
+}
+
+// ---- the whole flow ----------------------------------------------------------------------
+
+TEST_F(SetupDialogTest, ASetDrawnInThePreviewAndBoundInTheIoDialogIsSavedWithOk) {
+  // One IO module with four outputs, all bindable; the second one named.
+  std::int32_t outputs[4] = {0, 0, 0, 0};
+  std::uint8_t bindable[4] = {1, 1, 1, 1};
+  RZ_Module module{0, 4, nullptr, outputs, nullptr, bindable};
+  RZ_CamEntry cams[1] = {};
+  cams[0].index = 0;
+  std::snprintf(cams[0].name, sizeof cams[0].name, "Gate");
+  RZ_Init init = {};
+  init.camCount = 1;
+  init.cameraEntries = cams;
+  init.moduleCount = 1;
+  init.modules = &module;
+  video.Init(&init);
+  char relay[] = "Relay 2";
+  video.SetIOPinName(1, 0, 1, relay);
+
+  std::vector<std::string> pins;
+  RunSetup([&](CRZSetupDlg& d) {
+    // Without a settings file the camera starts switched off; the person
+    // switches it on and picks a colour.
+    EXPECT_FALSE(Checked(d));
+    Click(d, IDC_RZ_SETUP_ENABLE);
+    desktop.OnNextColorDialog([](const ShownColorDialog&) { return static_cast<long long>(kBlue); });
+    Click(d, IDC_RZ_SETUP_COLOR);
+    // The person drags a rectangle in the preview; the IO edit dialog
+    // opens for it, where they pick the named output and type a note.
+    desktop.OnNextModal([&](CDialog& io) {
+      CComboBox* pinList = dynamic_cast<CComboBox*>(io.GetDlgItem(IDC_RZ_IO_PIN_LIST));
+      ASSERT_NE(pinList, nullptr);
+      for (int i = 0; i < pinList->GetCount(); ++i) {
+        std::string text;
+        pinList->GetLBText(i, text);
+        pins.push_back(text);
+      }
+      desktop.Click(Centre(pinList));
+      RECT r;
+      pinList->GetDroppedControlRect(&r);
+      const int h = pinList->GetItemHeight(0);
+      desktop.Click(POINT{r.left + 10, r.top + 1 + 1 * h + h / 2});
+      desktop.Click(Centre(io.GetDlgItem(IDC_RZ_IO_NOTE)));
+      desktop.Type("Barrier");
+      desktop.Click(Centre(io.GetDlgItem(IDOK)));
+    });
+    const POINT from = Desktop::ScreenPoint(d.view, 40, 50);
+    const POINT to = Desktop::ScreenPoint(d.view, 160, 140);
+    desktop.MovePointer(from);
+    desktop.Press(from);
+    desktop.MovePointer(POINT{from.x + 60, from.y + 40});
+    desktop.MovePointer(to);
+    desktop.Release(to);
+    ShowFrame();
+    EXPECT_EQ(PreviewPixel(d, 40, 100), kBlue);   // the new set, in the chosen colour
+    EXPECT_EQ(PreviewPixel(d, 100, 50), kBlue);
+    EXPECT_EQ(data.ReadSettings(), "");          // nothing saved before OK
+    Click(d, IDOK);
+  });
+  ASSERT_GE(pins.size(), 2u);
+  EXPECT_EQ(pins[1], "Relay 2");
+
+  RZ_DATA query;
+  RZ_Set sets[32];
+  unsigned long color = 0;
+  int count = 0;
+  ASSERT_TRUE(query.GetCamData(0, color, count, sets));
+  EXPECT_EQ(color, kBlue);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(sets[0].rect.left, 40);
+  EXPECT_EQ(sets[0].rect.top, 50);
+  EXPECT_EQ(sets[0].rect.right, 160);
+  EXPECT_EQ(sets[0].rect.bottom, 140);
+  EXPECT_EQ(sets[0].module, 0);
+  EXPECT_EQ(sets[0].pin, 1);
+  EXPECT_STREQ(sets[0].msg, "Barrier");
+  int length = 0;
+  ASSERT_TRUE(query.GetSaveDataEx(length, nullptr));
+  std::string json(static_cast<size_t>(length), '\0');
+  ASSERT_TRUE(query.GetSaveDataEx(length, &json[0]));
+  EXPECT_NE(json.find("{\"module\":0,\"msg\":\"Barrier\",\"pin\":1,\"rect\":\"40,50,160,140\",\"type\":2}"),
+            std::string::npos)
+      << json;
 }
