@@ -120,7 +120,7 @@ BOOL CRZSetupDlg::OnInitDialog() {
   workStore.Load(theApp.dataFolder);
 
   preview.MoveWindow(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, TRUE);
-  if (CWnd* frame = GetDlgItem(IDC_RZ_SETUP_FRAME)) frame->MoveWindow(178, 0, 335, 260, TRUE);
+  if (CWnd* frame = GetDlgItem(IDC_RZ_SETUP_FRAME)) frame->MoveWindow(kFrameX, kFrameY, kFrameWidth, kFrameHeight, TRUE);
 
   const int firstCamera = ListCameras();
   WidenCameraList();

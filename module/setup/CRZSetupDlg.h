@@ -26,6 +26,11 @@ class CRZSetupDlg : public platform::CDialog {
   static constexpr int kPreviewY = 12;
   static constexpr int kPreviewWidth = 320;
   static constexpr int kPreviewHeight = 240;
+  // The frame around it.
+  static constexpr int kFrameX = 178;
+  static constexpr int kFrameY = 0;
+  static constexpr int kFrameWidth = 335;
+  static constexpr int kFrameHeight = 260;
 
   CRZSetupDlg();
   ~CRZSetupDlg() override;
