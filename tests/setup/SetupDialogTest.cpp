@@ -79,6 +79,12 @@ class SetupDialogTest : public ::testing::Test {
   void TearDown() override {
     video.CloseDialog();
     video.RegCallback(nullptr, nullptr);
+    // The module instance outlives the test: no cameras, modules or pin
+    // names of this one are left for the next.
+    char none[] = "";
+    video.SetIOPinName(1, 0, 1, none);
+    RZ_Init nothing = {};
+    video.Init(&nothing);
     SetSystemLanguageOverride(0);
   }
 
