@@ -34,7 +34,12 @@
 #define IDB_RZ_PANEL_LAST 19028
 
 // Commands of the view (WM_COMMAND).
-#define ID_SHOW_ALL 19073  // live view menu: the set overlay on or off
+#define ID_SHOW_ALL 19073      // live view menu: the set overlay on or off
+#define ID_SET_COLOR 19074     // the camera's frame colour from the colour chooser
+#define ID_ADD_SET 19075       // setup view menu, and a new-set drag: the IO edit dialog
+#define ID_EDIT_SETS 19076     // setup view menu: the IO list dialog, editing
+#define ID_DELETE_SETS 19077   // setup view menu: the IO list dialog, deleting
+#define ID_TOGGLE_STYLE 19078  // the set style between normal and special
 // The PTZ mouse modes (the view's mode menu offers the last two).
 #define ID_PTZ_MODE_NORMAL 19063
 #define ID_PTZ_RANDOM_MOVE 19064

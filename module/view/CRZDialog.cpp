@@ -278,6 +278,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
   toolTip.Activate(TRUE);
   toolTip.SetMaxTipWidth(300);
   handCursor = platform::LoadCursorA(ModuleResources::Handle(), MAKEINTRESOURCEA(IDC_RZ_HAND));
+  gridCursor_ = platform::LoadCursorA(ModuleResources::Handle(), MAKEINTRESOURCEA(IDC_RZ_GRID_ARROW));
 
   // The PTZ panel last, hidden until the view's size and camera allow it.
   std::unique_ptr<CPTZPanelDlg> made(new (std::nothrow) CPTZPanelDlg());

@@ -153,8 +153,23 @@ class CRZDialog : public platform::CDialog {
   void PanelAutoHide();
 
   // ---- Set presses and menu commands ----------------------------------------------
+  // A set's hit area in client pixels: its reference rectangle scaled by
+  // scaleX and scaleY, each edge truncated toward zero. Unlike the drawn
+  // frames it spans the whole client area, bars included.
+  static platform::RECT HitArea(const RZ_Set& set, double scaleX, double scaleY);
+  // The first set, in list order, whose hit area holds the client point; -1
+  // when none does.
+  std::int32_t HitTestSet(int x, int y);
   // code 0 press, 1 release of a set's output.
   void SendSetCommand(int code, RZ_Set* set);
+  // The hover text of selectedSet: one line per set that shares its
+  // top-left corner, in list order, joined with CR LF.
+  std::string BuildHoverText();
+  // The rectangle dragged in the setup view may become a set: false, after
+  // telling the user, when it overlaps one.
+  bool CheckNewSetPosition();
+  // The pointer has left the view: a press still held is released.
+  void EndPointer();
   // A press sent to the host is released before the view goes away.
   void ReleasePendingPress();
   // ID_SHOW_ALL: switching the overlay off also returns the set style to normal.
@@ -234,8 +249,41 @@ class CRZDialog : public platform::CDialog {
   platform::BOOL OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
   void OnSize(platform::UINT type, int cx, int cy) override;
   void OnDestroy() override;
+  void OnLButtonDown(platform::UINT flags, platform::POINT point) override;
+  void OnMouseMove(platform::UINT flags, platform::POINT point) override;
+  void OnLButtonUp(platform::UINT flags, platform::POINT point) override;
+  void OnMouseLeave() override;
+  void OnLButtonDblClk(platform::UINT flags, platform::POINT point) override;
+  void OnRButtonDown(platform::UINT flags, platform::POINT point) override;
+  void OnRButtonUp(platform::UINT flags, platform::POINT point) override;
+  void OnRButtonDblClk(platform::UINT flags, platform::POINT point) override;
+  platform::BOOL OnMouseWheel(platform::UINT flags, short delta, platform::POINT point) override;
+  platform::BOOL OnSetCursor(platform::CWnd* wnd, platform::UINT hitTest, platform::UINT message) override;
 
  private:
+  // ---- Commands of the view's menus (SetCommands.cpp) --------------------------
+  void OnSetColor();
+  void OnAddSet();
+  void OnEditSets();
+  void OnDeleteSets();
+  // The double-click notices to the callback object: kind 2 a left
+  // double-click outside every set, 5 a right double-click.
+  void NotifyDoubleClick(int kind);
+  // Lets the cursor go again when a press outside every set confined it.
+  void ReleaseCursorClip();
+
+  // ---- PTZ gestures of the pointer handlers (CRZDialogPtzInput.cpp) -------------
+  // Points are client pixels, except the wheel's and the menu's, which are
+  // screen points as their messages carry them. PtzDrag also gets the
+  // point of the move before, which the gesture compares with.
+  void PtzPress(platform::POINT point);
+  void PtzDrag(platform::POINT point, platform::POINT previous);
+  void PtzRelease(platform::POINT point);
+  void PtzLeave();
+  void PtzDoubleClick(platform::POINT point);
+  void PtzWheel(short delta, platform::POINT point);
+  void PtzModeMenu(platform::POINT screenPoint);
+
   // Draws a fetched frame: the presentation path first when it is on, the
   // GDI path when that fails or is off. A frame that is refused is no
   // frame: the video-lost picture instead, and videoLost set.
@@ -248,6 +296,7 @@ class CRZDialog : public platform::CDialog {
   void LoadCatalogue();
 
   bool sizeFollowsWindow_ = false;
+  platform::HCURSOR gridCursor_ = nullptr;  // the setup view's drawing cursor
   std::atomic<platform::HWND> windowHandle_{nullptr};
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
   mutable platform::CriticalSection namesLock_;
