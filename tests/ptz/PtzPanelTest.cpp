@@ -270,21 +270,21 @@ TEST_F(PtzPanelTest, DisabledButtonSendsNothingButClearsThePendingStart) {
   CRZDialog* view = ShowPtz(1);
   ASSERT_NE(view, nullptr);
   SetDome(RZ_PTZ_DOME_DATA{0, 1, 0, 1, 1, 1, 1, 1, 0, 0});
-  view->PtzCommand(PTZ_ZOOM_IN, 0);  // a start still pending, as the wheel leaves one
-  TheHostLog().Take();
   const POINT up = OnPanel(view, 45, 10);
   desktop.MovePointer(up);
+  view->PtzCommand(PTZ_ZOOM_IN, 0);  // a start still pending, as the wheel leaves one
+  TheHostLog().Take();
   desktop.Press(up);
   EXPECT_EQ(view->pendingCommand, 0);
   desktop.Release(up);
   EXPECT_TRUE(TheHostLog().Take().empty()) << "neither the up code nor the old start's stop";
 
   // The gate closed: a press changes nothing at all.
+  const POINT zoomIn = OnPanel(view, 30, 30);
+  desktop.MovePointer(zoomIn);
   view->PtzCommand(PTZ_ZOOM_IN, 0);
   TheHostLog().Take();
   view->ptzIOEnable = false;
-  const POINT zoomIn = OnPanel(view, 30, 30);
-  desktop.MovePointer(zoomIn);
   desktop.Press(zoomIn);
   desktop.Release(zoomIn);
   EXPECT_EQ(view->pendingCommand, PTZ_ZOOM_IN);
@@ -294,10 +294,10 @@ TEST_F(PtzPanelTest, DisabledButtonSendsNothingButClearsThePendingStart) {
 TEST_F(PtzPanelTest, HomeGoesToTheCallbackObjectAndTheReleaseStillStops) {
   CRZDialog* view = ShowPtz(1);
   ASSERT_NE(view, nullptr);
-  view->PtzCommand(PTZ_ZOOM_OUT, 0);
-  TheHostLog().Take();
   const POINT home = OnPanel(view, 45, 45);
   desktop.MovePointer(home);
+  view->PtzCommand(PTZ_ZOOM_OUT, 0);
+  TheHostLog().Take();
   desktop.Press(home);
   EXPECT_EQ(callbacks.calls, (std::vector<std::string>{"14 0 0 nodata 0"}));
   EXPECT_TRUE(TheHostLog().Take().empty()) << "never PTZ_HOME";
