@@ -65,8 +65,8 @@ class PtzGestureTest : public rztest::ViewHost {
   GestureHost callbacks;
   static constexpr int kCamera = 1;
 
-  CRZDialog* ShowPtz(unsigned long kind, int caps) {
-    CRZDialog* view = Show(0, kCamera, RZ_Rect{0, 0, 320, 240});
+  CRZDialog* ShowPtz(unsigned long kind, int caps, bool presentation = false) {
+    CRZDialog* view = Show(0, kCamera, RZ_Rect{0, 0, 320, 240}, presentation);
     if (view == nullptr) return nullptr;
     video.RegCallbackEx(OnCommandEx);
     video.RegCallbackClass(&callbacks);
@@ -195,37 +195,49 @@ TEST_F(PtzGestureTest, CentreModeSendsAWideEnoughAreaAndDropsANarrowOne) {
                                                             Command(kCamera, PTZ_STOP_ZOOM_IN, 0)}));
 }
 
-TEST_F(PtzGestureTest, FeedbackIsDrawnOverThePictureAndHidesThePanel) {
-  CRZDialog* view = ShowPtz(1, 6);
-  ASSERT_NE(view, nullptr);
+TEST_F(PtzGestureTest, FeedbackIsDrawnOverThePictureOnBothPathsAndHidesThePanel) {
   constexpr platform::COLORREF kCyan = 0x00FFFF00;
-  ASSERT_TRUE(view->panel->IsWindowVisible());
+  for (bool presentation : {false, true}) {
+    SCOPED_TRACE(presentation ? "presentation library" : "GDI");
+    CRZDialog* view = ShowPtz(1, 6, presentation);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->useDirectDraw.load(), presentation);
+    rztest::Frame black = rztest::SolidRgbFrame(320, 240, 0x000000);
+    Send(black);
+    Tick();
+    ASSERT_TRUE(view->panel->IsWindowVisible());
 
-  // Random move: a line from the press point and a cross at it.
-  desktop.Press(At(view, 100, 100));
-  desktop.Advance(250);
-  desktop.MovePointer(At(view, 150, 100));
-  Tick();
-  EXPECT_EQ(Pixel(view, 125, 100), kCyan) << "the line";
-  EXPECT_EQ(Pixel(view, 100, 96), kCyan) << "the cross";
-  EXPECT_EQ(Pixel(view, 100, 94), 0u) << "five pixels of cross";
-  EXPECT_FALSE(view->panel->IsWindowVisible());
-  EXPECT_FALSE(view->panelShown);
-  desktop.Release(At(view, 150, 100));
-  Tick();
-  EXPECT_EQ(Pixel(view, 125, 100), 0u) << "no feedback without a move";
+    // Random move: a line from the press point and a cross at it.
+    desktop.Press(At(view, 100, 100));
+    desktop.Advance(250);
+    desktop.MovePointer(At(view, 150, 100));
+    Send(black);
+    Tick();
+    EXPECT_EQ(Pixel(view, 125, 100), kCyan) << "the line";
+    EXPECT_EQ(Pixel(view, 100, 96), kCyan) << "the cross";
+    EXPECT_EQ(Pixel(view, 100, 94), 0u) << "five pixels of cross";
+    EXPECT_FALSE(view->panel->IsWindowVisible());
+    EXPECT_FALSE(view->panelShown);
+    desktop.Release(At(view, 150, 100));
+    Send(black);
+    Tick();
+    EXPECT_EQ(Pixel(view, 125, 100), 0u) << "no feedback without a move";
 
-  // Centre mode: the area's frame.
-  ChooseMode(view, ID_PTZ_CENTER_MODE);
-  EXPECT_TRUE(view->panel->IsWindowVisible()) << "a mode command shows the panel";
-  desktop.Press(At(view, 40, 40));
-  desktop.MovePointer(At(view, 80, 70));
-  Tick();
-  EXPECT_EQ(Pixel(view, 60, 40), kCyan);
-  EXPECT_EQ(Pixel(view, 40, 55), kCyan);
-  EXPECT_EQ(Pixel(view, 60, 55), 0u) << "framed, not filled";
-  EXPECT_FALSE(view->panel->IsWindowVisible());
-  desktop.Release(At(view, 80, 70));
+    // Centre mode: the area's frame.
+    ChooseMode(view, ID_PTZ_CENTER_MODE);
+    EXPECT_TRUE(view->panel->IsWindowVisible()) << "a mode command shows the panel";
+    desktop.Press(At(view, 40, 40));
+    desktop.MovePointer(At(view, 80, 70));
+    Send(black);
+    Tick();
+    EXPECT_EQ(Pixel(view, 60, 40), kCyan);
+    EXPECT_EQ(Pixel(view, 40, 55), kCyan);
+    EXPECT_EQ(Pixel(view, 60, 55), 0u) << "framed, not filled";
+    EXPECT_FALSE(view->panel->IsWindowVisible());
+    desktop.Release(At(view, 80, 70));
+    video.CloseDialog();
+    desktop.Advance(1000);
+  }
 }
 
 // ---- double click ----------------------------------------------------------------------
@@ -256,7 +268,8 @@ TEST_F(PtzGestureTest, DoubleClickAimsAtThePointWhenCentreModeIsOffered) {
       EXPECT_EQ(p.area.right, 71);
       EXPECT_EQ(p.area.bottom, 51);
       EXPECT_EQ(p.isArea, 0);
-      EXPECT_EQ(p.camera, kCamera);
+      const int camera = p.camera;  // packed: read out before comparing
+      EXPECT_EQ(camera, kCamera);
     }
     video.CloseDialog();
     desktop.Advance(1000);

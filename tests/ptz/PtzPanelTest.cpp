@@ -326,6 +326,11 @@ TEST_F(PtzPanelTest, HighlightAndGreyedButtonsAreDrawnFromTheirStrips) {
   CRZDialog* view = ShowPtz(1);
   ASSERT_NE(view, nullptr);
   CPTZPanelDlg* panel = view->panel.get();
+  rztest::Frame picture = rztest::MakeRgbFrame(320, 240, [](int x, int y) -> platform::COLORREF {
+    return static_cast<platform::COLORREF>((x * 255 / 320) | ((y * 255 / 240) << 8) | (0x60 << 16));
+  });
+  Send(picture);
+  Tick();
   // Tilt and focus missing, the rest there; the pointer on zoom in.
   SetDome(RZ_PTZ_DOME_DATA{0, 1, 1, 1, 1, 0, 1, 1, 0, 0});
   desktop.MovePointer(OnPanel(view, 30, 30));
