@@ -38,4 +38,9 @@ echo "== rzhost texts, an Arabic system (right to left)"
 LANG=ar_SA.UTF-8 WINDIR=/nonexistent "$bin/rzhost" texts | head -8
 echo "   ..."
 echo
-echo "Snapshots: $out/live-view.png, $out/live-view-yuy2-presentation.png"
+echo "== the IO dialogs: edit in add mode, the list in delete mode, edit with the Arabic catalogue"
+RZ_PICTURE_DIR=$out "$bin/test_setup" --gtest_brief=1 \
+  --gtest_filter='*Picture:ArabicIoDialogsTest.*' | grep -v '^Running main'
+echo
+echo "Snapshots: $out/live-view.png, $out/live-view-yuy2-presentation.png,"
+echo "  $out/io-edit-add.png, $out/io-list-delete.png, $out/io-edit-arabic.png"

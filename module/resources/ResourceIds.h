@@ -10,6 +10,16 @@
 #define IDD_RZ_IO_LIST 19030    // the IO list dialog
 #define IDD_RZ_IO_EDIT 19040    // the IO edit dialog
 
+// Controls of the IO list dialog.
+#define IDC_RZ_IO_LIST_EDIT 19024  // Edit button (edit mode only)
+#define IDC_RZ_IO_SET_LIST 19027   // the sets on the picked rectangle
+
+// Controls of the IO edit dialog.
+#define IDC_RZ_IO_NOTE_LABEL 19017  // "Note"
+#define IDC_RZ_IO_MODULE_LIST 19070
+#define IDC_RZ_IO_PIN_LIST 19071
+#define IDC_RZ_IO_NOTE 19072
+
 // Cursors.
 #define IDC_RZ_GRID_ARROW 19018  // the setup view's drawing cursor
 #define IDC_RZ_HAND 19029        // over a set or an active panel button

@@ -271,6 +271,12 @@ class CRZDialog : public platform::CDialog {
   void NotifyDoubleClick(int kind);
   // Lets the cursor go again when a press outside every set confined it.
   void ReleaseCursorClip();
+  // The set under a client point while no button is held: selectedSet,
+  // hoverOnSet and the tool's text follow it.
+  void HoverAt(platform::POINT point);
+  // The dialogs of the menu change the sets under a pointer that has not
+  // moved: the hover is worked out again where it rests.
+  void RefreshHover();
 
   // ---- PTZ gestures of the pointer handlers (CRZDialogPtzInput.cpp) -------------
   // Points are client pixels, except the wheel's and the menu's, which are

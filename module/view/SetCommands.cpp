@@ -5,6 +5,8 @@
 #include "platform/api/WinUser.h"
 #include "resources/ResourceIds.h"
 #include "settings/CameraSetting.h"
+#include "setup/CEditIODlg.h"
+#include "setup/CIOListDlg.h"
 #include "view/CRZDialog.h"
 
 // The system's constants are macros in a Windows build, so they are named
@@ -69,11 +71,34 @@ void CRZDialog::OnSetColor() {
 // module that has no outputs, there is nothing to offer.
 void CRZDialog::OnAddSet() {
   if (theApp.moduleCount <= 0 || theApp.ioModules[0].outputCount <= 0) return;
+  {
+    CEditIODlg dialog(this);
+    dialog.view = this;
+    dialog.addMode = true;
+    dialog.DoModal();
+  }
+  RefreshHover();
 }
 
-void CRZDialog::OnEditSets() {}
+void CRZDialog::OnEditSets() {
+  {
+    CIOListDlg dialog(this);
+    dialog.view = this;
+    dialog.editMode = true;
+    dialog.DoModal();
+  }
+  RefreshHover();
+}
 
-void CRZDialog::OnDeleteSets() {}
+void CRZDialog::OnDeleteSets() {
+  {
+    CIOListDlg dialog(this);
+    dialog.view = this;
+    dialog.editMode = false;
+    dialog.DoModal();
+  }
+  RefreshHover();
+}
 
 platform::BOOL CRZDialog::OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) {
   switch (LOWORD(wParam)) {

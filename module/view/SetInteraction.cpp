@@ -39,6 +39,9 @@ constexpr int kSmallestNewSet = 10;
 // The setup view offers new sets up to this many; the menu's Add is not
 // bound by it.
 constexpr int kMostDrawnSets = 8;
+// The standard arrow's id (IDC_ARROW, which Windows spells as a resource
+// name and this platform as a number).
+constexpr platform::WORD kArrowCursorId = 32512;
 
 // Set rectangles come from the host and the file as any 32-bit numbers;
 // their pixel edges are held within what a coordinate can take, far
@@ -202,31 +205,51 @@ void CRZDialog::OnMouseMove(platform::UINT flags, POINT point) {
   if (viewMode == kSetupView && buttonDown) drawingSet = true;
   hoverOnSet = false;
   if (!buttonDown) {
-    const std::int32_t hit = HitTestSet(point.x, point.y);
-    if (hit >= 0) {
-      RZ_Set* set = nullptr;
-      {
-        platform::CriticalSectionLock lock(theApp.settingsLock);
-        if (CameraSetting* record = cameraSetting) set = &record->setList[hit];
-      }
-      // The text is made when the pointer comes onto another set, not on
-      // every move over the same one.
-      if (set != nullptr && selectedSet != set) {
-        selectedSet = set;
-        toolTip.UpdateTipText(BuildHoverText().c_str(), this, 0);
-      }
-      hoverOnSet = true;
-    } else {
-      selectedSet = nullptr;
-      toolTip.UpdateTipText("", this, 0);
-      toolTip.Pop();
-    }
+    HoverAt(point);
   } else if (selectedSet != nullptr) {
     // A drag that started on a set draws no new set.
     hoverOnSet = true;
     drawingSet = false;
   }
   CDialog::OnMouseMove(flags, point);
+}
+
+void CRZDialog::HoverAt(POINT point) {
+  const std::int32_t hit = HitTestSet(point.x, point.y);
+  if (hit < 0) {
+    selectedSet = nullptr;
+    toolTip.UpdateTipText("", this, 0);
+    toolTip.Pop();
+    return;
+  }
+  RZ_Set* set = nullptr;
+  {
+    platform::CriticalSectionLock lock(theApp.settingsLock);
+    if (CameraSetting* record = cameraSetting) set = &record->setList[hit];
+  }
+  // The text is made when the pointer comes onto another set, not on every
+  // move over the same one.
+  if (set != nullptr && selectedSet != set) {
+    selectedSet = set;
+    toolTip.UpdateTipText(BuildHoverText().c_str(), this, 0);
+  }
+  hoverOnSet = true;
+}
+
+void CRZDialog::RefreshHover() {
+  if (buttonDown || ptzCamera || !platform::IsWindow(m_hWnd)) return;
+  POINT point{0, 0};
+  platform::GetCursorPos(&point);
+  ScreenToClient(&point);
+  hoverOnSet = false;
+  selectedSet = nullptr;  // the same slot may hold another set now
+  RECT client{0, 0, 0, 0};
+  GetClientRect(&client);
+  if (!Inside(client, point)) {
+    toolTip.UpdateTipText("", this, 0);
+    return;
+  }
+  HoverAt(point);
 }
 
 void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
@@ -339,7 +362,7 @@ platform::BOOL CRZDialog::OnSetCursor(platform::CWnd* wnd, platform::UINT hitTes
   } else if (viewMode == kSetupView) {
     platform::SetCursor(gridCursor_);
   } else {
-    platform::SetCursor(platform::LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW)));
+    platform::SetCursor(platform::LoadCursorA(nullptr, MAKEINTRESOURCEA(kArrowCursorId)));
   }
   return TRUE;
 }
