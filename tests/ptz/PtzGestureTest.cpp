@@ -319,6 +319,34 @@ TEST_F(PtzGestureTest, WheelStartsPerNotchAndStopsOnceAfterItRests) {
   }
 }
 
+TEST_F(PtzGestureTest, WheelZoomsADigitalCameraAtOnceThenEvery50MsUntilItRests) {
+  CRZDialog* view = ShowPtz(2, 6);
+  ASSERT_NE(view, nullptr);
+  auto window = [&] {
+    double z[4] = {};
+    video.SetInfo(3, 4, 0, z, nullptr);
+    return std::vector<double>(z, z + 4);
+  };
+  const POINT p = At(view, 100, 100);
+  desktop.MovePointer(p);
+  desktop.Wheel(p, 120);
+  std::vector<double> w = window();
+  EXPECT_NEAR(w[0], 0.01, 1e-9);
+  EXPECT_NEAR(w[1], 0.99, 1e-9);
+  EXPECT_NEAR(w[2], 0.01, 1e-9);
+  EXPECT_NEAR(w[3], 0.99, 1e-9);
+  desktop.AdvanceInSteps(50, 1);
+  EXPECT_NEAR(window()[0], 0.02, 1e-9) << "the first repeat";
+  desktop.AdvanceInSteps(200, 1);
+  EXPECT_EQ(view->digitalTimerId, 0u) << "stopped about 100 ms after the notch";
+  const std::vector<double> rested = window();
+  EXPECT_GT(rested[0], 0.025);
+  EXPECT_LT(rested[0], 0.045) << "two or three repeats before the stop";
+  desktop.AdvanceInSteps(500, 10);
+  EXPECT_EQ(window(), rested);
+  EXPECT_TRUE(TheHostLog().Take().empty());
+}
+
 TEST_F(PtzGestureTest, WheelOverAViewWithoutPtzOnlyNotesTheTurn) {
   CRZDialog* view = Show(0, kCamera, RZ_Rect{0, 0, 320, 240});
   ASSERT_NE(view, nullptr);

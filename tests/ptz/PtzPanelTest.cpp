@@ -225,15 +225,19 @@ TEST_F(PtzPanelTest, PointerShowsHoverCursorAndTipsAsTheCameraAllows) {
   EXPECT_NE(panel->handCursor, arrow);
 }
 
-TEST_F(PtzPanelTest, WheelOverThePanelIsReported) {
+TEST_F(PtzPanelTest, WheelOverThePanelGoesOnToTheViewWhichNoLongerTracksThePointer) {
   CRZDialog* view = ShowPtz(1);
   ASSERT_NE(view, nullptr);
+  desktop.MovePointer(desktop.ScreenPoint(view, 100, 100));
+  const POINT home = OnPanel(view, 45, 45);
+  desktop.MovePointer(home);  // the view hears the pointer leave it
+  TheHostLog().Take();
   platform::BeginDebugCapture();
-  desktop.Wheel(OnPanel(view, 45, 45), 120);
+  desktop.Wheel(home, 120);
   const std::vector<std::string> lines = platform::DebugCaptured();
   platform::EndDebugCapture();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), "Zepha CPTZPanelDlg OnMouseWheel\n");
+  EXPECT_EQ(lines, (std::vector<std::string>{"Zepha CPTZPanelDlg OnMouseWheel\n", "Zepha CRZDialog OnMouseWheel\n"}));
+  EXPECT_TRUE(TheHostLog().Take().empty());
 }
 
 // ---- press and release -----------------------------------------------------------
