@@ -238,7 +238,7 @@ class CRZDialog : public platform::CDialog {
   platform::UINT_PTR digitalTimerId = 0;
   platform::RECT centerRect{0, 0, 0, 0};
   bool centerRectValid = false;
-  std::unique_ptr<CPTZPanelDlg> panel;
+  std::unique_ptr<CPTZPanelDlg> panel;  // the round PTZ panel, a child window of the view
 
  protected:
   platform::BOOL OnInitDialog() override;
