@@ -255,7 +255,6 @@ class CRZDialog : public platform::CDialog {
   void OnMouseLeave() override;
   void OnLButtonDblClk(platform::UINT flags, platform::POINT point) override;
   void OnRButtonDown(platform::UINT flags, platform::POINT point) override;
-  void OnRButtonUp(platform::UINT flags, platform::POINT point) override;
   void OnRButtonDblClk(platform::UINT flags, platform::POINT point) override;
   platform::BOOL OnMouseWheel(platform::UINT flags, short delta, platform::POINT point) override;
   platform::BOOL OnSetCursor(platform::CWnd* wnd, platform::UINT hitTest, platform::UINT message) override;

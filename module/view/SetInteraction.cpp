@@ -215,21 +215,21 @@ void CRZDialog::OnMouseMove(platform::UINT flags, POINT point) {
 }
 
 void CRZDialog::HoverAt(POINT point) {
-  const std::int32_t hit = HitTestSet(point.x, point.y);
-  if (hit < 0) {
+  // The first set in list order under the point, as HitTestSet finds it.
+  const Sets all = CopySets(cameraSetting);
+  RZ_Set* set = nullptr;
+  for (std::size_t i = 0; i < all.sets.size() && set == nullptr; ++i) {
+    if (Inside(HitArea(all.sets[i], scaleX, scaleY), point)) set = all.slots[i];
+  }
+  if (set == nullptr) {
     selectedSet = nullptr;
     toolTip.UpdateTipText("", this, 0);
     toolTip.Pop();
     return;
   }
-  RZ_Set* set = nullptr;
-  {
-    platform::CriticalSectionLock lock(theApp.settingsLock);
-    if (CameraSetting* record = cameraSetting) set = &record->setList[hit];
-  }
   // The text is made when the pointer comes onto another set, not on every
   // move over the same one.
-  if (set != nullptr && selectedSet != set) {
+  if (selectedSet != set) {
     selectedSet = set;
     toolTip.UpdateTipText(BuildHoverText().c_str(), this, 0);
   }
@@ -260,7 +260,9 @@ void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
     if (ptzCamera) {
       PtzRelease(point);
     } else if (selectedSet != nullptr) {
-      SendSetCommand(1, selectedSet);
+      // Only a press the view sent is released: a button pressed outside
+      // the view comes up here over a set that was merely hovered.
+      if (pressSent) SendSetCommand(1, selectedSet);
       pressSent = false;
       selectedSet = nullptr;
     } else if (drawingSet && viewMode == kSetupView) {
@@ -345,8 +347,6 @@ void CRZDialog::OnRButtonDown(platform::UINT flags, POINT point) {
   }
   CDialog::OnRButtonDown(flags, point);
 }
-
-void CRZDialog::OnRButtonUp(platform::UINT flags, POINT point) { CDialog::OnRButtonUp(flags, point); }
 
 // The wheel belongs to the PTZ side whatever the camera: it also notes the
 // turn for a view that shows none.

@@ -126,6 +126,29 @@ TEST_F(SetInteractionTest, TheReleaseFollowsThePressWhereverItEnds) {
   }
 }
 
+// A release goes only with a press the view sent. The host moves the
+// hovered set away under a pointer at rest: the press there hits nothing.
+// A button pressed on the host window comes up over a hovered set.
+TEST_F(SetInteractionTest, NoReleaseWithoutAPress) {
+  ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
+  MoveTo(40, 40);
+  ASSERT_TRUE(view->hoverOnSet);
+  RZ_Set moved = MakeSet(200, 100, 260, 160, 0, 5, 7);
+  video.SetViewData(1, 0xFFFF00, 1, &moved);
+  desktop.Press(At(40, 40));
+  EXPECT_TRUE(view->cursorClipped) << "a press outside every set";
+  desktop.Release(At(40, 40));
+  EXPECT_EQ(TheHostLog().Take(), Calls{});
+
+  desktop.Advance(1000);
+  desktop.Press(platform::POINT{5, 5});  // the host window, beside the view
+  desktop.MovePointer(At(449, 250));
+  desktop.MovePointer(At(450, 250));
+  ASSERT_NE(view->selectedSet, nullptr) << "hovered with the button held elsewhere";
+  desktop.Release(At(450, 250));
+  EXPECT_EQ(TheHostLog().Take(), Calls{});
+}
+
 TEST_F(SetInteractionTest, WithoutOnCommandNothingIsSentAndTheViewCarriesOn) {
   ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
   video.RegCallback(rztest::OnCameraSwitch, nullptr);
@@ -214,6 +237,28 @@ TEST_F(SetInteractionTest, WithoutControlOnlyTheHoverWorks) {
   desktop.Click(At(40, 40), platform::MouseButton::Right);
   EXPECT_EQ(TheHostLog().Take(), Calls{});
   EXPECT_TRUE(desktop.Menus().empty());
+}
+
+// A PTZ camera's view gives the pointer to the camera: its sets are neither
+// pressed nor hovered, and it offers no Show all menu.
+TEST_F(SetInteractionTest, APtzCamerasViewLeavesItsSetsAlone) {
+  ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7)}), nullptr);
+  video.SetPtzCamera(1);
+  ASSERT_TRUE(view->ptzCamera);
+  MoveTo(40, 40);
+  desktop.Advance(600);
+  desktop.Press(At(40, 40));
+  desktop.MovePointer(At(300, 300));
+  desktop.Release(At(300, 300));
+  for (const std::string& call : TheHostLog().Take()) EXPECT_NE(call.rfind("command 7,", 0), 0u) << call;
+  EXPECT_EQ(view->toolTip.GetText(view), "");
+  EXPECT_FALSE(view->toolTip.IsTipShown());
+  EXPECT_FALSE(view->cursorClipped);
+  EXPECT_FALSE(view->drawingSet);
+  EXPECT_NE(desktop.CurrentCursor(), view->handCursor);
+  desktop.Advance(1000);
+  desktop.Click(At(40, 40), platform::MouseButton::Right);
+  EXPECT_TRUE(desktop.Menus().empty()) << "the mode menu is not allowed here";
 }
 
 // ---------------------------------------------------------------------------
