@@ -110,7 +110,7 @@ TEST_F(PtzPanelTest, SitsInTheCornerOfAViewLargeEnoughAndIsRound) {
   }
 }
 
-TEST_F(PtzPanelTest, PanelIsADiscThatShowsTheViewAtItsCorners) {
+TEST_F(PtzPanelTest, PanelWindowIsTheDiscInscribedInItsSquare) {
   CRZDialog* view = ShowPtz(1);
   ASSERT_NE(view, nullptr);
   platform::CRgn shape;
