@@ -36,8 +36,23 @@
 #define IDC_RZ_GRID_ARROW 19018  // the setup view's drawing cursor
 #define IDC_RZ_HAND 19029        // over a set or an active panel button
 
-// Bitmaps of the PTZ panel occupy 19001 to 19028.
+// Bitmaps of the PTZ panel occupy 19001 to 19028: the background and one
+// strip of three frames (normal, highlighted, disabled) per button.
 #define IDB_RZ_PANEL_FIRST 19001
+#define IDB_PTZ_BACKGROUND 19001
+#define IDB_PTZ_DOWN 19004
+#define IDB_PTZ_FOCUS_NEAR 19006
+#define IDB_PTZ_FOCUS_FAR 19008
+#define IDB_PTZ_HOME 19010
+#define IDB_PTZ_LEFT 19012
+#define IDB_PTZ_DOWN_LEFT 19014
+#define IDB_PTZ_UP_LEFT 19018
+#define IDB_PTZ_RIGHT 19019
+#define IDB_PTZ_DOWN_RIGHT 19021
+#define IDB_PTZ_UP_RIGHT 19023
+#define IDB_PTZ_UP 19025
+#define IDB_PTZ_ZOOM_IN 19026
+#define IDB_PTZ_ZOOM_OUT 19028
 #define IDB_RZ_PANEL_LAST 19028
 
 // Commands of the view (WM_COMMAND).
@@ -47,3 +62,14 @@
 #define ID_EDIT_SETS 19076     // setup view menu: the IO list dialog, editing
 #define ID_DELETE_SETS 19077   // setup view menu: the IO list dialog, deleting
 #define ID_TOGGLE_STYLE 19078  // the set style between normal and special
+// The PTZ mouse modes (the view's mode menu offers the last two).
+#define ID_PTZ_MODE_NORMAL 19063
+#define ID_PTZ_RANDOM_MOVE 19064
+#define ID_PTZ_CENTER_MODE 19065
+
+// Commands of the PTZ function menu, handled by the panel.
+#define ID_PTZ_HOME 19060
+#define ID_PTZ_AUTOFOCUS 19061
+#define ID_PTZ_SEPARATOR 19062
+#define ID_PTZ_PRESET_FIRST 21000  // + preset index, 0 to 255
+#define ID_PTZ_AUTO_FIRST 22000    // + auto-run index, 0 to 63

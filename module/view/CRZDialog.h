@@ -28,6 +28,10 @@
 
 class CLanguage;
 class CameraSetting;
+class CPTZPanelDlg;
+namespace platform {
+class CMenu;
+}
 
 class CRZDialog : public platform::CDialog {
  public:
@@ -129,6 +133,24 @@ class CRZDialog : public platform::CDialog {
   void DrawPtzFeedback(platform::CDC* dc);
   void DigitalPtzStep(int code);
   void WheelStopCheck();
+  // The mode menu of the right button: random move and centre mode, the
+  // current one checked.
+  void BuildModeMenu(platform::CMenu& menu);
+  // A mode command (ID_PTZ_MODE_NORMAL ... ID_PTZ_CENTER_MODE): the mode,
+  // remembered for the camera.
+  void SetCtrlTypeCommand(int mode);
+
+  // ---- The PTZ panel ------------------------------------------------------------------
+  // Shows or hides the panel window, keeping panelShown with it.
+  void ShowPanel();
+  void HidePanel();
+  bool PanelVisible() const;
+  // After a size change: allowed in a view of at least 240 x 180, placed
+  // 100 pixels in from the lower-right corner, shown for a PTZ camera.
+  void PlacePanel(int width, int height);
+  // On each repaint tick: hidden after 3 s without PTZ activity while the
+  // pointer is neither pressed in the view nor over the panel.
+  void PanelAutoHide();
 
   // ---- Set presses and menu commands ----------------------------------------------
   // A set's hit area in client pixels: its reference rectangle scaled by
@@ -216,6 +238,7 @@ class CRZDialog : public platform::CDialog {
   platform::UINT_PTR digitalTimerId = 0;
   platform::RECT centerRect{0, 0, 0, 0};
   bool centerRectValid = false;
+  std::unique_ptr<CPTZPanelDlg> panel;  // the round PTZ panel, a child window of the view
 
  protected:
   platform::BOOL OnInitDialog() override;

@@ -105,6 +105,15 @@ platform::BOOL CRZDialog::OnCommand(platform::WPARAM wParam, platform::LPARAM lP
     case ID_SHOW_ALL:
       ToggleShowSets();
       return TRUE;
+    case ID_PTZ_MODE_NORMAL:
+      SetCtrlTypeCommand(PTZ_MODE_NORMAL);
+      return CDialog::OnCommand(wParam, lParam);
+    case ID_PTZ_RANDOM_MOVE:
+      SetCtrlTypeCommand(PTZ_MODE_RANDOM_MOVE);
+      return CDialog::OnCommand(wParam, lParam);
+    case ID_PTZ_CENTER_MODE:
+      SetCtrlTypeCommand(PTZ_MODE_CENTER);
+      return CDialog::OnCommand(wParam, lParam);
     case ID_SET_COLOR:
       OnSetColor();
       return TRUE;
