@@ -563,7 +563,9 @@ TEST_F(SetupViewTest, ANewRectangleIsOfferedOnlyWhenLargeEnoughAndFree) {
       EXPECT_EQ(box.caption, "");
       EXPECT_EQ(box.type, platform::MB_ICONEXCLAMATION | platform::MB_OK);
     }
-    if (c.outcome == kOffered) EXPECT_EQ(desktop.Dialogs().back().templateId, 19040u);
+    if (c.outcome == kOffered) {
+      EXPECT_EQ(desktop.Dialogs().back().templateId, 19040u);
+    }
     EXPECT_EQ(record.setCount, 1) << "the list is unchanged";
   }
 }
