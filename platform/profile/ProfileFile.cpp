@@ -759,6 +759,28 @@ struct ProfileFile::Impl {
     return true;
   }
 
+  bool ForEachKeyLine(const char* section,
+                      const std::function<void(std::string_view, std::string_view)>& visit) const {
+    std::uint32_t s;
+    if (!FindSection(Trim(section), s)) return false;
+    auto it = edited.find(s);
+    if (it != edited.end() && it->second.materialised) {
+      for (const Line& l : it->second.body) {
+        if (l.isKey && !l.deleted) visit(AsName(l.key), Unquote(l.value));
+      }
+      return true;
+    }
+    size_t begin, end;
+    Range(s, begin, end);
+    LineCursor line(bytes, begin, end);
+    if (s != 0) line.Next();  // the header
+    while (line.Next()) {
+      const LineKind kind = Classify(line.text);
+      if (kind.kind == LineKind::kKey) visit(AsName(kind.name), Unquote(kind.value));
+    }
+    return true;
+  }
+
   std::vector<std::string> KeyNames(const char* section) const {
     std::vector<std::string> names;
     std::uint32_t s;
@@ -868,6 +890,12 @@ bool ProfileFile::ForEachKey(const char* section,
                              const std::function<void(std::string_view, std::string_view)>& visit) const {
   if (section == nullptr) return false;
   return impl_->ForEachKey(section, visit);
+}
+
+bool ProfileFile::ForEachKeyLine(const char* section,
+                                 const std::function<void(std::string_view, std::string_view)>& visit) const {
+  if (section == nullptr) return false;
+  return impl_->ForEachKeyLine(section, visit);
 }
 
 void ProfileFile::ForEachSection(const std::function<void(std::string_view)>& visit) const {
