@@ -117,6 +117,7 @@ class PeerProfile {
       const std::string_view key = TrimView(line.substr(0, eq));
       if (!key.empty()) current->Add(key, TrimView(line.substr(eq + 1)));
     }
+    for (auto& section : sections_) section.second.Index();
   }
 
   bool Find(std::string_view section, std::string_view key, std::string_view& value) const {
@@ -149,17 +150,23 @@ class PeerProfile {
   }
 
  private:
+  // A section's key lines are gathered first and indexed once, in a table
+  // of twice their number.
   class Keys {
    public:
-    void Add(std::string_view key, std::string_view value) {
-      if ((size_ + 1) * 2 > table_.size()) Grow();
-      const std::uint32_t hash = Hash(key);
-      size_t i = hash & (table_.size() - 1);
-      for (; !table_[i].key.empty(); i = (i + 1) & (table_.size() - 1)) {
-        if (table_[i].hash == hash && FoldEqual()(table_[i].key, key)) return;
+    void Add(std::string_view key, std::string_view value) { lines_.push_back(Entry{Hash(key), key, value}); }
+    void Index() {
+      size_t capacity = 16;
+      while (capacity < 2 * lines_.size()) capacity *= 2;
+      table_.resize(capacity);
+      for (const Entry& e : lines_) {
+        size_t i = e.hash & (capacity - 1);
+        for (; !table_[i].key.empty(); i = (i + 1) & (capacity - 1)) {
+          if (table_[i].hash == e.hash && FoldEqual()(table_[i].key, e.key)) break;
+        }
+        if (table_[i].key.empty()) table_[i] = e;
       }
-      table_[i] = Entry{hash, key, value};
-      ++size_;
+      lines_ = std::vector<Entry>();
     }
     bool Find(std::string_view key, std::string_view& value) const {
       if (table_.empty()) return false;
@@ -184,18 +191,8 @@ class PeerProfile {
       h *= 0xbf58476d1ce4e5b9ull;
       return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
-    void Grow() {
-      std::vector<Entry> old(table_.empty() ? 64 : table_.size() * 2);
-      old.swap(table_);
-      for (const Entry& e : old) {
-        if (e.key.empty()) continue;
-        size_t i = e.hash & (table_.size() - 1);
-        while (!table_[i].key.empty()) i = (i + 1) & (table_.size() - 1);
-        table_[i] = e;
-      }
-    }
+    std::vector<Entry> lines_;
     std::vector<Entry> table_;
-    size_t size_ = 0;
   };
 
   std::string bytes_;

@@ -89,18 +89,23 @@ bool RZ_DATA::GetSaveDataEx(int& length, char* buffer) {
     std::string path = SettingsFile::SettingsPath(theApp.dataFolder);
     std::string bytes;
     const platform::FileRead read = platform::ReadWholeFile(path, bytes);
+    // Only a file read whole and small enough is kept for the next call; the
+    // bytes of any other go to the parser without a copy.
+    const bool keep = read == platform::FileRead::kRead && bytes.size() <= PendingExport::kMaxKeptBytes;
+    if (!keep) pendingExport.Forget();
     std::string text;
-    const bool reused = buffer != nullptr && read == platform::FileRead::kRead && pendingExport.Take(path, bytes, text);
+    const bool reused = buffer != nullptr && keep && pendingExport.Take(path, bytes, text);
     if (!reused) {
       auto store = std::make_unique<SettingStore>();
       if (!store->AttachSetLists(SettingStore::kCameras)) return false;
-      if (!SettingsFile::LoadContent(store.get(), bytes, read == platform::FileRead::kFailed)) return false;
+      const bool failed = read == platform::FileRead::kFailed;
+      if (!SettingsFile::LoadContent(store.get(), keep ? std::string(bytes) : std::move(bytes), failed)) return false;
       text = JsonExport::Document(*store);
     }
     const int size = static_cast<int>(text.size());
     if (buffer == nullptr) {
       length = size;
-      if (read == platform::FileRead::kRead) pendingExport.Keep(std::move(path), std::move(bytes), std::move(text));
+      if (keep) pendingExport.Keep(std::move(path), std::move(bytes), std::move(text));
       return true;
     }
     // The host passes the length the first call gave it. A save in between may
@@ -109,7 +114,7 @@ bool RZ_DATA::GetSaveDataEx(int& length, char* buffer) {
     // may take this text, if the file stays as it is.
     if (length < size) {
       length = size;
-      if (read == platform::FileRead::kRead) pendingExport.Keep(std::move(path), std::move(bytes), std::move(text));
+      if (keep) pendingExport.Keep(std::move(path), std::move(bytes), std::move(text));
       return false;
     }
     std::memcpy(buffer, text.data(), text.size());

@@ -3,7 +3,7 @@
 #include <utility>
 
 void PendingExport::Keep(std::string path, std::string bytes, std::string text) noexcept {
-  const bool keep = bytes.size() <= kMaxKeptBytes;
+  const bool keep = !path.empty() && bytes.size() <= kMaxKeptBytes;
   if (!keep) path.clear(), bytes.clear(), text.clear();
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -29,3 +29,5 @@ bool PendingExport::Take(const std::string& path, const std::string& bytes, std:
   text.swap(keptText);
   return true;
 }
+
+void PendingExport::Forget() noexcept { Keep(std::string(), std::string(), std::string()); }

@@ -22,13 +22,16 @@ class PendingExport {
 
   // Keeps text as the export of the file at path holding bytes (whole, as
   // read), replacing whatever was kept. Takes the strings over; keeps nothing
-  // for content larger than kMaxKeptBytes.
+  // for an empty path or content larger than kMaxKeptBytes.
   void Keep(std::string path, std::string bytes, std::string text) noexcept;
 
   // The kept text, when the file at path holds exactly bytes now (read
   // whole): moved into text, and no longer kept. False otherwise, and what
   // was kept is dropped, since the file has moved on from it.
   bool Take(const std::string& path, const std::string& bytes, std::string& text) noexcept;
+
+  // Drops what is kept: its file has changed into one that is not kept.
+  void Forget() noexcept;
 
  private:
   std::mutex lock_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/api/WinBase.h"
 #include "platform/profile/ProfileFile.h"
@@ -294,10 +295,10 @@ bool SettingsFile::Load(SettingStore* store, const std::string& dataFolder) {
   return true;
 }
 
-bool SettingsFile::LoadContent(SettingStore* store, const std::string& content, bool readFailed) {
+bool SettingsFile::LoadContent(SettingStore* store, std::string content, bool readFailed) {
   if (store == nullptr) return false;
   platform::ProfileFile file;
-  file.Parse(content);
+  file.Parse(std::move(content));
   std::unique_ptr<Contents> contents = Read(file);
   if (!contents) return false;
   contents->readFailed = readFailed;
