@@ -133,10 +133,10 @@ constexpr size_t kSetTextBytes = 4 * 11 + 3 + 1 + sizeof(RZ_Set::msg) + 1;
 }  // namespace
 
 std::string JsonExport::Document(const SettingStore& store) {
-  // The rectangle and message texts are written once into one block that
-  // outlives the tree, and the tree's strings refer to them instead of each
-  // holding a copy of its own: two allocations a set fewer, and as many
-  // fewer releases.
+  // The rectangle and message texts are written once into one block, and
+  // the tree's strings refer to them instead of each holding a copy of its
+  // own: two allocations a set fewer, and as many fewer releases. The block
+  // is made before the tree, so it is released after it.
   size_t sets = 0;
   int cameras = 0;
   for (const CameraSetting& camera : store.cameras) {
