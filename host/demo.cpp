@@ -6,6 +6,9 @@
 //   rzhost demo [--pull] [--yuy2] [--presentation] [--size WxH] [--camera N]
 //               [--frame N] [--seconds S] [--out FILE.png] [--window]
 //               [--source FILE_OR_URL ... [--fps N] [--loop] [--timeout S]]
+//               [--ptz [--ptz-mode random|center] | --digital-ptz]
+//               [--hover X,Y] [--click X,Y] [--double-click X,Y]
+//               [--drag X,Y,X2,Y2] [--hold X,Y,X2,Y2] [--wheel N]
 //
 // The camera is a moving test pattern at 25 frames a second (with --frame,
 // always that frame of it): pushed with SendVideo from a host thread, or,
@@ -24,6 +27,14 @@
 // writes the screen as last shown to the --out file, for scripts that
 // compare it with a screenshot of the window.
 //
+// With --ptz the camera is a PTZ camera as a host declares one (its
+// capabilities, then SetPtzCamera), with --digital-ptz one that the view
+// zooms and pans itself. The gestures (--hover, --click, ...) are a hand's,
+// made at view client points in the order given once the clock has run,
+// and the picture is taken after the last of them (with --hold, while its
+// button is still down). What the host receives is printed at the end, PTZ
+// requests with the records they point at.
+//
 // Only the module's public header is used, as by any host: the overlay is
 // switched on with the command the view's menu sends.
 #include <algorithm>
@@ -31,9 +42,12 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +71,16 @@
 
 namespace {
 
+// A hand's gesture on the first view, at client points of it.
+struct Gesture {
+  enum Kind { Hover, Click, DoubleClick, Drag, Hold, Wheel } kind;
+  platform::POINT from{0, 0};
+  platform::POINT to{0, 0};
+  int notches = 0;
+};
+
+enum class PtzKind { None, Mechanical, Digital };
+
 struct Options {
   bool pull = false;
   bool yuy2 = false;
@@ -74,6 +98,9 @@ struct Options {
   bool loop = false;
   int timeoutSeconds = 5;
   bool timeoutGiven = false;
+  PtzKind ptz = PtzKind::None;
+  int ptzMode = 0;  // 0: the camera's remembered mode
+  std::vector<Gesture> gestures;
 };
 
 constexpr int kMargin = 16;
@@ -122,6 +149,14 @@ constexpr platform::DWORD kFramePeriodMs = 40;  // 25 frames a second
 constexpr platform::DWORD kStepMs = 10;
 // The view menu's Show all, sent as the menu would send it.
 constexpr platform::WPARAM kShowAllCommand = 19073;
+// The PTZ mode menu's items: random move (2) and centre mode (3).
+constexpr platform::WPARAM kRandomMoveCommand = 19064;
+constexpr platform::WPARAM kCenterModeCommand = 19065;
+
+// The PTZ camera of --ptz: pan, tilt, the diagonals, both drag modes
+// (capability bits 2 and 4), zoom and home, but no focus, so the panel
+// greys its focus buttons.
+constexpr RZ_PTZ_DOME_DATA kPtzCapabilities = {1, 1, 6, 1, 1, 0, 1, 0, 0, 0};
 
 struct Rgb {
   int r, g, b;
@@ -248,26 +283,114 @@ std::mutex logLock;
 std::vector<std::string> received;
 int framesPulled = 0;
 
+// In the real window a person sees the requests as they make them.
+bool printAsReceived = false;
+
 void Log(const std::string& line) {
   std::lock_guard<std::mutex> lock(logLock);
   received.push_back(line);
+  if (printAsReceived) {
+    std::printf("received: %s\n", line.c_str());
+    std::fflush(stdout);
+  }
+}
+
+void PrintAsReceived(bool on) {
+  std::lock_guard<std::mutex> lock(logLock);
+  printAsReceived = on;
 }
 
 void OnCameraSwitch(void*, int camera) { Log("onCameraSwitch(camera " + std::to_string(camera) + ")"); }
 
+// The PTZ command codes a host receives in onCommand, by name.
+std::string PtzCodeName(int code) {
+  static const char* const names[] = {"left",     "right",     "up",         "down",      "up-left",
+                                      "down-left", "up-right", "down-right", "zoom in",   "zoom out",
+                                      "focus near", "focus far", "preset",    "home",      "auto focus"};
+  if (code >= 4 && code <= 18) return names[code - 4];
+  if (code >= 23 && code <= 34) return "stop " + std::string(names[code - 23]);
+  if (code == 35) return "auto run";
+  return "unknown";
+}
+
+// The records behind a PTZ request's data pointer. The host may not keep
+// the address, so they are read during the call; RZ_PtzCenter is packed,
+// its fields read by copy.
+std::string CenterRecord(const void* data) {
+  if (data == nullptr) return "no record";
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::int32_t width = 0, height = 0, area[4] = {}, camera = 0;
+  std::memcpy(&width, bytes + offsetof(RZ_PtzCenter, viewWidth), 4);
+  std::memcpy(&height, bytes + offsetof(RZ_PtzCenter, viewHeight), 4);
+  std::memcpy(area, bytes + offsetof(RZ_PtzCenter, area), 16);
+  std::memcpy(&camera, bytes + offsetof(RZ_PtzCenter, camera), 4);
+  const int isArea = bytes[offsetof(RZ_PtzCenter, isArea)];
+  return "RZ_PtzCenter{view " + std::to_string(width) + "x" + std::to_string(height) + ", area " +
+         std::to_string(area[0]) + "," + std::to_string(area[1]) + "," + std::to_string(area[2]) + "," +
+         std::to_string(area[3]) + ", isArea " + std::to_string(isArea) + ", camera " + std::to_string(camera) + "}";
+}
+
+std::string MoveRecord(const void* data) {
+  if (data == nullptr) return "no record";
+  RZ_PtzMove move;
+  std::memcpy(&move, data, sizeof move);
+  bool reservedZero = true;
+  for (std::uint8_t b : move.reserved) reservedZero = reservedZero && b == 0;
+  return "RZ_PtzMove{pan " + std::to_string(move.panSpeed) + ", tilt " + std::to_string(move.tiltSpeed) +
+         ", camera " + std::to_string(move.camera) + (reservedZero ? "" : ", reserved bytes not zero") + "}";
+}
+
 bool OnCommand(void*, RZ_CurData d, int code, int value) {
+  // Sets carry their module and pin; PTZ commands carry -1 for both.
+  const bool ptz = d.module == -1 && d.pin == -1;
+  const std::string what = ptz ? " " + PtzCodeName(code) : code == 0 ? " press" : code == 1 ? " release" : "";
   Log("onCommand(type " + std::to_string(d.type) + ", pin " + std::to_string(d.pin) + ", module " +
-      std::to_string(d.module) + ", camera " + std::to_string(d.camera) + ", code " + std::to_string(code) +
+      std::to_string(d.module) + ", camera " + std::to_string(d.camera) + ", code " + std::to_string(code) + what +
       ", value " + std::to_string(value) + ")");
   return true;
 }
 
-bool OnCommandEx(void*, int code, int a, int b, void*) {
-  Log("onCommandEx(code " + std::to_string(code) + ", " + std::to_string(a) + ", " + std::to_string(b) + ")");
+bool OnCommandEx(void*, int code, int a, int b, void* data) {
+  switch (code) {
+    case 1:  // the speeds come as the two integers
+      Log("onCommandEx(code 1 move, pan " + std::to_string(a) + ", tilt " + std::to_string(b) + ")");
+      break;
+    case 2:
+      Log("onCommandEx(code 2 aim, " + std::to_string(a) + ", " + std::to_string(b) + ", " + CenterRecord(data) + ")");
+      break;
+    default:
+      Log("onCommandEx(code " + std::to_string(code) + ", " + std::to_string(a) + ", " + std::to_string(b) + ")");
+      break;
+  }
   return true;
 }
 
-// The pull side: the view asks for a frame on every repaint.
+// The callback object's CommandEx, from the synthetic camera's object or a
+// source's frame slot.
+void LogCommandEx(int code, int a, int b, void* data) {
+  const std::string head = "CommandEx(code " + std::to_string(code);
+  const std::string ints = ", " + std::to_string(a) + ", " + std::to_string(b);
+  switch (code) {
+    case 1:
+      Log(head + " move" + ints + ", " + MoveRecord(data) + ")");
+      break;
+    case 2:
+      Log(head + " aim" + ints + ", " + CenterRecord(data) + ")");
+      break;
+    case 13:
+      Log(head + " double click" + ints + ")");
+      break;
+    case 14:
+      Log(head + " panel home" + ints + ")");
+      break;
+    default:
+      Log(head + ints + ")");
+      break;
+  }
+}
+
+// The host's callback object. The pull side: the view asks for a frame on
+// every repaint (in push mode it asks for none).
 class PullSource : public RZEXPOTDLL_Callback {
  public:
   explicit PullSource(Camera& camera) : camera_(camera) {}
@@ -280,8 +403,8 @@ class PullSource : public RZEXPOTDLL_Callback {
     ++framesPulled;
     return true;
   }
-  bool CommandEx(int code, int a, int b, void*, int) override {
-    Log("CommandEx(code " + std::to_string(code) + ", " + std::to_string(a) + ", " + std::to_string(b) + ")");
+  bool CommandEx(int code, int a, int b, void* data, int) override {
+    LogCommandEx(code, a, b, data);
     return true;
   }
 
@@ -300,10 +423,41 @@ void Usage() {
                "             camera thread; repeat it for more views (cameras N, N+1, ...)\n"
                "  --fps N    frames a second instead of the sources' own rate\n"
                "  --loop     files start again at their end\n"
-               "  --timeout S  how long a source may take to answer (default 5)\n");
+               "  --timeout S  how long a source may take to answer (default 5)\n"
+               "                   [--ptz [--ptz-mode random|center] | --digital-ptz]\n"
+               "                   [--hover X,Y] [--click X,Y] [--double-click X,Y]\n"
+               "                   [--drag X,Y,X2,Y2] [--hold X,Y,X2,Y2] [--wheel N]\n"
+               "  --ptz      the camera is a PTZ camera (pan, tilt, diagonals, zoom, home; no focus)\n"
+               "  --ptz-mode the drag mode, chosen as from the view's PTZ menu\n"
+               "  --digital-ptz  the camera is zoomed and panned inside the picture by the view\n"
+               "  gestures on the first view, at its client points, in the order given, before\n"
+               "  the picture: --hover rests the pointer there; --click, --double-click;\n"
+               "  --drag presses at X,Y, moves to X2,Y2 in a second and releases; --hold the\n"
+               "  same, released after the picture (the last gesture); --wheel N turns N notches\n"
+               "  (negative: towards the user) where the pointer is, or at the view's middle\n");
+}
+
+// "X,Y" (count 2) or "X,Y,X2,Y2" (count 4), each inside a view of w x h.
+bool ParsePoints(const char* text, int count, int w, int h, platform::POINT* out) {
+  int v[4] = {};
+  char tail = 0;
+  const int got = count == 2 ? std::sscanf(text, "%d,%d%c", &v[0], &v[1], &tail)
+                             : std::sscanf(text, "%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &tail);
+  if (got != count) return false;
+  for (int i = 0; i < count; i += 2) {
+    if (v[i] < 0 || v[i] >= w || v[i + 1] < 0 || v[i + 1] >= h) return false;
+    out[i / 2] = platform::POINT{v[i], v[i + 1]};
+  }
+  return true;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
+  // Gesture points are checked against the view once its size is known.
+  struct PendingGesture {
+    Gesture::Kind kind;
+    std::string text;
+  };
+  std::vector<PendingGesture> pending;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> const char* {
@@ -375,6 +529,30 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       }
     } else if (a == "--loop") {
       o.loop = true;
+    } else if (a == "--ptz") {
+      o.ptz = PtzKind::Mechanical;
+    } else if (a == "--digital-ptz") {
+      o.ptz = PtzKind::Digital;
+    } else if (a == "--ptz-mode") {
+      const char* v = next("--ptz-mode");
+      if (!v) return false;
+      const std::string mode = v;
+      o.ptzMode = mode == "random" ? 2 : mode == "center" ? 3 : -1;
+      if (o.ptzMode < 0) {
+        std::fprintf(stderr, "rzhost demo: --ptz-mode takes random or center\n");
+        return false;
+      }
+    } else if (a == "--hover" || a == "--click" || a == "--double-click" || a == "--drag" || a == "--hold" ||
+               a == "--wheel") {
+      const char* v = next(a.c_str());
+      if (!v) return false;
+      const Gesture::Kind kind = a == "--hover"          ? Gesture::Hover
+                                 : a == "--click"        ? Gesture::Click
+                                 : a == "--double-click" ? Gesture::DoubleClick
+                                 : a == "--drag"         ? Gesture::Drag
+                                 : a == "--hold"         ? Gesture::Hold
+                                                         : Gesture::Wheel;
+      pending.push_back({kind, v});
     } else if (a == "--timeout") {
       const char* v = next("--timeout");
       if (!v) return false;
@@ -404,6 +582,40 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   if (o.camera + static_cast<int>(o.sources.size()) - 1 > 127) {
     std::fprintf(stderr, "rzhost demo: the sources' cameras from %d on go past camera 127\n", o.camera);
     return false;
+  }
+  if (o.ptzMode != 0 && o.ptz != PtzKind::Mechanical) {
+    std::fprintf(stderr, "rzhost demo: --ptz-mode goes with --ptz\n");
+    return false;
+  }
+  if (o.window && !pending.empty()) {
+    std::fprintf(stderr, "rzhost demo: in the real window the gestures are yours to make\n");
+    return false;
+  }
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    Gesture g{pending[i].kind};
+    const char* text = pending[i].text.c_str();
+    bool ok = true;
+    if (g.kind == Gesture::Wheel) {
+      char tail = 0;
+      ok = std::sscanf(text, "%d%c", &g.notches, &tail) == 1 && g.notches != 0 && g.notches >= -100 &&
+           g.notches <= 100;
+      if (!ok) std::fprintf(stderr, "rzhost demo: --wheel takes -100 to 100 notches, not 0\n");
+    } else if (g.kind == Gesture::Drag || g.kind == Gesture::Hold) {
+      platform::POINT p[2];
+      ok = ParsePoints(text, 4, o.width, o.height, p);
+      g.from = p[0];
+      g.to = p[1];
+      if (!ok) std::fprintf(stderr, "rzhost demo: a drag takes X,Y,X2,Y2 inside the %dx%d view\n", o.width, o.height);
+    } else {
+      ok = ParsePoints(text, 2, o.width, o.height, &g.to);
+      if (!ok) std::fprintf(stderr, "rzhost demo: a gesture takes X,Y inside the %dx%d view\n", o.width, o.height);
+    }
+    if (!ok) return false;
+    if (g.kind == Gesture::Hold && i + 1 != pending.size()) {
+      std::fprintf(stderr, "rzhost demo: --hold is the last gesture (its release follows the picture)\n");
+      return false;
+    }
+    o.gestures.push_back(g);
   }
   return true;
 }
@@ -461,6 +673,7 @@ int RunWindow(platform::Desktop& desktop, const Options& o, HostWindow& host,
     return 1;
   }
   std::signal(SIGUSR1, OnSnapshotSignal);
+  PrintAsReceived(true);
   std::printf("window open (%s); close it to end the demo, kill -USR1 %d writes %s\n", presenter.driver().c_str(),
               static_cast<int>(getpid()), o.out.c_str());
   std::fflush(stdout);
@@ -473,7 +686,88 @@ int RunWindow(platform::Desktop& desktop, const Options& o, HostWindow& host,
     if (o.secondsGiven && std::chrono::steady_clock::now() - start >= std::chrono::seconds(o.seconds)) break;
   }
   std::signal(SIGUSR1, SIG_DFL);
+  PrintAsReceived(false);
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The hand's gestures
+// ---------------------------------------------------------------------------
+
+// Makes the gestures on the view, advancing the platform clock between the
+// moves as a hand takes its time. Returns whether the button is still held
+// (a --hold, released after the picture).
+bool RunGestures(platform::Desktop& desktop, const Options& o, platform::HWND view,
+                 const std::function<void(platform::DWORD)>& advance) {
+  auto onScreen = [&](platform::POINT p) {
+    platform::ClientToScreen(view, &p);
+    return p;
+  };
+  // The pointer glides to a point in a few moves, each changing both
+  // coordinates when the way does, as a hand's would.
+  auto glide = [&](platform::POINT to) {
+    const platform::POINT from = desktop.Pointer();
+    for (int i = 1; i <= 5; ++i) {
+      desktop.MovePointer(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+      advance(20);
+    }
+  };
+  for (const Gesture& g : o.gestures) {
+    const platform::POINT to = onScreen(g.to);
+    switch (g.kind) {
+      case Gesture::Hover:
+        glide(to);
+        advance(1500);  // long enough for the tooltip of a resting pointer
+        break;
+      case Gesture::Click:
+        glide(to);
+        desktop.Press(to);
+        advance(100);
+        desktop.Release(to);
+        advance(200);
+        break;
+      case Gesture::DoubleClick:
+        glide(to);
+        desktop.DoubleClick(to);
+        advance(200);
+        break;
+      case Gesture::Drag:
+      case Gesture::Hold: {
+        const platform::POINT from = onScreen(g.from);
+        glide(from);
+        desktop.Press(from);
+        advance(50);
+        // Ten moves over a second: in random-move mode a speed vector goes
+        // out at most every 200 ms.
+        for (int i = 1; i <= 10; ++i) {
+          desktop.MovePointer(from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+          advance(100);
+        }
+        if (g.kind == Gesture::Hold) return true;
+        desktop.Release(to);
+        advance(100);
+        break;
+      }
+      case Gesture::Wheel: {
+        // The wheel turns where the pointer is, once it is over the view.
+        platform::POINT at = desktop.Pointer();
+        if (platform::WindowFromPoint(at) != view) {
+          platform::RECT client{};
+          platform::GetClientRect(view, &client);
+          at = onScreen(platform::POINT{client.right / 2, client.bottom / 2});
+          glide(at);
+        }
+        const int delta = g.notches > 0 ? platform::WHEEL_DELTA : -platform::WHEEL_DELTA;
+        for (int i = 0; i < std::abs(g.notches); ++i) {
+          desktop.Wheel(at, delta);
+          advance(80);
+        }
+        advance(600);  // the wheel's stop comes once it rests
+        break;
+      }
+    }
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -542,9 +836,7 @@ int RunDemo(int argc, char** argv) {
     }
     const std::string address = f.address;
     feed->onMessage = [address](bool error, const std::string& line) { SayForSource(address, error, line); };
-    feed->slot().onCommand = [](int code, int a, int b) {
-      Log("CommandEx(code " + std::to_string(code) + ", " + std::to_string(a) + ", " + std::to_string(b) + ")");
-    };
+    feed->slot().onCommand = [](int code, int a, int b, void* data) { LogCommandEx(code, a, b, data); };
     views[i]->feed = std::move(feed);
   }
 
@@ -586,14 +878,17 @@ int RunDemo(int argc, char** argv) {
     video.RegCallback(OnCameraSwitch, OnCommand);
     video.RegCallbackEx(OnCommandEx);
     video.CreateDiag(0, v.camera);
-    if (o.pull) {
-      if (v.feed) {
-        video.RegCallbackClass(&v.feed->slot());
-      } else {
-        video.RegCallbackClass(&source);
-      }
-      video.SetInfo(5, 1, 0, nullptr, nullptr);
+    // The callback object also hears PTZ requests and double clicks; it
+    // hands out frames only when the view pulls them.
+    if (v.feed) {
+      video.RegCallbackClass(&v.feed->slot());
+    } else {
+      video.RegCallbackClass(&source);
     }
+    if (o.pull) video.SetInfo(5, 1, 0, nullptr, nullptr);
+    // The capabilities come before the camera: the switch fits the camera's
+    // remembered drag mode to them.
+    if (o.ptz == PtzKind::Mechanical) video.SetPtzCamProperty(kPtzCapabilities);
     video.SetInfo(11, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x00301E14}), nullptr);  // dark bars
     video.SetInfo(8, v.camera, 0, nullptr, nullptr);  // bind, ask for the camera's frames
     video.SetInfo(6, 0, 0, nullptr, nullptr);         // its saved sets
@@ -604,9 +899,20 @@ int RunDemo(int argc, char** argv) {
     }
     video.EnableDirectDraw(o.presentation);
     video.SetIOStatus(0, &module);
+    // The outputs' names, which the sets' tooltips show.
+    for (int pin = 0; pin < 4; ++pin) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Relay %d", pin + 1);
+      video.SetIOPinName(1, 0, pin, name);
+    }
     // The overlay is the user's choice ("Show all" on the view's menu); the
     // demo makes it for them.
     platform::SendMessageA(v.window, platform::WM_COMMAND, kShowAllCommand, 0);
+    if (o.ptz != PtzKind::None) video.SetPtzCamera(o.ptz == PtzKind::Mechanical ? 1 : 2);
+    if (o.ptzMode != 0) {
+      platform::SendMessageA(v.window, platform::WM_COMMAND, o.ptzMode == 3 ? kCenterModeCommand : kRandomMoveCommand,
+                             0);
+    }
   }
   RZ_VIDEO& video = views.front()->video;
 
@@ -667,6 +973,34 @@ int RunDemo(int argc, char** argv) {
     // A little longer, so the last frame pushed gets its repaint.
     desktop.AdvanceInSteps(40, kStepMs);
   }
+  // The hand's gestures, on the platform clock with the camera running.
+  bool held = false;
+  if (!o.window && !o.gestures.empty()) {
+    auto advance = [&](platform::DWORD ms) {
+      for (platform::DWORD t = 0; t < ms; t += kStepMs) {
+        if (!o.sources.empty()) {
+          desktop.SetAutoPump(false);
+          step(kStepMs);
+          desktop.SetAutoPump(true);
+          continue;
+        }
+        desktop.Advance(kStepMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+    held = RunGestures(desktop, o, views.front()->window, advance);
+    // A little longer, so the last gesture gets its repaint.
+    advance(40);
+  }
+  // The host window as the screen shows it, tooltips and panels included.
+  if (!o.window) saved = desktop.SaveWindowPng(&host, o.out);
+  if (held) {
+    // The held drag ends after its picture.
+    desktop.Release(desktop.Pointer());
+    desktop.AdvanceInSteps(100, kStepMs);
+  }
+  double zoomWindow[4] = {0, 1, 0, 1};
+  if (o.ptz == PtzKind::Digital) video.SetInfo(3, 4, 0, zoomWindow, nullptr);
   stop = true;
   if (cameraThread.joinable()) cameraThread.join();
   bool sourceFailed = false;
@@ -675,7 +1009,6 @@ int RunDemo(int argc, char** argv) {
     v->feed->Stop();
     sourceFailed = sourceFailed || v->feed->failed();
   }
-  if (!o.window) saved = desktop.SaveWindowPng(&host, o.out);
   const platform::DWORD ran = desktop.Now() - startTick;
   for (auto& v : views) v->video.CloseDialog();
   host.DestroyWindow();
@@ -699,6 +1032,10 @@ int RunDemo(int argc, char** argv) {
     std::printf("frames pulled by the view: %d\n", framesPulled);
   } else {
     std::printf("frames pushed by the camera thread: %d\n", pushed.load());
+  }
+  if (o.ptz == PtzKind::Digital) {
+    std::printf("digital zoom window: x %.2f to %.2f, y %.2f to %.2f\n", zoomWindow[0], zoomWindow[1], zoomWindow[2],
+                zoomWindow[3]);
   }
   std::printf("callbacks received:\n");
   for (const std::string& line : received) std::printf("  %s\n", line.c_str());

@@ -7,7 +7,9 @@
 # headless screen (SIGUSR1) and xwd photographs the real window; the two
 # must agree pixel for pixel. Then the same with a camera decoded from a
 # file (a still picture, so that the two can agree): the pointer on a set,
-# a click on it going to the view, not to the host window behind it.
+# a click on it going to the view, not to the host window behind it. Last, a
+# PTZ camera: a centre-mode drag and a press on the panel, and the requests
+# the demo prints.
 #
 #   host/window_test.sh [BIN_DIR]    (default build/default/bin)
 #
@@ -169,4 +171,40 @@ if grep -q "^  WM_LBUTTONDOWN" "$work/demo.log"; then fail "the click on the vie
 grep -q "^camera 0: $work/still.mkv (ffv1 640x480 yuv420p, 5 fps): [1-9][0-9]* frames pushed" "$work/demo.log" ||
   fail "the source's camera thread reported no frames"
 echo "the decoded camera's view showed in the real window and took the click on its set"
+mv "$work/demo.log" "$work/demo-source.log"
+
+# ---- a PTZ camera: a centre-mode drag and a press on the panel -------------------------
+# The view is 640 x 360 at (16, 16) of the window. A drag from view point
+# (100, 80) to (300, 200) asks the camera to show that area; then the
+# pointer comes over the view (the panel, 90 x 90 at view (540, 260), shows)
+# and presses the panel's up button at (45, 10) of it: up, then its stop.
+start_demo --frame 12 --ptz --ptz-mode center
+xdotool mousemove --window "$wid" 116 96
+sleep 0.3
+xdotool mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove --window "$wid" $((116 + step * 40)) $((96 + step * 24))
+  sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove --window "$wid" 560 250
+sleep 0.3
+xdotool mousemove --window "$wid" 601 286
+sleep 0.3
+xdotool click 1
+sleep 0.5
+close_demo
+for expected in \
+    "onCommandEx(code 2 aim, 0, 0, RZ_PtzCenter{view 640x360, area 100,80,300,200, isArea 1, camera 0})" \
+    "CommandEx(code 2 aim, 0, 0, RZ_PtzCenter{view 640x360, area 100,80,300,200, isArea 1, camera 0})" \
+    "onCommand(type 0, pin -1, module -1, camera 0, code 6 up, value 0)" \
+    "onCommand(type 0, pin -1, module -1, camera 0, code 25 stop up, value 0)"; do
+  grep -qxF "  $expected" "$work/demo.log" || fail "the host did not receive $expected"
+  grep -qxF "received: $expected" "$work/demo.log" || fail "the demo did not print $expected as it came"
+done
+# Nothing but the camera switch and these four: the drag sent no set press.
+[ "$(sed -n '/^callbacks received:$/,/^[^ ]/p' "$work/demo.log" | grep -c '^  ')" = 5 ] ||
+  fail "the host received other requests than the drag's and the panel's"
+echo "the PTZ camera's drag and panel press reached the host as an aim request and up with its stop"
 echo "window test passed (pictures in $work)"

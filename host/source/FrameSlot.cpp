@@ -34,7 +34,7 @@ bool FrameSlot::GetFrame(int camera, RZ_Frame* out) {
   return true;
 }
 
-bool FrameSlot::CommandEx(int code, int a, int b, void*, int) {
-  if (onCommand) onCommand(code, a, b);
+bool FrameSlot::CommandEx(int code, int a, int b, void* data, int) {
+  if (onCommand) onCommand(code, a, b, data);
   return true;
 }

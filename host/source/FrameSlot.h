@@ -28,7 +28,7 @@ class FrameSlot : public RZEXPOTDLL_Callback {
   bool CommandEx(int code, int a, int b, void* data, int extra) override;
 
   // What the view asks of the host besides frames (window thread).
-  std::function<void(int code, int a, int b)> onCommand;
+  std::function<void(int code, int a, int b, void* data)> onCommand;
 
  private:
   const int camera_;
