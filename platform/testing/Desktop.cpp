@@ -257,8 +257,13 @@ POINT Desktop::Pointer() const {
 
 POINT Desktop::ScreenPoint(const CWnd* wnd, int clientX, int clientY) {
   POINT p{clientX, clientY};
-  if (wnd) wnd->ClientToScreen(&p);
-  return p;
+  if (!wnd || !wnd->m_hWnd) return p;
+  // A pixel, as a hand points at it: in a mirrored window client pixel x
+  // is the one the window draws at x and reports in its mouse messages.
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock tree(ws.treeLock);
+  Window* w = ws.Lookup(wnd->m_hWnd);
+  return w ? ws.ClientPixelToScreen(w, p) : p;
 }
 
 HCURSOR Desktop::CurrentCursor() const { return GetCursor(); }

@@ -69,9 +69,19 @@ int ClientWidth(HWND hwnd) {
   return std::max<int>(0, r.right - 2 * kMargin);
 }
 
+// Where the text starts: at the margin, or where a text that reads from
+// the right (ES_RIGHT, or the reading order in a box not mirrored) ends
+// at the far margin.
+int TextStart(HWND hwnd, HDC dc, const std::string& shown) {
+  const bool right = (StyleOf(hwnd) & ES_RIGHT) != 0;
+  if (!(ReadingFormat(hwnd, right ? DT_RIGHT : DT_LEFT) & DT_RIGHT)) return kMargin;
+  return kMargin + std::max(0, ClientWidth(hwnd) - TextWidth(dc, shown, shown.size()));
+}
+
 // The x of the position `index`, in client coordinates.
 int XOf(HWND hwnd, const Edit& e, HDC dc, std::size_t index) {
-  return kMargin + TextWidth(dc, Shown(hwnd, e), index) - e.scroll;
+  const std::string shown = Shown(hwnd, e);
+  return TextStart(hwnd, dc, shown) + TextWidth(dc, shown, index) - e.scroll;
 }
 
 std::size_t IndexAt(HWND hwnd, const Edit& e, int x) {
@@ -80,7 +90,7 @@ std::size_t IndexAt(HWND hwnd, const Edit& e, int x) {
   std::size_t best = 0;
   int bestDistance = 1 << 30;
   for (std::size_t i = 0; i <= shown.size(); ++i) {
-    const int d = std::abs(kMargin + TextWidth(m.dc(), shown, i) - e.scroll - x);
+    const int d = std::abs(TextStart(hwnd, m.dc(), shown) + TextWidth(m.dc(), shown, i) - e.scroll - x);
     if (d < bestDistance) {
       bestDistance = d;
       best = i;

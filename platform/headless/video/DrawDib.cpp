@@ -91,8 +91,10 @@ BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst
 
   Surface* surface = dc->GetSurface();
   if (!surface) return FALSE;
+  // A mirrored context places the picture from its right edge.
   const POINT o = dc->LogicalToSurfaceOffset();
-  const long long left = static_cast<long long>(xDst) + o.x;
+  const long long left = dc->IsMirrored() ? dc->SurfaceColumn(static_cast<long long>(xDst) + dxDst - 1)
+                                          : static_cast<long long>(xDst) + o.x;
   const long long top = static_cast<long long>(yDst) + o.y;
   if (!FitsLong(left) || !FitsLong(top) || !FitsLong(left + dxDst) || !FitsLong(top + dyDst)) return FALSE;
   const RECT src{xSrc, ySrc, static_cast<LONG>(srcRight), static_cast<LONG>(srcBottom)};
