@@ -184,9 +184,12 @@ class PLATFORM_API Desktop {
   const std::vector<ShownMenu>& Menus() const { return menus_; }
   // A screen shown to a person, who answers dialogs themselves: while set, a
   // modal loop with nothing to do calls `frame` (which waits for real input,
-  // delivers it and shows the screen) instead of running a script, and the
-  // dialog stays until its own controls end it. Null returns to scripts.
+  // delivers it and shows the screen), and the dialog stays until its own
+  // controls end it, unless a script for it is waiting, which then answers
+  // it after one frame has shown it. Null returns to scripts alone.
   void SetModalFrame(std::function<void()> frame) { modalFrame_ = std::move(frame); }
+  // Drops the scripted answers no box, chooser, menu or dialog has taken.
+  void ClearScriptedAnswers();
 
  private:
   void Deliver(UINT message, short wheel);
