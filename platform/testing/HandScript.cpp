@@ -110,6 +110,7 @@ class LineReader {
     if (IsName(*w)) {
       a->window = w->text;
       Skip();
+      if (AtEnd()) return Fail("needs a point: X Y, or WINDOW X Y");
     }
     long long x = 0, y = 0;
     if (!Number("the point's x", INT_MIN / 2, INT_MAX / 2, &x) || !Number("the point's y", INT_MIN / 2, INT_MAX / 2, &y))

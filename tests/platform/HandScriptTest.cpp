@@ -270,6 +270,32 @@ TEST_F(HandRunnerTest, MenusAndChoosersAreAnsweredByTheLinesAfterTheirAction) {
   EXPECT_EQ(colours, (std::vector<long long>{RGB(10, 20, 30), -1}));
 }
 
+TEST_F(HandRunnerTest, OnALiveScreenTheScriptAnswersOnceAFrameHasShownIt) {
+  // A real window's frames: each would wait for the person's input. One
+  // who waits long presses Escape, then Enter, which ends what the script
+  // left open otherwise.
+  int frames = 0;
+  desktop.SetModalFrame([&] {
+    ++frames;
+    if (frames > 40) {
+      desktop.PressKey(VK_RETURN);
+    } else if (frames > 20) {
+      desktop.PressKey(VK_ESCAPE);
+    }
+  });
+  const bool done = Run("click right window 10 10\n"
+                        "pick \"Edit\"\n"
+                        "double-click window 5 6\n"
+                        "answer message-box no\n");
+  desktop.SetModalFrame(nullptr);
+  EXPECT_TRUE(done) << runner.error();
+  EXPECT_GE(frames, 2);
+  EXPECT_LE(frames, 4);
+  ASSERT_EQ(desktop.Menus().size(), 1u);
+  EXPECT_EQ(desktop.Menus()[0].chosen, kEdit);
+  EXPECT_EQ(boxAnswers, (std::vector<int>{IDNO}));
+}
+
 TEST_F(HandRunnerTest, AStoryThatPartsFromTheScreenStopsAtItsLine) {
   struct Case {
     const char* script;
