@@ -206,6 +206,22 @@ TEST_F(UiMirrorTest, BlocksFromAPlainContextAreReflectedAndClipsAreMirrored) {
   EXPECT_EQ(GetPixel(screen, 0, 0), kRed);
   EXPECT_EQ(desktop.ScreenPixel(499, 50), kRed);
   EXPECT_EQ(desktop.ScreenPixel(498, 50), kBlue);
+  EXPECT_EQ(GetLayout(screen), LAYOUT_RTL);
+  // Asked to keep the picture's orientation, the context copies it as it is.
+  EXPECT_EQ(SetLayout(screen, LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED), LAYOUT_RTL);
+  ASSERT_TRUE(BitBlt(screen, 0, 1, 2, 1, memory, 0, 0, SRCCOPY));
+  EXPECT_EQ(desktop.ScreenPixel(498, 51), kRed);
+  EXPECT_EQ(desktop.ScreenPixel(499, 51), kBlue);
+  SetLayout(screen, LAYOUT_RTL);
+  // A mirrored memory context mirrors about its bitmap: two mirrored
+  // contexts pass the picture on unreflected.
+  EXPECT_EQ(SetLayout(memory, LAYOUT_RTL), 0u);
+  EXPECT_EQ(GetPixel(memory, 0, 0), kBlue);
+  ASSERT_TRUE(BitBlt(screen, 0, 2, 2, 1, memory, 0, 0, SRCCOPY));
+  EXPECT_EQ(desktop.ScreenPixel(499, 52), kBlue);
+  EXPECT_EQ(desktop.ScreenPixel(498, 52), kRed);
+  EXPECT_EQ(SetLayout(memory, 0x10), GDI_ERROR);
+  SetLayout(memory, 0);
 
   // A clip rectangle in logical units is mirrored with everything else.
   IntersectClipRect(screen, 0, 10, 5, 20);

@@ -269,15 +269,34 @@ RECT DeviceContext::ToSurface(const RECT& logical) const {
   if (!mirrored_) return Offset(logical, LogicalToSurfaceOffset());
   // The right edge of the device is logical 0; the viewport origin moves
   // logical coordinates before they are reflected.
-  const long long edge = static_cast<long long>(origin_.x) + mirrorWidth_ - viewportOrg_.x;
+  const long long edge = static_cast<long long>(origin_.x) + MirrorWidth() - viewportOrg_.x;
   const long long dy = static_cast<long long>(origin_.y) + viewportOrg_.y;
   return RECT{Clamp32(edge - logical.right), Clamp32(dy + logical.top), Clamp32(edge - logical.left),
               Clamp32(dy + logical.bottom)};
 }
 
+int DeviceContext::MirrorWidth() const {
+  if (!memory_) return mirrorWidth_;
+  const Surface* surface = GetSurface();
+  return surface ? surface->width() : 0;
+}
+
+DWORD DeviceContext::SetLayout(DWORD layout) {
+  if (layout & ~(LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED)) return GDI_ERROR;
+  const DWORD previous = GetLayout();
+  mirrored_ = (layout & LAYOUT_RTL) != 0;
+  keepBitmapOrientation_ = (layout & LAYOUT_BITMAPORIENTATIONPRESERVED) != 0;
+  UpdateClip();
+  return previous;
+}
+
+DWORD DeviceContext::GetLayout() const {
+  return (mirrored_ ? LAYOUT_RTL : 0) | (keepBitmapOrientation_ ? LAYOUT_BITMAPORIENTATIONPRESERVED : 0);
+}
+
 long long DeviceContext::SurfaceColumn(long long x) const {
   if (!mirrored_) return x + origin_.x + viewportOrg_.x;
-  return static_cast<long long>(origin_.x) + mirrorWidth_ - 1 - (x + viewportOrg_.x);
+  return static_cast<long long>(origin_.x) + MirrorWidth() - 1 - (x + viewportOrg_.x);
 }
 
 void DeviceContext::UpdateClip() {
@@ -302,7 +321,7 @@ void DeviceContext::UpdateClip() {
 int DeviceContext::SelectClipRgn(const Region* region) {
   if (region) {
     // A mirrored context reads the region in its own mirrored device units.
-    appClip_ = mirrored_ ? region->Mirrored(mirrorWidth_) : *region;
+    appClip_ = mirrored_ ? region->Mirrored(MirrorWidth()) : *region;
     hasAppClip_ = true;
   } else {
     appClip_ = Region();
@@ -360,7 +379,7 @@ int DeviceContext::GetClipBox(RECT* box) const {
   }
   const POINT d = LogicalToSurfaceOffset();
   if (mirrored_) {
-    const long long edge = static_cast<long long>(origin_.x) + mirrorWidth_ - viewportOrg_.x;
+    const long long edge = static_cast<long long>(origin_.x) + MirrorWidth() - viewportOrg_.x;
     *box = RECT{Clamp32(edge - b.right), Clamp32(static_cast<long long>(b.top) - d.y), Clamp32(edge - b.left),
                 Clamp32(static_cast<long long>(b.bottom) - d.y)};
     return complexity;
@@ -672,7 +691,7 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
   const long long srcLeft = sr.left;
   const long long srcTop = sr.top;
   // Between a mirrored and a plain context the picture is reflected.
-  const bool reflect = mirrored_ != src->mirrored_;
+  const bool reflect = mirrored_ != src->mirrored_ && !keepBitmapOrientation_;
   const int dw = d.right - d.left, dh = d.bottom - d.top;
   if (dw <= 0 || dh <= 0) return TRUE;
 

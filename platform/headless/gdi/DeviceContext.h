@@ -74,6 +74,12 @@ class PLATFORM_API DeviceContext {
   // plain context reflects the picture, as on Windows.
   void SetMirrored(bool mirrored, int width);
   bool IsMirrored() const { return mirrored_; }
+  // As the SetLayout call: LAYOUT_RTL mirrors the context (a memory
+  // context about its bitmap's width), LAYOUT_BITMAPORIENTATIONPRESERVED
+  // keeps transfers from reflecting. Returns the previous layout, GDI_ERROR
+  // for unknown bits.
+  DWORD SetLayout(DWORD layout);
+  DWORD GetLayout() const;
 
   // Turns a context without a target into a memory context. `dc` only stands
   // for the pixel format and may be null. Until a bitmap is selected it
@@ -208,6 +214,8 @@ class PLATFORM_API DeviceContext {
   RECT ToSurface(const RECT& logical) const;
   // The surface column of logical pixel column x.
   long long SurfaceColumn(long long x) const;
+  // The width a mirrored context reflects about.
+  int MirrorWidth() const;
   // The effective clip in surface coordinates: visible region, application
   // clip and surface bounds together.
   const Region& SurfaceClip() const { return clip_; }
@@ -255,7 +263,8 @@ class PLATFORM_API DeviceContext {
   Region appClip_;     // device coordinates (relative to origin_)
   bool hasAppClip_ = false;
   bool mirrored_ = false;
-  int mirrorWidth_ = 0;
+  int mirrorWidth_ = 0;  // window contexts: the client's (or window's) width
+  bool keepBitmapOrientation_ = false;
   Region clip_;        // effective, surface coordinates
 
   // Memory contexts: the bitmap drawn into, and the context's own one.

@@ -454,9 +454,10 @@ HDC WindowSystem::OpenDC(Window* w, const Region* clientClip, bool wholeWindow) 
   }
   auto* dc = new DeviceContext(&screen, origin, visible);
   dc->SetSurfaceLock(&screenLock);
-  if (w && Mirrored(w)) {
+  if (w) {
+    // A program may mirror any window's context itself (SetLayout).
     RECT area = wholeWindow ? ScreenRect(w) : ClientScreenRect(w);
-    dc->SetMirrored(true, area.right - area.left);
+    dc->SetMirrored(Mirrored(w), area.right - area.left);
   }
   HDC handle = dc->GetSafeHdc();
   windowDCs.push_back(WindowDC{handle, dc});
