@@ -266,7 +266,15 @@ void Paint(HWND hwnd, const Edit& e) {
   const int y = std::max(0, (static_cast<int>(client.bottom) - lineHeight) / 2);
   IntersectClipRect(dc, kMargin, 0, client.right - kMargin, client.bottom);
   SetTextColor(dc, disabled ? kGrayText : kTextColor);
-  TextOutA(dc, XOf(hwnd, e, dc, 0), y, shown.data(), static_cast<int>(shown.size()));
+  const int start = XOf(hwnd, e, dc, 0);
+  if (ReadingFormat(hwnd, DT_LEFT) & DT_RTLREADING) {
+    // Right-to-left reading orders the line for display from the right.
+    RECT line{start, y, start + TextWidth(dc, shown, shown.size()), y + lineHeight};
+    DrawTextA(dc, shown.data(), static_cast<int>(shown.size()), &line,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_RTLREADING);
+  } else {
+    TextOutA(dc, start, y, shown.data(), static_cast<int>(shown.size()));
+  }
   const bool showSelection = e.focused || (style & ES_NOHIDESEL);
   if (showSelection && SelStart(e) != SelEnd(e)) {
     const int x0 = XOf(hwnd, e, dc, SelStart(e)), x1 = XOf(hwnd, e, dc, SelEnd(e));
