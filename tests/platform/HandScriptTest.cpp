@@ -15,9 +15,15 @@
 #include "platform/testing/Desktop.h"
 #include "platform/testing/HandScript.h"
 #include "platform/testing/HandScriptRunner.h"
+#include "platform/headless/ui/ResourceTable.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CMenu.h"
+#include "resources/ModuleResources.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
+
+extern const unsigned char rzTestResources[];
+extern const std::size_t rzTestResources_size;
 
 using namespace platform;
 using rztest::MessageLog;
@@ -149,7 +155,7 @@ constexpr UINT kEdit = 11, kShowAll = 12, kReset = 13;
 
 // A window of the platform's own that answers hands as a program would: a
 // right click opens its menu, a left double click asks a question, a
-// middle click asks for a colour.
+// middle click asks for a colour, Enter opens a modal dialog (template 900).
 class HandRunnerTest : public ::testing::Test {
  protected:
   Desktop desktop{640, 480};
@@ -158,11 +164,13 @@ class HandRunnerTest : public ::testing::Test {
   HandScriptRunner runner{desktop};
   std::vector<int> boxAnswers;
   std::vector<long long> colours;  // chosen, or -1 for a cancel
+  std::vector<INT_PTR> dialogResults;
 
   void SetUp() override {
     window.paints = true;
     window.color = RGB(0, 128, 0);
-    window.onMessage = [this](UINT message, WPARAM, LPARAM lParam) {
+    ASSERT_EQ(RegisterResourceFile(rzTestResources, rzTestResources_size), ModuleResources::Handle());
+    window.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == WM_RBUTTONUP) {
         CMenu menu, more;
         menu.CreatePopupMenu();
@@ -183,6 +191,9 @@ class HandRunnerTest : public ::testing::Test {
         choose.hwndOwner = window.m_hWnd;
         choose.lpCustColors = custom;
         colours.push_back(ChooseColorA(&choose) ? static_cast<long long>(choose.rgbResult) : -1);
+      } else if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        CDialog ask(900, &window);
+        dialogResults.push_back(ask.DoModal());
       }
     };
     ASSERT_TRUE(window.Make(WS_POPUP | WS_VISIBLE, RECT{100, 50, 400, 250}, nullptr));
@@ -250,7 +261,8 @@ TEST_F(HandRunnerTest, AStoryReachesTheWindowAsAPersonsHandsAndTheClockMoves) {
   EXPECT_EQ(ColorrefFromXrgb(shot.Pixel(200, 100)), RGB(0, 128, 0));
 }
 
-TEST_F(HandRunnerTest, MenusAndChoosersAreAnsweredByTheLinesAfterTheirAction) {
+TEST_F(HandRunnerTest, MenusChoosersAndDialogsAreAnsweredByTheLinesAfterTheirAction) {
+  window.SetFocus();
   ASSERT_TRUE(Run("click right window 10 10\n"
                   "pick \"Show all\"\n"  // in the submenu, without its & mark
                   "click right window 10 10\n"
@@ -260,8 +272,15 @@ TEST_F(HandRunnerTest, MenusAndChoosersAreAnsweredByTheLinesAfterTheirAction) {
                   "click middle window 10 10\n"
                   "answer colour 10 20 30\n"
                   "click middle window 10 10\n"
-                  "answer colour cancel\n"))
+                  "answer colour cancel\n"
+                  "key enter\n"
+                  "answer dialog ok\n"
+                  "key enter\n"
+                  "answer dialog cancel\n"))
       << runner.error();
+  EXPECT_EQ(dialogResults, (std::vector<INT_PTR>{IDOK, IDCANCEL}));
+  ASSERT_EQ(desktop.Dialogs().size(), 2u);
+  EXPECT_TRUE(desktop.Dialogs()[1].answered);
   std::vector<std::string> commands;
   for (const std::string& h : Heard()) {
     if (h.rfind("WM_COMMAND", 0) == 0) commands.push_back(h);
