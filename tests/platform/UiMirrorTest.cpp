@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/api/Vfw.h"
 #include "platform/api/WinGdi.h"
 #include "platform/api/WinUser.h"
 #include "platform/headless/ui/ResourceTable.h"
@@ -238,6 +239,38 @@ TEST_F(UiMirrorTest, BlocksFromAPlainContextAreReflectedAndClipsAreMirrored) {
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(mirrored.m_hWnd, screen);
+}
+
+TEST_F(UiMirrorTest, VideoDrawnIntoAMirroredContextIsReflectedLikeABitmap) {
+  // Two pixels, red then blue, bottom-up 24-bit rows padded to 4 bytes.
+  unsigned char bits[8] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0, 0};
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = 2;
+  header.biHeight = 1;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  HDRAWDIB dib = DrawDibOpen();
+  HDC dc = GetDC(mirrored.m_hWnd);
+  ASSERT_TRUE(DrawDibDraw(dib, dc, 0, 0, 4, 1, &header, bits, 0, 0, 2, 1, 0));
+  // Logical 0 and 1 show the first pixel: from the right edge, read
+  // leftwards, the picture runs as it does in a plain window.
+  EXPECT_EQ(desktop.ScreenPixel(499, 50), kRed);
+  EXPECT_EQ(desktop.ScreenPixel(498, 50), kRed);
+  EXPECT_EQ(desktop.ScreenPixel(497, 50), kBlue);
+  EXPECT_EQ(desktop.ScreenPixel(496, 50), kBlue);
+  EXPECT_NE(desktop.ScreenPixel(495, 50), kBlue);
+  // Cut by the left edge, the part shown is still the picture's start.
+  ASSERT_TRUE(DrawDibDraw(dib, dc, 398, 2, 4, 1, &header, bits, 0, 0, 2, 1, 0));
+  EXPECT_EQ(desktop.ScreenPixel(100, 52), kRed);
+  EXPECT_EQ(desktop.ScreenPixel(101, 52), kRed);
+  // Kept in its orientation, the same call only places it.
+  SetLayout(dc, LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED);
+  ASSERT_TRUE(DrawDibDraw(dib, dc, 0, 1, 4, 1, &header, bits, 0, 0, 2, 1, 0));
+  EXPECT_EQ(desktop.ScreenPixel(496, 51), kRed);
+  EXPECT_EQ(desktop.ScreenPixel(499, 51), kBlue);
+  ReleaseDC(mirrored.m_hWnd, dc);
+  DrawDibClose(dib);
 }
 
 TEST_F(UiMirrorTest, PointerAndInvalidationUseTheMirroredClientCoordinates) {
