@@ -138,6 +138,15 @@ TEST_F(UiMirrorTest, ClientPointsAndRectanglesMapAcrossTheMirror) {
     EXPECT_EQ(static_cast<short>(result & 0xFFFF), c.dx);
     EXPECT_EQ(static_cast<short>((result >> 16) & 0xFFFF), c.dy);
   }
+  // A window region counts from the upper-right corner: a region over the
+  // first 50 columns keeps the right end of the window.
+  HRGN region = CreateRectRgn(0, 0, 50, 300);
+  ASSERT_TRUE(SetWindowRgn(mirrored.m_hWnd, region, TRUE));
+  EXPECT_EQ(WindowFromPoint(POINT{480, 100}), mirrored.m_hWnd);
+  EXPECT_NE(WindowFromPoint(POINT{120, 100}), mirrored.m_hWnd);
+  SetWindowRgn(mirrored.m_hWnd, nullptr, TRUE);
+  EXPECT_EQ(WindowFromPoint(POINT{120, 100}), mirrored.m_hWnd);
+
   // A single point is never swapped with anything.
   POINT one{10, 20};
   MapWindowPoints(mirrored.m_hWnd, nullptr, &one, 1);

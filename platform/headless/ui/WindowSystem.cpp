@@ -210,7 +210,8 @@ Region WindowSystem::Shape(const Window* w) const {
   RECT r = ScreenRect(w);
   Region shape = Region::FromRect(r);
   if (w->hasRegion) {
-    Region region = w->region;
+    // A mirrored window's region counts from its upper-right corner.
+    Region region = Mirrored(w) ? w->region.Mirrored(r.right - r.left) : w->region;
     region.OffsetRgn(r.left, r.top);
     shape.CombineRgn(&shape, &region, RGN_AND);
   }
