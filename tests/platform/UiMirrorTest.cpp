@@ -81,10 +81,16 @@ TEST_F(UiMirrorTest, ChildrenArePlacedFromTheRightEdgeAndInheritTheLayout) {
   EXPECT_EQ(r, (RECT{440, 70, 490, 100}));  // 10 in from the right edge at 500
   EXPECT_TRUE(ExStyle(child.m_hWnd) & WS_EX_LAYOUTRTL);
 
-  // Moving keeps the coordinates the parent's: x still counts from the right.
-  child.MoveWindow(0, 0, 50, 30);
+  // Moving keeps the coordinates the parent's: x still counts from the
+  // right, and the move reports where it went in them.
+  LPARAM moved = -1;
+  child.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_MOVE) moved = lParam;
+  };
+  child.MoveWindow(4, 0, 50, 30);
   child.GetWindowRect(&r);
-  EXPECT_EQ(r, (RECT{450, 50, 500, 80}));
+  EXPECT_EQ(r, (RECT{446, 50, 496, 80}));
+  EXPECT_EQ(moved, MAKELPARAM(4, 0));
 
   // A window that is no child, and the child of a parent that keeps its
   // layout to itself, are laid out left to right.

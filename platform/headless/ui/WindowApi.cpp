@@ -71,12 +71,16 @@ RECT ClientRectOf(const Window* w) {
   return RECT{0, 0, c.right - c.left, c.bottom - c.top};
 }
 
-// Client origin of w in its parent's client coordinates (screen for a
-// top-level window), as WM_MOVE reports it; a mirrored window's origin is
-// its client area's right edge.
+// Where w's client area starts in its parent's client coordinates (screen
+// for a top-level window), as WM_MOVE reports it: in a mirrored parent the
+// client area's edge nearest the parent's right edge, as the rectangle
+// MapWindowPoints gives.
 POINT PositionInParent(const Window* w) {
-  POINT o = WS().ClientToScreenPoint(w, POINT{0, 0});
-  return w->parent ? WS().ScreenToClientPoint(w->parent, o) : o;
+  const RECT c = WS().ClientScreenRect(w);
+  if (!w->parent) return POINT{c.left, c.top};
+  const RECT p = WS().ClientScreenRect(w->parent);
+  const LONG x = WindowSystem::Mirrored(w->parent) ? p.right - c.right : c.left - p.left;
+  return POINT{x, c.top - p.top};
 }
 
 // Window procedures and CBT hooks of this thread.
