@@ -417,4 +417,38 @@ TEST_F(UiMirrorTest, RightToLeftReadingAlignsTextRightInPlainControls) {
   }
 }
 
+TEST_F(UiMirrorTest, RightToLeftReadingPutsATrailingColonFirst) {
+  // Read right to left, "ab:" shows as ":ab": the same picture as ":ab"
+  // set against the right edge and read left to right.
+  RecordingWnd host{"host", &log};
+  ASSERT_TRUE(host.Make(WS_POPUP | WS_VISIBLE, RECT{0, 400, 400, 500}, nullptr));
+  struct Case {
+    const char* className;
+    DWORD rightAligned;  // the style that sets a left-to-right text against the right edge
+  };
+  for (const Case& c : {Case{"Static", SS_RIGHT}, Case{"Edit", ES_RIGHT}}) {
+    SCOPED_TRACE(c.className);
+    HWND rtl = CreateWindowExA(WS_EX_RTLREADING, c.className, "ab:", WS_CHILD | WS_VISIBLE, 10, 10, 160, 24,
+                               host.m_hWnd, nullptr, nullptr, nullptr);
+    HWND ltr = CreateWindowExA(0, c.className, ":ab", WS_CHILD | WS_VISIBLE | c.rightAligned, 200, 10, 160, 24,
+                               host.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(rtl && ltr);
+    desktop.PumpUntilIdle();
+    CWnd a, b;
+    a.m_hWnd = rtl;
+    b.m_hWnd = ltr;
+    const Surface shownRtl = desktop.CaptureClient(&a);
+    const Surface shownLtr = desktop.CaptureClient(&b);
+    a.m_hWnd = b.m_hWnd = nullptr;
+    ASSERT_GT(DarkBox(shownRtl).right, 0);
+    int differing = 0;
+    for (int y = 0; y < shownRtl.height(); ++y) {
+      for (int x = 0; x < shownRtl.width(); ++x) differing += shownRtl.Pixel(x, y) != shownLtr.Pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    DestroyWindow(rtl);
+    DestroyWindow(ltr);
+  }
+}
+
 }  // namespace
