@@ -113,7 +113,9 @@ class PLATFORM_API Desktop {
   // One notch is WHEEL_DELTA (120); positive turns away from the user.
   void Wheel(POINT p, int delta);
   POINT Pointer() const;
-  // A client point of a window in screen coordinates.
+  // A client pixel of a window in screen coordinates: in a mirrored window
+  // (WS_EX_LAYOUTRTL) the pixel the window draws at that x and hears the
+  // pointer at, counted from its right edge.
   static POINT ScreenPoint(const CWnd* wnd, int clientX, int clientY);
   HCURSOR CurrentCursor() const;
 

@@ -170,7 +170,7 @@ struct NamedValue {
 const NamedValue kKeys[] = {
     {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},   {"space", VK_SPACE}, {"backspace", VK_BACK},
     {"delete", VK_DELETE}, {"left", VK_LEFT},    {"right", VK_RIGHT}, {"up", VK_UP},     {"down", VK_DOWN},
-    {"home", VK_HOME},     {"end", VK_END},      {"shift", VK_SHIFT},
+    {"home", VK_HOME},     {"end", VK_END},
 };
 
 const NamedValue kBoxButtons[] = {

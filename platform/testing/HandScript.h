@@ -12,7 +12,7 @@
 //   wheel DELTA [POINT]            a wheel turn, 120 a notch, positive away from the user
 //   type "TEXT"                    each character typed
 //   key NAME                       a key pressed and released: enter, escape, tab, space,
-//                                  backspace, delete, left, right, up, down, home, end, shift
+//                                  backspace, delete, left, right, up, down, home, end
 //   pick "ITEM" | ID | none        the menu the last action opened: the item with that
 //                                  text (without its & marks) or id, or dismissed
 //   answer message-box BUTTON      the message box it opened: ok, cancel, yes, no, abort,

@@ -131,7 +131,7 @@ TEST(HandScriptReaderTest, EachLineItCannotReadIsOneMessageWithItsNumber) {
       "line 7: wheel: 'far' is not a number (the wheel's delta)",
       "line 8: wait: milliseconds must be from 0 to 600000",
       "line 9: key: no key is called 'hyper' (enter, escape, tab, space, backspace, delete, left, right, up, down, "
-      "home, end, shift)",
+      "home, end)",
       "line 10: answer: no button is called 'maybe' (ok, cancel, yes, no, abort, retry, ignore)",
       "line 11: answer: blue must be from 0 to 255",
       "line 12: answer: it answers a message-box, a colour or a dialog, not 'window'",
