@@ -316,9 +316,10 @@ void OnCameraSwitch(void*, int camera) { Log("onCameraSwitch(camera " + std::to_
 
 // The PTZ command codes a host receives in onCommand, by name.
 std::string PtzCodeName(int code) {
-  static const char* const names[] = {"left",     "right",     "up",         "down",      "up-left",
-                                      "down-left", "up-right", "down-right", "zoom in",   "zoom out",
-                                      "focus near", "focus far", "preset",    "home",      "auto focus"};
+  // Codes 4 to 18; the stops 23 to 34 are the starts 4 to 15 plus 19.
+  static const char* const names[] = {
+      "left",    "right",   "up",         "down",      "up-left", "down-left",  "up-right", "down-right",
+      "zoom in", "zoom out", "focus near", "focus far", "preset",  "home",       "auto focus"};
   if (code >= 4 && code <= 18) return names[code - 4];
   if (code >= 23 && code <= 34) return "stop " + std::string(names[code - 23]);
   if (code == 35) return "auto run";
