@@ -3,10 +3,6 @@
 #include "platform/api/WinBase.h"
 #include "platform/api/WinResource.h"
 
-// Defined by the build from the compiled resource script.
-extern const unsigned char rzModuleResources[];
-extern const std::size_t rzModuleResources_size;
-
 namespace {
 
 #if defined(_WIN32)
@@ -21,6 +17,10 @@ struct Registration {
   }();
 };
 #else
+// Defined by the build from the compiled resource script.
+extern const unsigned char rzModuleResources[];
+extern const std::size_t rzModuleResources_size;
+
 // The registration goes with the module: once its bytes are unmapped
 // nothing may find them.
 struct Registration {
@@ -33,9 +33,11 @@ struct Registration {
 
 }  // namespace
 
+#if !defined(_WIN32)
 const unsigned char* ModuleResources::Data() { return rzModuleResources; }
 
 std::size_t ModuleResources::Size() { return rzModuleResources_size; }
+#endif
 
 platform::HMODULE ModuleResources::Handle() {
   static const Registration registration;
