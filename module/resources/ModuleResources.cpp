@@ -3,6 +3,12 @@
 #include "platform/api/WinBase.h"
 #include "platform/api/WinResource.h"
 
+#if !defined(_WIN32)
+// Defined by the build from the compiled resource script.
+extern const unsigned char rzModuleResources[];
+extern const std::size_t rzModuleResources_size;
+#endif
+
 namespace {
 
 #if defined(_WIN32)
@@ -17,10 +23,6 @@ struct Registration {
   }();
 };
 #else
-// Defined by the build from the compiled resource script.
-extern const unsigned char rzModuleResources[];
-extern const std::size_t rzModuleResources_size;
-
 // The registration goes with the module: once its bytes are unmapped
 // nothing may find them.
 struct Registration {

@@ -12,6 +12,10 @@
 #define WINGDIAPI extern "C" DECLSPEC_IMPORT
 #define WINBASEAPI extern "C" DECLSPEC_IMPORT
 
+// The host's own block copy and fill (Runtime.cpp).
+extern "C" void* memcpy(void* to, const void* from, size_t size);
+extern "C" void* memset(void* to, int value, size_t size);
+
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
@@ -71,3 +75,137 @@ typedef struct tagBITMAPINFOHEADER {
   DWORD biClrUsed;
   DWORD biClrImportant;
 } BITMAPINFOHEADER;
+
+typedef LRESULT(__stdcall* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef DWORD(__stdcall* LPTHREAD_START_ROUTINE)(void*);
+
+typedef struct tagWNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+} WNDCLASSA;
+
+typedef struct tagMSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+} MSG;
+
+typedef struct tagMOUSEINPUT {
+  LONG dx;
+  LONG dy;
+  DWORD mouseData;
+  DWORD dwFlags;
+  DWORD time;
+  UINT_PTR dwExtraInfo;
+} MOUSEINPUT;
+
+// INPUT with its mouse member only; the union's size is that of its largest
+// member (MOUSEINPUT), so the record is the system's 28 bytes.
+typedef struct tagINPUT {
+  DWORD type;
+  MOUSEINPUT mi;
+} INPUT;
+static_assert(sizeof(INPUT) == 28, "INPUT size");
+
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+#define CS_DBLCLKS 0x0008
+#define WS_POPUP 0x80000000L
+#define WS_VISIBLE 0x10000000L
+#define SW_SHOW 5
+#define PM_REMOVE 0x0001
+#define WM_COMMAND 0x0111
+#define WM_DESTROY 0x0002
+#define INPUT_MOUSE 0
+#define MOUSEEVENTF_MOVE 0x0001
+#define MOUSEEVENTF_LEFTDOWN 0x0002
+#define MOUSEEVENTF_LEFTUP 0x0004
+#define MOUSEEVENTF_ABSOLUTE 0x8000
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define WHITE_BRUSH 0
+#define SRCCOPY 0x00CC0020
+#define CAPTUREBLT 0x40000000
+#define DIB_RGB_COLORS 0
+#define BI_RGB 0
+#define GENERIC_WRITE 0x40000000
+#define CREATE_ALWAYS 2
+#define FILE_ATTRIBUTE_NORMAL 0x80
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define INFINITE 0xFFFFFFFF
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define IDC_ARROW ((LPCSTR)32512)
+#define MAKEFOURCC(a, b, c, d) ((DWORD)(BYTE)(a) | ((DWORD)(BYTE)(b) << 8) | ((DWORD)(BYTE)(c) << 16) | ((DWORD)(BYTE)(d) << 24))
+
+// kernel32
+WINBASEAPI HMODULE WINAPI GetModuleHandleA(LPCSTR name);
+WINBASEAPI void WINAPI ExitProcess(UINT code);
+WINBASEAPI HANDLE WINAPI CreateThread(void* security, size_t stack, LPTHREAD_START_ROUTINE start, void* parameter,
+                                      DWORD flags, DWORD* id);
+WINBASEAPI DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD ms);
+WINBASEAPI BOOL WINAPI CloseHandle(HANDLE handle);
+WINBASEAPI void WINAPI Sleep(DWORD ms);
+WINBASEAPI DWORD WINAPI GetTickCount();
+WINBASEAPI HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, void* security, DWORD disposition,
+                                     DWORD flags, HANDLE templateFile);
+WINBASEAPI BOOL WINAPI WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
+WINBASEAPI HANDLE WINAPI GetStdHandle(DWORD which);
+WINBASEAPI HANDLE WINAPI GetProcessHeap();
+WINBASEAPI void* WINAPI HeapAlloc(HANDLE heap, DWORD flags, size_t size);
+WINBASEAPI BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, void* memory);
+WINBASEAPI long WINAPI InterlockedIncrement(long volatile* value);
+
+// user32
+WINUSERAPI WORD WINAPI RegisterClassA(const WNDCLASSA* wc);
+WINUSERAPI HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR name, DWORD style, int x, int y,
+                                       int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                                       void* param);
+WINUSERAPI LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+WINUSERAPI BOOL WINAPI ShowWindow(HWND hwnd, int command);
+WINUSERAPI BOOL WINAPI UpdateWindow(HWND hwnd);
+WINUSERAPI BOOL WINAPI PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+WINUSERAPI BOOL WINAPI TranslateMessage(const MSG* msg);
+WINUSERAPI LRESULT WINAPI DispatchMessageA(const MSG* msg);
+WINUSERAPI HDC WINAPI GetDC(HWND hwnd);
+WINUSERAPI int WINAPI ReleaseDC(HWND hwnd, HDC dc);
+WINUSERAPI BOOL WINAPI DestroyWindow(HWND hwnd);
+WINUSERAPI LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+WINUSERAPI BOOL WINAPI SetCursorPos(int x, int y);
+WINUSERAPI UINT WINAPI SendInput(UINT count, INPUT* inputs, int size);
+WINUSERAPI BOOL WINAPI SetForegroundWindow(HWND hwnd);
+WINUSERAPI BOOL WINAPI ClientToScreen(HWND hwnd, POINT* point);
+WINUSERAPI int WINAPI GetSystemMetrics(int index);
+WINUSERAPI HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+WINUSERAPI BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect);
+
+// gdi32
+WINGDIAPI HDC WINAPI CreateCompatibleDC(HDC dc);
+WINGDIAPI HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                          DWORD offset);
+WINGDIAPI HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+WINGDIAPI BOOL WINAPI BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
+WINGDIAPI BOOL WINAPI DeleteDC(HDC dc);
+WINGDIAPI BOOL WINAPI DeleteObject(HGDIOBJ object);
+WINGDIAPI HGDIOBJ WINAPI GetStockObject(int index);
+WINGDIAPI BOOL WINAPI GdiFlush();

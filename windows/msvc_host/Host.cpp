@@ -1,0 +1,430 @@
+// A host of the module as a Windows application built with Microsoft's ABI
+// would be: it binds to RZ_EXPORT_DLL.dll by the MSVC-decorated names of the
+// public header, runs freestanding (no C runtime, no exceptions, no RTTI)
+// and talks to the system through the handful of calls in WinTypes.h.
+//
+// Run in a folder of its own, with PROGRAMDATA pointing at the data folder
+// to read; it writes there:
+//   queries.bin     every RZ_DATA answer (QueryDump.h)
+//   export.json     the JSON text of GetSaveDataEx
+//   live-24.bmp     its window with the live view fed 24-bit frames from a second thread
+//   live-yuy2.bmp   the same with YUY2 frames
+//   live-pull.bmp   the same with frames pulled through the callback object
+//   host.log        what it did and what the module told it
+// and ends with exit code 0 when every step did what it should.
+#include "WinTypes.h"
+
+#define RZ_HOST_WINDOWS_TYPES
+#include "RZ_EXPORT_DLL.h"
+#include "QueryDump.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Output: a log file and standard output, numbers formatted by hand
+// ---------------------------------------------------------------------------
+
+HANDLE logFile = INVALID_HANDLE_VALUE;
+
+unsigned long Length(const char* s) {
+  unsigned long n = 0;
+  while (s[n]) ++n;
+  return n;
+}
+
+void Write(const char* s) {
+  DWORD written = 0;
+  if (logFile != INVALID_HANDLE_VALUE) WriteFile(logFile, s, Length(s), &written, nullptr);
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out != nullptr && out != INVALID_HANDLE_VALUE) WriteFile(out, s, Length(s), &written, nullptr);
+}
+
+class Line {
+ public:
+  Line& operator<<(const char* s) {
+    while (*s && n_ < sizeof text_ - 2) text_[n_++] = *s++;
+    return *this;
+  }
+  Line& operator<<(long v) {
+    char digits[16];
+    int k = 0;
+    unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    do {
+      digits[k++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (v < 0) digits[k++] = '-';
+    while (k && n_ < sizeof text_ - 2) text_[n_++] = digits[--k];
+    return *this;
+  }
+  Line& operator<<(int v) { return *this << static_cast<long>(v); }
+  ~Line() {
+    text_[n_++] = '\n';
+    text_[n_] = 0;
+    Write(text_);
+  }
+
+ private:
+  char text_[256];
+  unsigned n_ = 0;
+};
+
+bool WriteWholeFile(const char* name, const void* data, unsigned long size) {
+  HANDLE f = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = WriteFile(f, data, size, &written, nullptr);
+  CloseHandle(f);
+  return ok && written == size;
+}
+
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+  if (!ok) ++failures;
+  Line() << (ok ? "ok      " : "FAILED  ") << what;
+}
+
+// ---------------------------------------------------------------------------
+// The camera: the same still test pattern as the Linux demo host's frame 0
+// ---------------------------------------------------------------------------
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PatternPixel(int x, int y, int frame) {
+  static const Rgb bars[8] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
+                              {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
+  const int boxX = (frame * 8) % (kFrameWidth - 80);
+  if (x >= boxX && x < boxX + 80 && y >= 380 && y < 440) return {250, 250, 250};
+  const int shifted = (x + frame * 4) % kFrameWidth;
+  Rgb c = bars[shifted * 8 / kFrameWidth];
+  if (y > 360) c = {c.r / 3, c.g / 3, c.b / 3};
+  return c;
+}
+
+struct Frame {
+  BITMAPINFOHEADER header;
+  unsigned char bits[kFrameWidth * kFrameHeight * 3];
+};
+
+Frame frame24;
+Frame frameYuy2;
+
+void Render(Frame& f, bool yuy2) {
+  f.header = BITMAPINFOHEADER{};
+  f.header.biSize = sizeof f.header;
+  f.header.biWidth = kFrameWidth;
+  f.header.biHeight = kFrameHeight;
+  f.header.biPlanes = 1;
+  f.header.biBitCount = static_cast<WORD>(yuy2 ? 16 : 24);
+  f.header.biCompression = 0;
+  const int row = kFrameWidth * (yuy2 ? 2 : 3);
+  f.header.biSizeImage = static_cast<DWORD>(row * kFrameHeight);
+  for (int y = 0; y < kFrameHeight; ++y) {
+    // 24-bit rows are stored bottom-up, YUY2 rows top-down.
+    unsigned char* p = f.bits + row * (yuy2 ? y : kFrameHeight - 1 - y);
+    for (int x = 0; x < kFrameWidth; ++x) {
+      const Rgb c = PatternPixel(x, y, 0);
+      if (!yuy2) {
+        p[3 * x] = static_cast<unsigned char>(c.b);
+        p[3 * x + 1] = static_cast<unsigned char>(c.g);
+        p[3 * x + 2] = static_cast<unsigned char>(c.r);
+        continue;
+      }
+      const int luma = (66 * c.r + 129 * c.g + 25 * c.b + 128) / 256 + 16;
+      p[2 * x] = static_cast<unsigned char>(luma);
+      if (x % 2 == 0) {
+        p[2 * x + 1] = static_cast<unsigned char>((-38 * c.r - 74 * c.g + 112 * c.b + 128) / 256 + 128);
+        p[2 * x + 3] = static_cast<unsigned char>((112 * c.r - 94 * c.g - 18 * c.b + 128) / 256 + 128);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What the module tells the host
+// ---------------------------------------------------------------------------
+
+long presses = 0;
+long releases = 0;
+long cameraSwitches = 0;
+
+void OnCameraSwitch(void*, int camera) {
+  ++cameraSwitches;
+  Line() << "onCameraSwitch(camera " << camera << ")";
+}
+
+bool OnCommand(void*, RZ_CurData d, int code, int value) {
+  if (code == 0) ++presses;
+  if (code == 1) ++releases;
+  Line() << "onCommand(type " << d.type << ", pin " << d.pin << ", module " << d.module << ", camera " << d.camera
+         << ", code " << code << ", value " << value << ")";
+  return true;
+}
+
+bool OnCommandEx(void*, int code, int a, int b, void*) {
+  Line() << "onCommandEx(code " << code << ", " << a << ", " << b << ")";
+  return true;
+}
+
+// The pull side: the view asks for a frame on every repaint.
+class PullSource : public RZEXPOTDLL_Callback {
+ public:
+  long locks = 0;
+  long unlocks = 0;
+  long frames = 0;
+  bool LockFrame(int) override {
+    ++locks;
+    return true;
+  }
+  bool UnlockFrame(int) override {
+    ++unlocks;
+    return true;
+  }
+  bool GetFrame(int, RZ_Frame* out) override {
+    out->header = &frame24.header;
+    out->bits = frame24.bits;
+    ++frames;
+    return true;
+  }
+  bool CommandEx(int code, int a, int b, void*, int) override {
+    Line() << "CommandEx(code " << code << ", " << a << ", " << b << ")";
+    return true;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The host's window
+// ---------------------------------------------------------------------------
+
+constexpr int kMargin = 16;
+constexpr int kViewWidth = 640;
+constexpr int kViewHeight = 360;
+constexpr int kWindowWidth = kViewWidth + 2 * kMargin;
+constexpr int kWindowHeight = kViewHeight + 2 * kMargin;
+constexpr WPARAM kShowAllCommand = 19073;  // the view menu's Show all
+
+LRESULT __stdcall HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+long dispatched = 0;
+
+// Runs the window's messages for about ms milliseconds.
+void Pump(DWORD ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG msg;
+    // Bounded by the time too: a window that never stops asking for paints
+    // must not keep the host here.
+    while (GetTickCount() - start < ms && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+      ++dispatched;
+    }
+    Sleep(5);
+  } while (GetTickCount() - start < ms);
+}
+
+// The window's client area as the screen shows it, block-transferred into a
+// DIB section and written as a 32-bit bottom-up BMP.
+bool Photograph(HWND hwnd, const char* file) {
+  static unsigned char picture[54 + kWindowWidth * kWindowHeight * 4];
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kWindowWidth;
+  info.bmiHeader.biHeight = kWindowHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool ok = memory && dib && bits;
+  if (ok) {
+    HGDIOBJ old = SelectObject(memory, dib);
+    ok = BitBlt(memory, 0, 0, kWindowWidth, kWindowHeight, screen, 0, 0, SRCCOPY) != 0;
+    GdiFlush();
+    SelectObject(memory, old);
+  }
+  if (ok) {
+    const unsigned long pixels = kWindowWidth * kWindowHeight * 4;
+    const unsigned long size = 54 + pixels;
+    unsigned char* h = picture;
+    memset(h, 0, 54);
+    h[0] = 'B';
+    h[1] = 'M';
+    for (int i = 0; i < 4; ++i) h[2 + i] = static_cast<unsigned char>(size >> (8 * i));
+    h[10] = 54;
+    memcpy(h + 14, &info.bmiHeader, 40);
+    memcpy(h + 54, bits, pixels);
+    ok = WriteWholeFile(file, picture, size);
+  }
+  if (dib) DeleteObject(dib);
+  if (memory) DeleteDC(memory);
+  ReleaseDC(hwnd, screen);
+  return ok;
+}
+
+// A left press and release at a point of the window's client area, through
+// the system's input queue as a person's hand would make it.
+void Click(HWND hwnd, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(hwnd, &p);
+  SetCursorPos(p.x, p.y);
+  Pump(100);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &input, sizeof input);
+  Pump(150);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof input);
+  Pump(150);
+}
+
+// ---------------------------------------------------------------------------
+// The pushing thread
+// ---------------------------------------------------------------------------
+
+struct Pusher {
+  RZ_VIDEO* video;
+  Frame* frame;
+  long pushed;
+};
+
+DWORD __stdcall PushFrames(void* p) {
+  auto* job = static_cast<Pusher*>(p);
+  // 25 frames a second for a second.
+  for (int i = 0; i < 25; ++i) {
+    job->video->SendVideo(&job->frame->header, job->frame->bits);
+    ++job->pushed;
+    Sleep(40);
+  }
+  return 0;
+}
+
+long Push(RZ_VIDEO& video, Frame& frame) {
+  Pusher job{&video, &frame, 0};
+  HANDLE thread = CreateThread(nullptr, 0, PushFrames, &job, 0, nullptr);
+  if (!thread) return 0;
+  // The window thread keeps running the view while frames arrive.
+  for (;;) {
+    Pump(20);
+    if (WaitForSingleObject(thread, 0) == 0) break;
+  }
+  CloseHandle(thread);
+  Pump(300);  // the last frame's repaint
+  return job.pushed;
+}
+
+// Large records live outside the stack: the host has no stack probes.
+unsigned char queryBytes[400000];
+RZ_SaveData saveRecord;
+RZ_Set camSets[32];
+char jsonText[100000];
+
+void RunQueries() {
+  QueryDump dump(queryBytes, sizeof queryBytes);
+  unsigned long jsonLength = 0;
+  dump.Run(saveRecord, camSets, jsonText, sizeof jsonText, jsonLength);
+  Check(!dump.overflowed(), "the query answers fit their buffer");
+  Check(WriteWholeFile("queries.bin", queryBytes, dump.size()), "queries.bin written");
+  Check(jsonLength > 0 && WriteWholeFile("export.json", jsonText, jsonLength), "export.json written");
+}
+
+int RunLiveView() {
+  HINSTANCE self = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = HostProc;
+  wc.hInstance = self;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "RzMsvcHost";
+  if (!RegisterClassA(&wc)) return 1;
+  HWND host = CreateWindowExA(0, "RzMsvcHost", "rzhost", WS_POPUP | WS_VISIBLE, 0, 0, kWindowWidth, kWindowHeight,
+                              nullptr, nullptr, self, nullptr);
+  Check(host != nullptr, "host window created");
+  if (!host) return 1;
+  ShowWindow(host, SW_SHOW);
+  UpdateWindow(host);
+  SetForegroundWindow(host);
+
+  // Four cameras and one IO module of four outputs, 0 and 2 active.
+  static RZ_CamEntry cams[4];
+  for (int i = 0; i < 4; ++i) {
+    cams[i].index = i;
+    const char name[] = {'C', 'a', 'm', 'e', 'r', 'a', ' ', static_cast<char>('1' + i), 0};
+    memcpy(cams[i].name, name, sizeof name);
+  }
+  static int32_t outputs[4] = {1, 0, 1, 0};
+  static uint8_t bindable[4] = {1, 1, 1, 1};
+  static RZ_Module module{0, 4, nullptr, outputs, nullptr, bindable};
+  static RZ_Init init{};
+  init.camCount = 4;
+  init.cameraEntries = cams;
+  init.moduleCount = 1;
+  init.modules = &module;
+
+  static RZ_VIDEO video;
+  video.Init(&init);
+  video.RegCallback(OnCameraSwitch, OnCommand);
+  video.RegCallbackEx(OnCommandEx);
+  Check(!video.RegCallbackClass(nullptr), "RegCallbackClass without a view is refused");
+  video.CreateDiag(0, 0);
+  video.SetInfo(11, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(0x00301E14)), nullptr);  // dark bars
+  video.SetInfo(8, 0, 0, nullptr, nullptr);  // bind, ask for the camera's frames
+  video.SetInfo(6, 0, 0, nullptr, nullptr);  // its saved sets
+  HWND view = video.ShowDialog(host, RZ_Rect{kMargin, kMargin, kViewWidth, kViewHeight});
+  Check(view != nullptr, "ShowDialog returned the view window");
+  if (!view) return 1;
+  video.EnableDirectDraw(false);
+  video.SetIOStatus(0, &module);
+  SendMessageA(view, WM_COMMAND, kShowAllCommand, 0);
+  Check(cameraSwitches == 1, "onCameraSwitch for camera 0");
+
+  Render(frame24, false);
+  Render(frameYuy2, true);
+  const long pushed24 = Push(video, frame24);
+  Line() << "24-bit frames pushed from the second thread: " << pushed24 << " (messages " << dispatched << ")";
+  Check(pushed24 == 25 && Photograph(host, "live-24.bmp"), "live-24.bmp taken");
+  const long pushedYuy2 = Push(video, frameYuy2);
+  Line() << "YUY2 frames pushed from the second thread: " << pushedYuy2;
+  Check(pushedYuy2 == 25 && Photograph(host, "live-yuy2.bmp"), "live-yuy2.bmp taken");
+
+  // The set "Front gate" (reference rectangle 20,30 to 120,110) drives
+  // output 0 of module 0: a press over it is a press of that output.
+  Click(host, kMargin + 140, kMargin + 105);
+  Check(presses == 1 && releases == 1, "a click on a set: one press and one release through onCommand");
+
+  PullSource source;
+  Check(video.RegCallbackClass(&source), "RegCallbackClass with a view");
+  video.SetInfo(5, 1, 0, nullptr, nullptr);
+  Pump(500);
+  Line() << "frames pulled by the view: " << source.frames;
+  Check(source.frames > 0 && source.locks == source.unlocks, "frames pulled, every lock released");
+  Check(Photograph(host, "live-pull.bmp"), "live-pull.bmp taken");
+
+  video.CloseDialog();
+  DestroyWindow(host);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" void __stdcall HostMain() {
+  logFile = CreateFileA("host.log", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  Line() << "MSVC-ABI host: RZ_EXPORT_DLL.dll loaded";
+  RunQueries();
+  if (RunLiveView() != 0) ++failures;
+  Line() << (failures == 0 ? "all host steps passed" : "host steps FAILED: ") << failures;
+  if (logFile != INVALID_HANDLE_VALUE) CloseHandle(logFile);
+  ExitProcess(failures == 0 ? 0 : 1);
+}
