@@ -28,8 +28,6 @@ CModuleAttachment::~CModuleAttachment() { app_.ExitInstance(); }
 BOOL ModuleEntryPoint(CWinApp& app, HINSTANCE instance, DWORD reason) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
-      // Threads starting and ending are of no interest to the module.
-      ::DisableThreadLibraryCalls(instance);
       return app.InitInstance();
     case DLL_PROCESS_DETACH:
       app.ExitInstance();
