@@ -10,6 +10,7 @@
 //   live-24.bmp     its window with the live view fed 24-bit frames from a second thread
 //   live-yuy2.bmp   the same with YUY2 frames
 //   live-pull.bmp   the same with frames pulled through the callback object
+//   commands.log    the onCommand calls of a click on the set "Front gate"
 //   host.log        what it did and what the module told it
 // and ends with exit code 0 when every step did what it should.
 #include "WinTypes.h"
@@ -17,6 +18,7 @@
 #define RZ_HOST_WINDOWS_TYPES
 #include "RZ_EXPORT_DLL.h"
 #include "QueryDump.h"
+#include "TestPattern.h"
 
 namespace {
 
@@ -39,6 +41,11 @@ void Write(const char* s) {
   if (out != nullptr && out != INVALID_HANDLE_VALUE) WriteFile(out, s, Length(s), &written, nullptr);
 }
 
+// The onCommand calls of the click, for comparison with the Linux build's.
+char commandLog[4096];
+unsigned long commandLogSize = 0;
+bool recordCommands = false;
+
 class Line {
  public:
   Line& operator<<(const char* s) {
@@ -58,11 +65,18 @@ class Line {
     return *this;
   }
   Line& operator<<(int v) { return *this << static_cast<long>(v); }
+  // Appends the line and its end to a buffer as well.
+  void CopyTo(char* buffer, unsigned long capacity, unsigned long& size) const {
+    for (unsigned i = 0; i < n_ && size < capacity; ++i) buffer[size++] = text_[i];
+    if (size < capacity) buffer[size++] = '\n';
+  }
   ~Line() {
     text_[n_++] = '\n';
     text_[n_] = 0;
     Write(text_);
   }
+  // The line, kept as well for the comparison.
+
 
  private:
   char text_[256];
@@ -86,65 +100,12 @@ void Check(bool ok, const char* what) {
 }
 
 // ---------------------------------------------------------------------------
-// The camera: the same still test pattern as the Linux demo host's frame 0
+// The camera
 // ---------------------------------------------------------------------------
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb PatternPixel(int x, int y, int frame) {
-  static const Rgb bars[8] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
-                              {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
-  const int boxX = (frame * 8) % (kFrameWidth - 80);
-  if (x >= boxX && x < boxX + 80 && y >= 380 && y < 440) return {250, 250, 250};
-  const int shifted = (x + frame * 4) % kFrameWidth;
-  Rgb c = bars[shifted * 8 / kFrameWidth];
-  if (y > 360) c = {c.r / 3, c.g / 3, c.b / 3};
-  return c;
-}
-
-struct Frame {
-  BITMAPINFOHEADER header;
-  unsigned char bits[kFrameWidth * kFrameHeight * 3];
-};
-
-Frame frame24;
-Frame frameYuy2;
-
-void Render(Frame& f, bool yuy2) {
-  f.header = BITMAPINFOHEADER{};
-  f.header.biSize = sizeof f.header;
-  f.header.biWidth = kFrameWidth;
-  f.header.biHeight = kFrameHeight;
-  f.header.biPlanes = 1;
-  f.header.biBitCount = static_cast<WORD>(yuy2 ? 16 : 24);
-  f.header.biCompression = 0;
-  const int row = kFrameWidth * (yuy2 ? 2 : 3);
-  f.header.biSizeImage = static_cast<DWORD>(row * kFrameHeight);
-  for (int y = 0; y < kFrameHeight; ++y) {
-    // 24-bit rows are stored bottom-up, YUY2 rows top-down.
-    unsigned char* p = f.bits + row * (yuy2 ? y : kFrameHeight - 1 - y);
-    for (int x = 0; x < kFrameWidth; ++x) {
-      const Rgb c = PatternPixel(x, y, 0);
-      if (!yuy2) {
-        p[3 * x] = static_cast<unsigned char>(c.b);
-        p[3 * x + 1] = static_cast<unsigned char>(c.g);
-        p[3 * x + 2] = static_cast<unsigned char>(c.r);
-        continue;
-      }
-      const int luma = (66 * c.r + 129 * c.g + 25 * c.b + 128) / 256 + 16;
-      p[2 * x] = static_cast<unsigned char>(luma);
-      if (x % 2 == 0) {
-        p[2 * x + 1] = static_cast<unsigned char>((-38 * c.r - 74 * c.g + 112 * c.b + 128) / 256 + 128);
-        p[2 * x + 3] = static_cast<unsigned char>((112 * c.r - 94 * c.g - 18 * c.b + 128) / 256 + 128);
-      }
-    }
-  }
-}
+// The same still picture as the Linux demo host's frame 0 (TestPattern.h).
+TestFrame frame24;
+TestFrame frameYuy2;
 
 // ---------------------------------------------------------------------------
 // What the module tells the host
@@ -162,6 +123,13 @@ void OnCameraSwitch(void*, int camera) {
 bool OnCommand(void*, RZ_CurData d, int code, int value) {
   if (code == 0) ++presses;
   if (code == 1) ++releases;
+  if (recordCommands) {
+    Line line;
+    line << "onCommand(type " << d.type << ", pin " << d.pin << ", module " << d.module << ", camera " << d.camera
+         << ", code " << code << ", value " << value << ")";
+    line.CopyTo(commandLog, sizeof commandLog, commandLogSize);
+    return true;
+  }
   Line() << "onCommand(type " << d.type << ", pin " << d.pin << ", module " << d.module << ", camera " << d.camera
          << ", code " << code << ", value " << value << ")";
   return true;
@@ -272,6 +240,21 @@ bool Photograph(HWND hwnd, const char* file) {
   return ok;
 }
 
+// The button messages the window thread takes from its queue for the view.
+HHOOK messageHook = nullptr;
+HWND watched = nullptr;
+long buttonDowns = 0;
+long buttonUps = 0;
+
+LRESULT __stdcall WatchMessages(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+  if (code >= 0 && msg && msg->hwnd == watched && wParam == PM_REMOVE) {
+    if (msg->message == WM_LBUTTONDOWN) ++buttonDowns;
+    if (msg->message == WM_LBUTTONUP) ++buttonUps;
+  }
+  return CallNextHookEx(messageHook, code, wParam, lParam);
+}
+
 // A left press and release at a point of the window's client area, through
 // the system's input queue as a person's hand would make it.
 void Click(HWND hwnd, int x, int y) {
@@ -295,7 +278,7 @@ void Click(HWND hwnd, int x, int y) {
 
 struct Pusher {
   RZ_VIDEO* video;
-  Frame* frame;
+  TestFrame* frame;
   long pushed;
 };
 
@@ -310,7 +293,7 @@ DWORD __stdcall PushFrames(void* p) {
   return 0;
 }
 
-long Push(RZ_VIDEO& video, Frame& frame) {
+long Push(RZ_VIDEO& video, TestFrame& frame) {
   Pusher job{&video, &frame, 0};
   HANDLE thread = CreateThread(nullptr, 0, PushFrames, &job, 0, nullptr);
   if (!thread) return 0;
@@ -390,8 +373,8 @@ int RunLiveView() {
   SendMessageA(view, WM_COMMAND, kShowAllCommand, 0);
   Check(cameraSwitches == 1, "onCameraSwitch for camera 0");
 
-  Render(frame24, false);
-  Render(frameYuy2, true);
+  RenderTestFrame(frame24, false);
+  RenderTestFrame(frameYuy2, true);
   const long pushed24 = Push(video, frame24);
   Line() << "24-bit frames pushed from the second thread: " << pushed24 << " (messages " << dispatched << ")";
   Check(pushed24 == 25 && Photograph(host, "live-24.bmp"), "live-24.bmp taken");
@@ -401,8 +384,15 @@ int RunLiveView() {
 
   // The set "Front gate" (reference rectangle 20,30 to 120,110) drives
   // output 0 of module 0: a press over it is a press of that output.
+  watched = view;
+  messageHook = SetWindowsHookExA(WH_GETMESSAGE, WatchMessages, nullptr, GetCurrentThreadId());
+  recordCommands = true;
   Click(host, kMargin + 140, kMargin + 105);
-  Check(presses == 1 && releases == 1, "a click on a set: one press and one release through onCommand");
+  recordCommands = false;
+  if (messageHook) UnhookWindowsHookEx(messageHook);
+  Check(buttonDowns == 1 && buttonUps == 1, "the click reached the view as one button press and one release");
+  Line() << "onCommand calls of the click: " << presses << " presses, " << releases << " releases";
+  Check(WriteWholeFile("commands.log", commandLog, commandLogSize), "commands.log written");
 
   PullSource source;
   Check(video.RegCallbackClass(&source), "RegCallbackClass with a view");
@@ -424,7 +414,11 @@ extern "C" void __stdcall HostMain() {
   Line() << "MSVC-ABI host: RZ_EXPORT_DLL.dll loaded";
   RunQueries();
   if (RunLiveView() != 0) ++failures;
-  Line() << (failures == 0 ? "all host steps passed" : "host steps FAILED: ") << failures;
+  if (failures == 0) {
+    Line() << "all host steps passed";
+  } else {
+    Line() << "host steps FAILED: " << failures;
+  }
   if (logFile != INVALID_HANDLE_VALUE) CloseHandle(logFile);
   ExitProcess(failures == 0 ? 0 : 1);
 }

@@ -77,6 +77,9 @@ typedef struct tagBITMAPINFOHEADER {
 } BITMAPINFOHEADER;
 
 typedef LRESULT(__stdcall* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(__stdcall* HOOKPROC)(int, WPARAM, LPARAM);
+struct HHOOK__ { int unused; };
+typedef HHOOK__* HHOOK;
 typedef DWORD(__stdcall* LPTHREAD_START_ROUTINE)(void*);
 
 typedef struct tagWNDCLASSA {
@@ -136,6 +139,9 @@ typedef struct tagBITMAPINFO {
 #define SW_SHOW 5
 #define PM_REMOVE 0x0001
 #define WM_COMMAND 0x0111
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WH_GETMESSAGE 3
 #define WM_DESTROY 0x0002
 #define INPUT_MOUSE 0
 #define MOUSEEVENTF_MOVE 0x0001
@@ -174,7 +180,7 @@ WINBASEAPI HANDLE WINAPI GetStdHandle(DWORD which);
 WINBASEAPI HANDLE WINAPI GetProcessHeap();
 WINBASEAPI void* WINAPI HeapAlloc(HANDLE heap, DWORD flags, size_t size);
 WINBASEAPI BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, void* memory);
-WINBASEAPI long WINAPI InterlockedIncrement(long volatile* value);
+WINBASEAPI DWORD WINAPI GetCurrentThreadId();
 
 // user32
 WINUSERAPI WORD WINAPI RegisterClassA(const WNDCLASSA* wc);
@@ -198,6 +204,9 @@ WINUSERAPI BOOL WINAPI ClientToScreen(HWND hwnd, POINT* point);
 WINUSERAPI int WINAPI GetSystemMetrics(int index);
 WINUSERAPI HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 WINUSERAPI BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect);
+WINUSERAPI HHOOK WINAPI SetWindowsHookExA(int id, HOOKPROC proc, HINSTANCE module, DWORD thread);
+WINUSERAPI BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+WINUSERAPI LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
 // gdi32
 WINGDIAPI HDC WINAPI CreateCompatibleDC(HDC dc);
