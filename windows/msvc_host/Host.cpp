@@ -141,7 +141,7 @@ bool OnCommandEx(void*, int code, int a, int b, void*) {
 }
 
 // The pull side: the view asks for a frame on every repaint.
-class PullSource : public RZEXPOTDLL_Callback {
+class PullSource final : public RZEXPOTDLL_Callback {
  public:
   long locks = 0;
   long unlocks = 0;
@@ -307,6 +307,25 @@ long Push(RZ_VIDEO& video, TestFrame& frame) {
   return job.pushed;
 }
 
+// The base class's special members as the MSVC ABI calls them: constructors
+// return `this` in EAX, and the default one installs the module's table of
+// virtual methods, the one exported under its decorated name. Reached by
+// their import slots, as the compiler reaches them for a derived class.
+typedef void* (__thiscall* ConstructFn)(void* self);
+typedef void* (__thiscall* CopyConstructFn)(void* self, const void* other);
+extern "C" ConstructFn const callbackConstruct __asm__("__imp_??0RZEXPOTDLL_Callback@@QAE@XZ");
+extern "C" CopyConstructFn const callbackCopyConstruct __asm__("__imp_??0RZEXPOTDLL_Callback@@QAE@ABV0@@Z");
+extern "C" void* const callbackTable __asm__("__imp_??_7RZEXPOTDLL_Callback@@6B@");
+
+void CheckCallbackAbi() {
+  void* object[2] = {nullptr, nullptr};
+  void* copy[2] = {nullptr, nullptr};
+  Check(callbackConstruct(object) == object, "the base constructor returns this");
+  Check(object[0] == callbackTable, "the base constructor installs the exported table of virtual methods");
+  Check(callbackCopyConstruct(copy, object) == copy, "the base copy constructor returns this");
+  Check(copy[0] == callbackTable, "the base copy constructor installs the exported table");
+}
+
 // Large records live outside the stack: the host has no stack probes.
 unsigned char queryBytes[400000];
 RZ_SaveData saveRecord;
@@ -394,7 +413,9 @@ int RunLiveView() {
   Line() << "onCommand calls of the click: " << presses << " presses, " << releases << " releases";
   Check(WriteWholeFile("commands.log", commandLog, commandLogSize), "commands.log written");
 
-  PullSource source;
+  // Made by new, as a host keeps its callback objects: the pointer the
+  // expression yields is the one the constructors return.
+  PullSource& source = *new PullSource;
   Check(video.RegCallbackClass(&source), "RegCallbackClass with a view");
   video.SetInfo(5, 1, 0, nullptr, nullptr);
   Pump(500);
@@ -403,6 +424,7 @@ int RunLiveView() {
   Check(Photograph(host, "live-pull.bmp"), "live-pull.bmp taken");
 
   video.CloseDialog();
+  delete &source;
   DestroyWindow(host);
   return 0;
 }
@@ -412,6 +434,7 @@ int RunLiveView() {
 extern "C" void __stdcall HostMain() {
   logFile = CreateFileA("host.log", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   Line() << "MSVC-ABI host: RZ_EXPORT_DLL.dll loaded";
+  CheckCallbackAbi();
   RunQueries();
   if (RunLiveView() != 0) ++failures;
   if (failures == 0) {
