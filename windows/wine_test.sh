@@ -4,7 +4,8 @@
 #   - every RZ_DATA answer and the JSON text, byte for byte (the JSON also
 #     against `rzhost export`);
 #   - the onCommand calls of a real pointer click on a set;
-#   - the live view's pictures (24-bit pushed, pulled, YUY2 pushed) against
+#   - the live view's pictures (24-bit pushed, pulled, pulled through the
+#     presentation library, YUY2 pushed) against
 #     `rzhost demo --frame 0`, pixel for pixel (the view draws no text).
 # Needs the default preset built (the Linux references). Starts its own
 # Xvfb on a free display from :57 and a Wine prefix inside build/windows,
@@ -83,6 +84,7 @@ echo "== the Linux build on the same inputs"
   "$linux_bin/rzhost" export >"$stage/linux/rzhost-export.json"
   "$linux_bin/rzhost" demo --frame 0 --out "$stage/linux/live-24.png" >/dev/null
   "$linux_bin/rzhost" demo --frame 0 --pull --out "$stage/linux/live-pull.png" >/dev/null
+  "$linux_bin/rzhost" demo --frame 0 --pull --presentation --out "$stage/linux/live-pull-presentation.png" >/dev/null
   "$linux_bin/rzhost" demo --frame 0 --yuy2 --out "$stage/linux/live-yuy2.png" >/dev/null
 ) || fail "the Linux reference run failed"
 
@@ -96,7 +98,7 @@ same "the JSON export" "$stage/wine/export.json" "$stage/linux/export.json"
 same "the JSON export against rzhost export" "$stage/wine/export.json" "$stage/linux/rzhost-export.json"
 same "the onCommand calls of the click" "$stage/wine/commands.log" "$stage/linux/commands.log"
 pictures=windows/tools/pictures.py
-for name in live-24 live-pull; do
+for name in live-24 live-pull live-pull-presentation; do
   python3 $pictures compare "$stage/wine/$name.bmp" "$stage/linux/$name.png" --diff "$stage/$name-diff.png" |
     sed 's/^/  /'
   [ "${PIPESTATUS[0]}" = 0 ] || fail "the $name picture differs (marked in $stage/$name-diff.png)"

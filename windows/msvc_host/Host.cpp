@@ -10,6 +10,7 @@
 //   live-24.bmp     its window with the live view fed 24-bit frames from a second thread
 //   live-yuy2.bmp   the same with YUY2 frames
 //   live-pull.bmp   the same with frames pulled through the callback object
+//   live-pull-presentation.bmp  the same through the presentation library
 //   commands.log    the onCommand calls of a click on the set "Front gate"
 //   host.log        what it did and what the module told it
 // and ends with exit code 0 when every step did what it should.
@@ -422,6 +423,13 @@ int RunLiveView() {
   Line() << "frames pulled by the view: " << source.frames;
   Check(source.frames > 0 && source.locks == source.unlocks, "frames pulled, every lock released");
   Check(Photograph(host, "live-pull.bmp"), "live-pull.bmp taken");
+
+  // The presentation library's frame path: the view loads the library from
+  // its own folder.
+  Check(GetModuleHandleA("QelDDrawV2.dll") != nullptr, "QelDDrawV2.dll loaded beside the module");
+  video.EnableDirectDraw(true);
+  Pump(500);
+  Check(Photograph(host, "live-pull-presentation.bmp"), "live-pull-presentation.bmp taken");
 
   video.CloseDialog();
   delete &source;
