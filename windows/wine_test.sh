@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The 32-bit Windows DLLs under Wine, driven by the MSVC-ABI host, compared
-# with the Linux build on the same inputs:
+# The 32-bit Windows DLLs under Wine. First the platform's Windows services
+# and the class layer's Windows branches on their own (a mingw-built check
+# program), then the module driven by the MSVC-ABI host, compared with the
+# Linux build on the same inputs:
 #   - every RZ_DATA answer and the JSON text, byte for byte (the JSON also
 #     against `rzhost export`);
 #   - the onCommand calls of a real pointer click on a set;
@@ -31,7 +33,7 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed (Debian: xvfb)"
 echo "== build the Windows DLLs and the MSVC-ABI host"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "${RZ_JOBS:-4}"
-for f in RZ_EXPORT_DLL.dll QelDDrawV2.dll rzmsvchost.exe RZ_Stable_001.xml; do
+for f in RZ_EXPORT_DLL.dll QelDDrawV2.dll rzmsvchost.exe rzplatformsmoke.exe RZ_Stable_001.xml; do
   [ -f "$win_bin/$f" ] || fail "$f was not built"
 done
 windows/check_exports.sh "$win_bin/RZ_EXPORT_DLL.dll"
@@ -70,7 +72,15 @@ cp -r examples/Quillmere "$programdata/"
 rm -rf "$stage"
 mkdir -p "$stage/wine" "$stage/linux"
 
-echo "== the MSVC-ABI host under Wine (display :$display)"
+echo "== the platform's Windows services under Wine (display :$display)"
+mkdir -p "$stage/smoke"
+smoke_rc=0
+(cd "$stage/smoke" && timeout 120 wine "$win_bin/rzplatformsmoke.exe" "$(winepath -w "$win_bin" 2>/dev/null)") \
+  >"$stage/smoke/stdout.log" 2>"$stage/smoke/stderr.log" || smoke_rc=$?
+grep -v '^ok' "$stage/smoke/stdout.log" | sed 's/^/  /' || true
+[ "$smoke_rc" = 0 ] || fail "the platform checks under Wine ended with $smoke_rc"
+
+echo "== the MSVC-ABI host under Wine"
 host_rc=0
 (cd "$stage/wine" && timeout 180 wine "$win_bin/rzmsvchost.exe") >"$stage/wine/stdout.log" 2>"$stage/wine/stderr.log" || host_rc=$?
 sed 's/^/  /' "$stage/wine/host.log" 2>/dev/null || true
