@@ -75,11 +75,15 @@ std::u16string Utf16(const std::string& bytes, bool bigEndian) {
 // "CP" and a number.
 UINT CodePageOfName(const std::string& name) {
   if (UINT cp = CodePageOfCharset(name)) return cp;
+  // Code pages are numbers below 65536; a longer number names none.
   const std::string key = NormalisedCharset(name);
-  if (key.size() > 2 && key.compare(0, 2, "cp") == 0 && key.find_first_not_of("0123456789", 2) == std::string::npos) {
-    return static_cast<UINT>(std::stoul(key.substr(2)));
+  if (key.size() < 3 || key.size() > 7 || key.compare(0, 2, "cp") != 0) return 0;
+  UINT cp = 0;
+  for (size_t i = 2; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return 0;
+    cp = cp * 10 + static_cast<UINT>(key[i] - '0');
   }
-  return 0;
+  return cp < 65536 ? cp : 0;
 }
 
 }  // namespace

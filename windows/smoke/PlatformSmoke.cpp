@@ -71,8 +71,11 @@ void CheckCodePages() {
   Check(platform::ConvertCharset("UTF-16BE", "UTF-8", std::string("\0<\0a", 4), out, &at) && out == "<a",
         "UTF-16BE to UTF-8");
   Check(platform::ConvertCharset("windows-1252", "UTF-8", "\xE9", out, &at) && out == "\xC3\xA9", "cp1252 to UTF-8");
-  Check(!platform::ConvertCharset("no-such-charset", "UTF-8", "x", out, &at) && at == SIZE_MAX,
-        "an unknown charset is reported as unsupported");
+  for (const char* unknown : {"no-such-charset", "cp99999999999999999999", "cp"}) {
+    at = 0;
+    Check(!platform::ConvertCharset(unknown, "UTF-8", "x", out, &at) && at == SIZE_MAX,
+          "an unknown charset is reported as unsupported");
+  }
 }
 
 void CheckMutex() {
