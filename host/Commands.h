@@ -7,3 +7,6 @@ int RunCameras(int argc, char** argv);
 int RunTexts(int argc, char** argv);
 // A live view in a host window fed by a synthetic camera, photographed.
 int RunDemo(int argc, char** argv);
+// The camera setup dialog over the data folder, photographed, then saved
+// with OK; prints what cameras and export read back.
+int RunSetup(int argc, char** argv);

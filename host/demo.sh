@@ -38,4 +38,18 @@ echo "== rzhost texts, an Arabic system (right to left)"
 LANG=ar_SA.UTF-8 WINDIR=/nonexistent "$bin/rzhost" texts | head -8
 echo "   ..."
 echo
-echo "Snapshots: $out/live-view.png, $out/live-view-yuy2-presentation.png"
+echo "== rzhost setup: the setup dialog over a copy of the data folder, saved with OK"
+rm -rf "$out/setup-data" && mkdir -p "$out/setup-data" && cp -r "$PROGRAMDATA/Quillmere" "$out/setup-data/"
+PROGRAMDATA=$out/setup-data "$bin/rzhost" setup --out "$out/setup.png"
+echo
+echo "== the setup dialog with the Arabic catalogue, cancelled"
+LANG=ar_SA.UTF-8 WINDIR=/nonexistent PROGRAMDATA=$out/setup-data \
+  "$bin/rzhost" setup --cancel --out "$out/setup-arabic.png" | sed -n 1p
+echo
+echo "== the IO dialogs: edit in add mode, the list in delete mode, edit with the Arabic catalogue"
+RZ_PICTURE_DIR=$out "$bin/test_setup" --gtest_brief=1 \
+  --gtest_filter='*Picture:ArabicIoDialogsTest.*' | grep -v '^Running main'
+echo
+echo "Snapshots: $out/live-view.png, $out/live-view-yuy2-presentation.png,"
+echo "  $out/setup.png, $out/setup-arabic.png,"
+echo "  $out/io-edit-add.png, $out/io-list-delete.png, $out/io-edit-arabic.png"

@@ -3,6 +3,7 @@
 //   rzhost cameras   every camera with sets or enabled, from the binary queries
 //   rzhost texts     a view's language catalogue (language, font, texts)
 //   rzhost demo      a live view in a host window, photographed (--help for options)
+//   rzhost setup     the setup dialog, photographed and saved with OK (writes the settings)
 // Both read the module's data folder: $PROGRAMDATA/Quillmere.
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@ const Command kCommands[] = {
     {"export", RunExport, "print the JSON document of the saved sets"},
     {"cameras", RunCameras, "print each camera with sets or enabled, and its sets"},
     {"demo", RunDemo, "a live view of a synthetic camera with sets; writes a PNG snapshot"},
+    {"setup", RunSetup, "the camera setup dialog, photographed, saved with OK; then cameras and export"},
     {"texts", RunTexts, "print a view's texts; --check lists texts missing per language"},
 };
 

@@ -1,14 +1,19 @@
-// RZ_DATA: queries over the saved settings file. Every call loads the file
-// into a store of its own, which is gone when the call returns; nothing is
-// shared with the views or cached between calls.
+// RZ_DATA: queries over the saved settings file. Every call reads the file
+// and loads it into a store of its own, which is gone when the call returns;
+// nothing is shared with the views. The one thing kept between calls is the
+// export's text from a length call to the text call after it, and only for
+// as long as the file holds the same bytes (PendingExport).
 #include <cstring>
 #include <memory>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "interface/Guarded.h"
 #include "interface/RZ_EXPORT_DLL.h"
+#include "platform/base/Files.h"
 #include "settings/JsonExport.h"
+#include "settings/PendingExport.h"
 #include "settings/SettingStore.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 
@@ -20,6 +25,8 @@ std::unique_ptr<SettingStore> LoadedStore(int setLists) {
   if (!store->Load(theApp.dataFolder)) return nullptr;
   return store;
 }
+
+PendingExport pendingExport;
 
 int BoundedCount(int count) { return count < 0 ? 0 : (count > SettingStore::kCameras ? SettingStore::kCameras : count); }
 
@@ -77,19 +84,37 @@ bool RZ_DATA::GetSaveData(RZ_SaveData& data) {
 
 bool RZ_DATA::GetSaveDataEx(int& length, char* buffer) {
   return Guarded(false, [&] {
-    auto store = LoadedStore(SettingStore::kCameras);
-    if (!store) return false;
-    const std::string text = JsonExport::Document(*store);
+    // The file is read on every call. A text call gets the text its length
+    // call made only when the file still holds the same bytes.
+    std::string path = SettingsFile::SettingsPath(theApp.dataFolder);
+    std::string bytes;
+    const platform::FileRead read = platform::ReadWholeFile(path, bytes);
+    // Only a file read whole and small enough is kept for the next call; the
+    // bytes of any other go to the parser without a copy.
+    const bool keep = read == platform::FileRead::kRead && bytes.size() <= PendingExport::kMaxKeptBytes;
+    if (!keep) pendingExport.Forget();
+    std::string text;
+    const bool reused = buffer != nullptr && keep && pendingExport.Take(path, bytes, text);
+    if (!reused) {
+      auto store = std::make_unique<SettingStore>();
+      if (!store->AttachSetLists(SettingStore::kCameras)) return false;
+      const bool failed = read == platform::FileRead::kFailed;
+      if (!SettingsFile::LoadContent(store.get(), keep ? std::string(bytes) : std::move(bytes), failed)) return false;
+      text = JsonExport::Document(*store);
+    }
     const int size = static_cast<int>(text.size());
     if (buffer == nullptr) {
       length = size;
+      if (keep) pendingExport.Keep(std::move(path), std::move(bytes), std::move(text));
       return true;
     }
     // The host passes the length the first call gave it. A save in between may
     // have made the text longer: then nothing is copied and the host learns the
-    // size it needs, instead of its buffer being overrun.
+    // size it needs, instead of its buffer being overrun. Its next text call
+    // may take this text, if the file stays as it is.
     if (length < size) {
       length = size;
+      if (keep) pendingExport.Keep(std::move(path), std::move(bytes), std::move(text));
       return false;
     }
     std::memcpy(buffer, text.data(), text.size());

@@ -7,6 +7,7 @@
 // CloseDialog is deleting on the window thread.
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
 #include "interface/Guarded.h"
@@ -17,6 +18,7 @@
 #include "platform/api/WinUser.h"
 #include "ptz/DigitalZoom.h"
 #include "settings/SettingStore.h"
+#include "setup/CRZSetupDlg.h"
 #include "view/CRZDialog.h"
 
 // The system's constants are macros in a Windows build, so they are named
@@ -128,8 +130,13 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
     if (view == nullptr) return nullptr;
     view->viewRect = ToRect(rect);
     if (view->viewMode == CRZDialog::kSetupView) {
-      // The camera setup dialog runs modally here; it is not part of this
-      // build yet, so a setup view shows nothing.
+      // The camera setup dialog, modal and without a parent window, with
+      // this view as its preview; the host learns nothing of its result.
+      // Its working copy of 128 cameras lives on the heap, not on the
+      // host's stack.
+      auto setup = std::make_unique<CRZSetupDlg>();
+      setup->view = view;
+      setup->DoModal();
       return nullptr;
     }
     if (HasWindow(view)) {

@@ -60,5 +60,13 @@ constexpr std::uint32_t kDigitalWheelStopMs = 100;
 // The digital zoom window's repeat timer.
 constexpr unsigned kDigitalTimer = 20;
 constexpr unsigned kDigitalRepeatMs = 50;
+// The panel hides itself after this long without PTZ activity.
+constexpr std::uint32_t kPanelHideMs = 3000;
+// The panel needs a view of at least this size, and sits this far in from
+// its lower-right corner.
+constexpr int kPanelMinViewWidth = 240;
+constexpr int kPanelMinViewHeight = 180;
+constexpr int kPanelInset = 100;
+constexpr int kPanelSize = 90;
 // Drag feedback (COLORREF).
 constexpr std::uint32_t kFeedbackColor = 0x00FFFF00;

@@ -1,5 +1,6 @@
 #include "ptz/PtzRules.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "ptz/PtzCodes.h"
@@ -14,6 +15,18 @@ std::optional<std::int32_t> PtzRules::CommandValue(int code, int value) {
 bool PtzRules::IsStartCode(int code) { return code >= PTZ_LEFT && code <= PTZ_FOCUS_FAR; }
 
 int PtzRules::StopCode(int startCode) { return startCode + kStopCodeOffset; }
+
+int PtzRules::DragSpeed(int from, int to, int extent) {
+  const double delta = static_cast<double>(to) - from;
+  const double way = to > from ? static_cast<double>(extent) - from : static_cast<double>(from);
+  if (delta == 0.0) return 0;
+  double speed = 32.0;
+  // No way to the edge (0 / 0 at the edge itself is no movement, above).
+  if (way > 0.0) speed = std::fabs(delta) * 32.0 / way;
+  if (speed > 32.0) speed = 32.0;  // beyond the edge, as a captured pointer may go
+  const int magnitude = static_cast<int>(speed);
+  return delta > 0 ? magnitude : -magnitude;
+}
 
 bool PtzRules::AdmitMove(int panSpeed, int tiltSpeed, std::uint32_t now, std::uint32_t& lastMoveTick,
                          bool& moveActive) {

@@ -29,6 +29,14 @@ class PtzRules {
   static bool AdmitMove(int panSpeed, int tiltSpeed, std::uint32_t now, std::uint32_t& lastMoveTick,
                         bool& moveActive);
 
+  // One axis of a random-move drag's speed vector: the distance from the
+  // press point `from` to `to`, as a share of the way from the press point
+  // to the view's edge in that direction (extent: the client width or
+  // height), times 32, truncated toward zero. A press on the view's first
+  // row or column leaves no way toward it: a move there is speed 0, a move
+  // beyond it full speed. The result is always -32 to 32.
+  static int DragSpeed(int from, int to, int extent);
+
   // The records handed to the host by address, with their unused bytes zero.
   static RZ_PtzMove MoveRecord(int panSpeed, int tiltSpeed, int camera);
   static RZ_PtzCenter CenterRecord(int viewWidth, int viewHeight, const platform::RECT& area, bool isArea,

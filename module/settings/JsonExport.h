@@ -6,6 +6,7 @@
 // bytes are written as stored (they are in the ANSI code page, not UTF-8).
 #include <json/json.h>
 
+#include <cstddef>
 #include <string>
 
 class SettingStore;
@@ -13,6 +14,7 @@ class SettingStore;
 class JsonExport {
  public:
   static std::string Document(const SettingStore& store);
-  // Any tree in that compact form, with its final line feed.
-  static std::string Compact(const Json::Value& root);
+  // Any tree in that compact form, with its final line feed; sizeHint is the
+  // room to reserve for the text.
+  static std::string Compact(const Json::Value& root, size_t sizeHint = 4096);
 };

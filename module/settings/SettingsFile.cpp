@@ -1,11 +1,11 @@
 #include "settings/SettingsFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/api/WinBase.h"
 #include "platform/profile/ProfileFile.h"
@@ -19,16 +19,20 @@ std::string CameraSection(int camera) { return "Camera" + std::to_string(camera)
 std::string SetKey(int slot, const char* field) { return "Set" + std::to_string(slot) + "_" + field; }
 
 
-// One "%d" conversion: white space, an optional sign, decimal digits. Values
-// beyond the 32-bit range saturate instead of wrapping.
+// One "%d" conversion as the "C" locale reads it: white space, an optional
+// sign, decimal digits. Values beyond the 32-bit range saturate instead of
+// wrapping.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool ScanInt(const char*& p, std::int32_t& value) {
   const char* s = p;
-  while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+  while (IsSpace(*s)) ++s;
   bool negative = false;
   if (*s == '+' || *s == '-') negative = (*s++ == '-');
-  if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
+  if (!IsDigit(*s)) return false;
   long long v = 0;
-  while (std::isdigit(static_cast<unsigned char>(*s))) {
+  while (IsDigit(*s)) {
     if (v <= INT_MAX) v = v * 10 + (*s - '0');
     ++s;
   }
@@ -50,15 +54,16 @@ enum SetField { kRect, kType, kModule, kPin, kMsg, kSetFields };
 // to case, every other byte as it is.
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameText(std::string_view a, const char* b) {
-  const size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
 }
 
+// A section's key lines come in file order, repeats included; the first of
+// each name is the one a lookup finds, so a value once taken is kept.
 struct CameraKeys {
   struct Value {
     bool present = false;
@@ -75,19 +80,23 @@ struct CameraKeys {
     return Value{true, sets[slot][field]};
   }
 
+  static void TakeFirst(Value& v, std::string_view value) {
+    if (!v.present) v = Value{true, value};
+  }
+
   void Take(std::string_view name, std::string_view value) {
-    if (name.empty()) return;
+    if (name.size() < 5) return;
     switch (FoldAscii(name[0])) {
       case 'e':
-        if (SameText(name, "Enable")) enable = Value{true, value};
+        if (SameText(name, "Enable")) TakeFirst(enable, value);
         break;
       case 'c':
-        if (SameText(name, "Color")) color = Value{true, value};
+        if (SameText(name, "Color")) TakeFirst(color, value);
         break;
       case 's':
-        if (name.size() <= 3 || !SameText(name.substr(0, 3), "Set")) break;
+        if (!SameText(name.substr(0, 3), "Set")) break;
         if (SameText(name, "SetCount")) {
-          setCount = Value{true, value};
+          TakeFirst(setCount, value);
         } else {
           TakeSetKey(name.substr(3), value);
         }
@@ -100,18 +109,29 @@ struct CameraKeys {
   void TakeSetKey(std::string_view rest, std::string_view value) {
     // The slot as "%d" writes it: no sign, no leading zero.
     size_t digits = 0;
-    while (digits < rest.size() && digits < 3 && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
+    while (digits < rest.size() && digits < 3 && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
     if (digits == 0 || (digits > 1 && rest[0] == '0') || digits == rest.size() || rest[digits] != '_') return;
     int slot = 0;
     for (size_t d = 0; d < digits; ++d) slot = slot * 10 + (rest[d] - '0');
     if (slot >= CameraSetting::kSetSlots) return;
-    static const char* const kFields[kSetFields] = {"Rect", "Type", "Module", "Pin", "Msg"};
     const std::string_view field = rest.substr(digits + 1);
-    for (int f = 0; f < kSetFields; ++f) {
-      if (!SameText(field, kFields[f])) continue;
-      found[f] |= 1u << slot;
-      sets[slot][f] = value;
+    int f;
+    switch (field.size()) {
+      case 3:
+        f = SameText(field, "Pin") ? kPin : SameText(field, "Msg") ? kMsg : -1;
+        break;
+      case 4:
+        f = SameText(field, "Rect") ? kRect : SameText(field, "Type") ? kType : -1;
+        break;
+      case 6:
+        f = SameText(field, "Module") ? kModule : -1;
+        break;
+      default:
+        f = -1;
     }
+    if (f < 0 || (found[f] >> slot & 1u) != 0) return;
+    found[f] |= 1u << slot;
+    sets[slot][f] = value;
   }
 };
 
@@ -233,7 +253,7 @@ std::unique_ptr<SettingsFile::Contents> SettingsFile::ReadOrThrow(const platform
     present[camera] = true;
     const std::string section(name);
     CameraKeys keys;
-    file.ForEachKey(section.c_str(), [&keys](std::string_view key, std::string_view value) { keys.Take(key, value); });
+    file.ForEachKeyLine(section.c_str(), [&keys](std::string_view key, std::string_view value) { keys.Take(key, value); });
     ReadCamera(keys, contents->cameras[camera]);
   });
   const CameraKeys none;
@@ -275,6 +295,17 @@ bool SettingsFile::Load(SettingStore* store, const std::string& dataFolder) {
   return true;
 }
 
+bool SettingsFile::LoadContent(SettingStore* store, std::string content, bool readFailed) {
+  if (store == nullptr) return false;
+  platform::ProfileFile file;
+  file.Parse(std::move(content));
+  std::unique_ptr<Contents> contents = Read(file);
+  if (!contents) return false;
+  contents->readFailed = readFailed;
+  Apply(*contents, *store);
+  return true;
+}
+
 bool SettingsFile::Save(SettingStore& store, int viewCamera, bool viewPtzIOEnable, const std::string& dataFolder) {
   // Records loaded from a file that could not be read, or a file that cannot
   // be read now: either save would replace what the file holds.
@@ -287,6 +318,11 @@ bool SettingsFile::Save(SettingStore& store, int viewCamera, bool viewPtzIOEnabl
   for (CameraSetting& camera : store.cameras) {
     if (camera.setCount < 1) camera.enable = false;
   }
+  // Without an announced camera there is nothing to write, and the file is
+  // left as it is (or absent).
+  bool announced = false;
+  for (const CameraSetting& camera : store.cameras) announced = announced || camera.index >= 0;
+  if (!announced) return true;
   // Apply every key to the parsed file, then replace the file in one step.
   for (int i = 0; i < SettingStore::kCameras; ++i) {
     const CameraSetting& camera = store.cameras[i];

@@ -61,10 +61,14 @@ class SettingsFile {
   // Reads every camera section into store (Read, then Apply). False only for
   // a null store, or without memory for the reading.
   static bool Load(SettingStore* store, const std::string& dataFolder);
+  // The same over the settings file's content as already read: readFailed
+  // when the file is there but could not be read (content is then empty).
+  static bool LoadContent(SettingStore* store, std::string content, bool readFailed);
 
   // Writes the store the way the setup dialog saves: the view's camera takes
   // the view's control flag, cameras without sets are saved disabled, and
-  // only cameras the host announced are written. All keys of one save go to
+  // only cameras the host announced are written (none announced: the file is
+  // not touched, and the result is true). All keys of one save go to
   // the file at once; the old file stays whole if the write fails. False when
   // the file could not be written, and without writing when the file is there
   // but cannot be read now, or could not when the store was loaded: what the

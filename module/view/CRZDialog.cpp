@@ -23,6 +23,7 @@
 #include "platform/sync/MutexLock.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/api/WinUser.h"
+#include "ptz/CPTZPanelDlg.h"
 #include "resources/ModuleResources.h"
 #include "resources/ResourceIds.h"
 #include "settings/SettingStore.h"
@@ -277,6 +278,14 @@ platform::BOOL CRZDialog::OnInitDialog() {
   toolTip.Activate(TRUE);
   toolTip.SetMaxTipWidth(300);
   handCursor = platform::LoadCursorA(ModuleResources::Handle(), MAKEINTRESOURCEA(IDC_RZ_HAND));
+  gridCursor_ = platform::LoadCursorA(ModuleResources::Handle(), MAKEINTRESOURCEA(IDC_RZ_GRID_ARROW));
+
+  // The PTZ panel last, hidden until the view's size and camera allow it.
+  std::unique_ptr<CPTZPanelDlg> made(new (std::nothrow) CPTZPanelDlg());
+  if (made && made->CreatePanel(this)) {
+    panel = std::move(made);
+    PlacePanel(Width(clientRect), Height(clientRect));
+  }
   return TRUE;
 }
 
@@ -293,6 +302,7 @@ void CRZDialog::OnShowWindow(platform::BOOL show, platform::UINT status) {
 void CRZDialog::OnTimer(platform::UINT_PTR id) {
   if (id == kRepaintTimer) {
     WheelStopCheck();
+    PanelAutoHide();
     Invalidate(TRUE);
   } else if (digitalTimerId != 0 && id == digitalTimerId) {
     DigitalPtzStep(pendingCommand);
@@ -355,7 +365,7 @@ void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
   clientRect = viewRect;
   scaleX = cx / kReferenceWidth;
   scaleY = cy / kReferenceHeight;
-  panelAllowed = cx >= 240 && cy >= 180;
+  PlacePanel(cx, cy);
 }
 
 void CRZDialog::OnDestroy() {
@@ -367,6 +377,7 @@ void CRZDialog::OnDestroy() {
     drawDib = nullptr;
   }
   KillTimer(kRepaintTimer);
+  panel.reset();  // the panel's window goes with its object
   if (digitalTimerId != 0) {
     KillTimer(digitalTimerId);
     digitalTimerId = 0;

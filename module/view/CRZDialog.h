@@ -28,6 +28,10 @@
 
 class CLanguage;
 class CameraSetting;
+class CPTZPanelDlg;
+namespace platform {
+class CMenu;
+}
 
 class CRZDialog : public platform::CDialog {
  public:
@@ -129,10 +133,43 @@ class CRZDialog : public platform::CDialog {
   void DrawPtzFeedback(platform::CDC* dc);
   void DigitalPtzStep(int code);
   void WheelStopCheck();
+  // The mode menu of the right button: random move and centre mode, the
+  // current one checked.
+  void BuildModeMenu(platform::CMenu& menu);
+  // A mode command (ID_PTZ_MODE_NORMAL ... ID_PTZ_CENTER_MODE): the mode,
+  // remembered for the camera.
+  void SetCtrlTypeCommand(int mode);
+
+  // ---- The PTZ panel ------------------------------------------------------------------
+  // Shows or hides the panel window, keeping panelShown with it.
+  void ShowPanel();
+  void HidePanel();
+  bool PanelVisible() const;
+  // After a size change: allowed in a view of at least 240 x 180, placed
+  // 100 pixels in from the lower-right corner, shown for a PTZ camera.
+  void PlacePanel(int width, int height);
+  // On each repaint tick: hidden after 3 s without PTZ activity while the
+  // pointer is neither pressed in the view nor over the panel.
+  void PanelAutoHide();
 
   // ---- Set presses and menu commands ----------------------------------------------
+  // A set's hit area in client pixels: its reference rectangle scaled by
+  // scaleX and scaleY, each edge truncated toward zero. Unlike the drawn
+  // frames it spans the whole client area, bars included.
+  static platform::RECT HitArea(const RZ_Set& set, double scaleX, double scaleY);
+  // The first set, in list order, whose hit area holds the client point; -1
+  // when none does.
+  std::int32_t HitTestSet(int x, int y);
   // code 0 press, 1 release of a set's output.
   void SendSetCommand(int code, RZ_Set* set);
+  // The hover text of selectedSet: one line per set that shares its
+  // top-left corner, in list order, joined with CR LF.
+  std::string BuildHoverText();
+  // The rectangle dragged in the setup view may become a set: false, after
+  // telling the user, when it overlaps one.
+  bool CheckNewSetPosition();
+  // The pointer has left the view: a press still held is released.
+  void EndPointer();
   // A press sent to the host is released before the view goes away.
   void ReleasePendingPress();
   // ID_SHOW_ALL: switching the overlay off also returns the set style to normal.
@@ -201,6 +238,7 @@ class CRZDialog : public platform::CDialog {
   platform::UINT_PTR digitalTimerId = 0;
   platform::RECT centerRect{0, 0, 0, 0};
   bool centerRectValid = false;
+  std::unique_ptr<CPTZPanelDlg> panel;  // the round PTZ panel, a child window of the view
 
  protected:
   platform::BOOL OnInitDialog() override;
@@ -211,8 +249,46 @@ class CRZDialog : public platform::CDialog {
   platform::BOOL OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
   void OnSize(platform::UINT type, int cx, int cy) override;
   void OnDestroy() override;
+  void OnLButtonDown(platform::UINT flags, platform::POINT point) override;
+  void OnMouseMove(platform::UINT flags, platform::POINT point) override;
+  void OnLButtonUp(platform::UINT flags, platform::POINT point) override;
+  void OnMouseLeave() override;
+  void OnLButtonDblClk(platform::UINT flags, platform::POINT point) override;
+  void OnRButtonDown(platform::UINT flags, platform::POINT point) override;
+  void OnRButtonDblClk(platform::UINT flags, platform::POINT point) override;
+  platform::BOOL OnMouseWheel(platform::UINT flags, short delta, platform::POINT point) override;
+  platform::BOOL OnSetCursor(platform::CWnd* wnd, platform::UINT hitTest, platform::UINT message) override;
 
  private:
+  // ---- Commands of the view's menus (SetCommands.cpp) --------------------------
+  void OnSetColor();
+  void OnAddSet();
+  void OnEditSets();
+  void OnDeleteSets();
+  // The double-click notices to the callback object: kind 2 a left
+  // double-click outside every set, 5 a right double-click.
+  void NotifyDoubleClick(int kind);
+  // Lets the cursor go again when a press outside every set confined it.
+  void ReleaseCursorClip();
+  // The set under a client point while no button is held: selectedSet,
+  // hoverOnSet and the tool's text follow it.
+  void HoverAt(platform::POINT point);
+  // The dialogs of the menu change the sets under a pointer that has not
+  // moved: the hover is worked out again where it rests.
+  void RefreshHover();
+
+  // ---- PTZ gestures of the pointer handlers (CRZDialogPtzInput.cpp) -------------
+  // Points are client pixels, except the wheel's and the menu's, which are
+  // screen points as their messages carry them. PtzDrag also gets the
+  // point of the move before, which the gesture compares with.
+  void PtzPress(platform::POINT point);
+  void PtzDrag(platform::POINT point, platform::POINT previous);
+  void PtzRelease(platform::POINT point);
+  void PtzLeave();
+  void PtzDoubleClick(platform::POINT point);
+  void PtzWheel(short delta, platform::POINT point);
+  void PtzModeMenu(platform::POINT screenPoint);
+
   // Draws a fetched frame: the presentation path first when it is on, the
   // GDI path when that fails or is off. A frame that is refused is no
   // frame: the video-lost picture instead, and videoLost set.
@@ -225,6 +301,7 @@ class CRZDialog : public platform::CDialog {
   void LoadCatalogue();
 
   bool sizeFollowsWindow_ = false;
+  platform::HCURSOR gridCursor_ = nullptr;  // the setup view's drawing cursor
   std::atomic<platform::HWND> windowHandle_{nullptr};
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
   mutable platform::CriticalSection namesLock_;

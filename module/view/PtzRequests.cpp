@@ -9,6 +9,10 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/api/WinUser.h"
+#include "platform/ui/CMenu.h"
+#include "language/CLanguage.h"
+#include "ptz/CPTZPanelDlg.h"
+#include "resources/ResourceIds.h"
 #include "ptz/DigitalZoom.h"
 #include "ptz/PtzCodes.h"
 #include "ptz/PtzRules.h"
@@ -95,6 +99,12 @@ void CRZDialog::SetPtzCamera(unsigned long kind) {
     PtzRules::LimitToDigital(domeData);
     lastPtzActivity = platform::GetTickCount();
   }
+  if (!panel || !platform::IsWindow(panel->m_hWnd)) return;
+  if (ptzCamera && ptzIOEnable && panelAllowed) {
+    ShowPanel();
+  } else {
+    HidePanel();
+  }
 }
 
 void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
@@ -162,7 +172,7 @@ void CRZDialog::DrawPtzFeedback(platform::CDC* dc) {
     } else if (ddraw) {
       for (const auto& l : lines) ddraw->DrawLine(WindowHandle(), l[0], l[1], l[2], l[3], 1, kFeedbackColor, viewSurfaceId);
     }
-    panelShown = false;
+    if (panelShown) HidePanel();
   } else if (ctrlType == PTZ_MODE_CENTER) {
     if (centerRect.right - centerRect.left <= 0) return;
     RECT r = centerRect;
@@ -173,6 +183,63 @@ void CRZDialog::DrawPtzFeedback(platform::CDC* dc) {
       brush.CreateSolidBrush(kFeedbackColor);
       dc->FrameRect(&r, &brush);
     }
-    panelShown = false;
+    if (panelShown) HidePanel();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Mode menu and the panel
+// ---------------------------------------------------------------------------
+
+void CRZDialog::BuildModeMenu(platform::CMenu& menu) {
+  if (!menu.CreatePopupMenu()) return;
+  const std::string random = language ? language->GetText("IDS_PTZ_RANDOM_MOVE") : std::string();
+  const std::string center = language ? language->GetText("IDS_PTZ_CENTER_MODE") : std::string();
+  menu.AppendMenu(MF_STRING, ID_PTZ_RANDOM_MOVE, random.c_str());
+  if (ctrlType == PTZ_MODE_RANDOM_MOVE) menu.CheckMenuItem(ID_PTZ_RANDOM_MOVE, MF_BYCOMMAND | MF_CHECKED);
+  menu.AppendMenu(MF_STRING, ID_PTZ_CENTER_MODE, center.c_str());
+  if (ctrlType == PTZ_MODE_CENTER) menu.CheckMenuItem(ID_PTZ_CENTER_MODE, MF_BYCOMMAND | MF_CHECKED);
+}
+
+void CRZDialog::SetCtrlTypeCommand(int mode) {
+  ctrlType = mode;
+  const int camera = cameraIndex;
+  if (camera >= 0 && camera < SettingStore::kCameras) theApp.ptzCtrlType[camera] = ctrlType;
+  if (panel && panelAllowed) ShowPanel();
+}
+
+bool CRZDialog::PanelVisible() const {
+  return panel && platform::IsWindow(panel->m_hWnd) && panel->IsWindowVisible();
+}
+
+void CRZDialog::ShowPanel() {
+  if (!panel || !platform::IsWindow(panel->m_hWnd)) return;
+  panel->ShowWindow(SW_SHOW);
+  panelShown = true;
+}
+
+void CRZDialog::HidePanel() {
+  if (panel && platform::IsWindow(panel->m_hWnd)) panel->ShowWindow(SW_HIDE);
+  panelShown = false;
+}
+
+void CRZDialog::PlacePanel(int width, int height) {
+  panelAllowed = width >= kPanelMinViewWidth && height >= kPanelMinViewHeight;
+  if (!panel || !platform::IsWindow(panel->m_hWnd)) return;
+  panel->MoveWindow(width - kPanelInset, height - kPanelInset, kPanelSize, kPanelSize, TRUE);
+  // panelShown is left as it was: it tells whether activity asked for the
+  // panel, which a size change does not.
+  if (ptzCamera && panelAllowed) {
+    panel->ShowWindow(SW_SHOW);
+    panel->Invalidate(TRUE);
+  } else {
+    panel->ShowWindow(SW_HIDE);
+  }
+}
+
+void CRZDialog::PanelAutoHide() {
+  if (!ptzCamera || buttonDown || pointerOnPanel) return;
+  if (platform::GetTickCount() - lastPtzActivity < kPanelHideMs) return;
+  if (!PanelVisible()) return;
+  HidePanel();
 }

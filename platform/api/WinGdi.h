@@ -43,6 +43,7 @@ using ::SelectObject;
 
 using ::CreateCompatibleBitmap;
 using ::CreateDIBSection;
+using ::LoadBitmapA;
 using ::CreateFontA;
 using ::CreateFontIndirectA;
 using ::CreatePen;
@@ -333,6 +334,10 @@ PLATFORM_API HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOr
                                const char* pszFaceName);
 // Black pixels. Null for a non-positive size or an invalid (non-null) hdc.
 PLATFORM_API HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+// A new bitmap made from the bitmap resource `name` of `instance` (a user32
+// call on Windows); the caller deletes it with DeleteObject. Null when there
+// is no such bitmap.
+PLATFORM_API HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 // 32-bit BI_RGB, top-down (negative biHeight): the layout of every surface
 // here, so *ppvBits points at the pixels the drawing calls use. Other
 // formats, file mappings (hSection) and palette colours fail with null.

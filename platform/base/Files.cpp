@@ -26,11 +26,19 @@ std::mutex switchLock;
 std::set<std::string> unreadablePaths;  // under switchLock
 std::atomic<bool> anyUnreadable{false};
 std::atomic<bool> namedTemporaries{false};
+std::set<std::string> unwritablePaths;  // under switchLock
+std::atomic<bool> anyUnwritable{false};
 
 bool MadeUnreadable(const std::string& path) {
   if (!anyUnreadable) return false;
   std::lock_guard<std::mutex> guard(switchLock);
   return unreadablePaths.count(path) != 0;
+}
+
+bool MadeUnwritable(const std::string& path) {
+  if (!anyUnwritable) return false;
+  std::lock_guard<std::mutex> guard(switchLock);
+  return unwritablePaths.count(path) != 0;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -169,6 +177,11 @@ bool Replace(const std::string& path, const std::string& bytes, mode_t mode, boo
   retryNamed = false;
   Temporary temp;
   if (!temp.Create(path, mode, unnamed)) return false;
+  if (MadeUnwritable(path)) {
+    // The disk fills up halfway through the temporary.
+    WriteAll(temp.fd(), bytes.data(), bytes.size() / 2);
+    return false;
+  }
   if (!WriteAll(temp.fd(), bytes.data(), bytes.size()) || ::fsync(temp.fd()) != 0) return false;
   if (!temp.Publish()) {
     // Unnamed files that cannot be linked (no /proc): write it again, named.
@@ -248,6 +261,16 @@ void SetFileUnreadable(const std::string& path, bool unreadable) {
     unreadablePaths.erase(path);
   }
   anyUnreadable = !unreadablePaths.empty();
+}
+
+void SetFileWriteFails(const std::string& path, bool fails) {
+  std::lock_guard<std::mutex> guard(switchLock);
+  if (fails) {
+    unwritablePaths.insert(path);
+  } else {
+    unwritablePaths.erase(path);
+  }
+  anyUnwritable = !unwritablePaths.empty();
 }
 
 void SetNamedTemporaryFiles(bool named) { namedTemporaries = named; }

@@ -20,6 +20,9 @@ class PLATFORM_API CBitmap : public CGdiObject {
   // Black pixels in the context's format; `dc` may be null. FALSE for a
   // non-positive size or when this wrapper holds a bitmap already.
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  // The bitmap resource `id` of `module` (LoadBitmapA). FALSE when there is
+  // none or this wrapper holds a bitmap already.
+  BOOL LoadBitmap(HINSTANCE module, UINT id);
   // The BITMAP record's size on success, 0 without a bitmap.
   int GetBitmap(BITMAP* out) const;
   // The size in pixels ({0, 0} without a bitmap). The class library's

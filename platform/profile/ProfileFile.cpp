@@ -414,19 +414,25 @@ struct ProfileFile::Impl {
     }
   }
 
-  // Calls found(offset) for the start of every header line.
+  // Calls found(offset) for the start of every header line: a line whose
+  // first byte that is not blank is '['. Only the brackets are searched for,
+  // not every line: most lines of a file are keys.
   template <typename Found>
   void ForEachHeader(Found found) const {
-    const char* data = bytes.data();
-    const size_t size = bytes.size();
-    size_t pos = 0;
-    while (pos < size) {
-      size_t first = pos;
-      while (first < size && IsBlank(data[first])) ++first;
-      if (first < size && data[first] == '[') found(pos);
-      const void* nl = std::memchr(data + first, '\n', size - first);
-      if (nl == nullptr) break;
-      pos = static_cast<size_t>(static_cast<const char*>(nl) - data) + 1;
+    const char* const data = bytes.data();
+    const char* const end = data + bytes.size();
+    const char* p = data;
+    while (p < end) {
+      const char* bracket = Find(p, end, '[');
+      if (bracket == end) return;
+      // A header when nothing but blanks stands before it on its line. The
+      // search starts at the beginning of a line, so p is one.
+      const char* line = bracket;
+      while (line > p && IsBlank(line[-1])) --line;
+      if (line == p || line[-1] == '\n') found(static_cast<size_t>(line - data));
+      const char* nl = Find(bracket, end, '\n');
+      if (nl == end) return;
+      p = nl + 1;
     }
   }
 
@@ -759,6 +765,28 @@ struct ProfileFile::Impl {
     return true;
   }
 
+  bool ForEachKeyLine(const char* section,
+                      const std::function<void(std::string_view, std::string_view)>& visit) const {
+    std::uint32_t s;
+    if (!FindSection(Trim(section), s)) return false;
+    auto it = edited.find(s);
+    if (it != edited.end() && it->second.materialised) {
+      for (const Line& l : it->second.body) {
+        if (l.isKey && !l.deleted) visit(AsName(l.key), Unquote(l.value));
+      }
+      return true;
+    }
+    size_t begin, end;
+    Range(s, begin, end);
+    LineCursor line(bytes, begin, end);
+    if (s != 0) line.Next();  // the header
+    while (line.Next()) {
+      const LineKind kind = Classify(line.text);
+      if (kind.kind == LineKind::kKey) visit(AsName(kind.name), Unquote(kind.value));
+    }
+    return true;
+  }
+
   std::vector<std::string> KeyNames(const char* section) const {
     std::vector<std::string> names;
     std::uint32_t s;
@@ -868,6 +896,12 @@ bool ProfileFile::ForEachKey(const char* section,
                              const std::function<void(std::string_view, std::string_view)>& visit) const {
   if (section == nullptr) return false;
   return impl_->ForEachKey(section, visit);
+}
+
+bool ProfileFile::ForEachKeyLine(const char* section,
+                                 const std::function<void(std::string_view, std::string_view)>& visit) const {
+  if (section == nullptr) return false;
+  return impl_->ForEachKeyLine(section, visit);
 }
 
 void ProfileFile::ForEachSection(const std::function<void(std::string_view)>& visit) const {

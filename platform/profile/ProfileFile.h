@@ -63,6 +63,13 @@ class PLATFORM_API ProfileFile {
   // into this profile. False when there is no such section.
   bool ForEachKey(const char* section,
                   const std::function<void(std::string_view name, std::string_view value)>& visit) const;
+  // Calls visit(name, value) for every key line of the section, in file
+  // order, repeats included: of a repeated name the first is the one lookups
+  // see, so a reader that keeps the first value of each name sees what
+  // lookups see. For readers that want a whole section once: unlike
+  // ForEachKey it builds no index. Same views and rules as ForEachKey.
+  bool ForEachKeyLine(const char* section,
+                      const std::function<void(std::string_view name, std::string_view value)>& visit) const;
   // Calls visit(name) for each section that lookups see (the first of each
   // name), in file order, with the name a lookup would give to find it.
   void ForEachSection(const std::function<void(std::string_view name)>& visit) const;

@@ -32,6 +32,11 @@ PLATFORM_API void EndDebugCapture();
 // it) fail as for a file that is there but cannot be read, as without read
 // permission; `unreadable` false lifts it. The file itself is not touched.
 PLATFORM_API void SetFileUnreadable(const std::string& path, bool unreadable);
+// Makes every later replacement of `path` (ReplaceFileAtomically, spelled as
+// the writer spells it) fail as on a full disk: part of the temporary is
+// written, then the write fails and the temporary is discarded. `fails`
+// false lifts it.
+PLATFORM_API void SetFileWriteFails(const std::string& path, bool fails);
 // Files are replaced through temporaries named from the start, as on a
 // system without unnamed files, so that a process killed while writing
 // leaves its temporary behind (true); false returns to unnamed ones.

@@ -2,13 +2,18 @@
 // byte into a temporary data folder.
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "interface/RZ_EXPORT_DLL.h"
+#include "platform/testing/TestSwitches.h"
 #include "tests/support/DataFolder.h"
 
 namespace {
@@ -210,4 +215,73 @@ TEST(QueriesTest, SecondCallNeverOverrunsTheHostBuffer) {
   EXPECT_TRUE(data.GetSaveDataEx(size, buffer.data()));
   EXPECT_EQ(size, given);
   EXPECT_EQ(buffer.back(), '\n');
+}
+
+// The text call may give the text its length call made, but only for the file
+// as it still is: every change between the two calls must show, also those
+// that keep the length, the size or even the file's time stamps.
+TEST(QueriesTest, TextCallSeesEveryChangeSinceTheLengthCall) {
+  const std::string before = kCamera3;
+  std::string after = before;
+  after.replace(after.find("Set0_Pin=2"), 10, "Set0_Pin=3");  // same size, same text length
+  rztest::DataFolder other;
+  other.WriteSettings(after);
+  struct Case {
+    const char* name;
+    std::function<void(const rztest::DataFolder&)> change;
+    std::string expected;  // the file's text after the change
+  };
+  const std::string empty = "{\"camList\":[]}\n";
+  const Case cases[] = {
+      {"rewritten in place, time stamps put back",
+       [&](const rztest::DataFolder& folder) {
+         const std::string path = folder.folder().File("RZSetting.ini");
+         struct stat st;
+         ASSERT_EQ(stat(path.c_str(), &st), 0);
+         FILE* f = std::fopen(path.c_str(), "r+b");
+         ASSERT_NE(f, nullptr);
+         std::fwrite(after.data(), 1, after.size(), f);
+         std::fclose(f);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       },
+       ""},
+      {"replaced by a file of the same size", [&](const rztest::DataFolder& folder) { folder.WriteSettings(after); },
+       ""},
+      {"data folder moved to another file", [&](const rztest::DataFolder&) { theApp.dataFolder = other.folder().path(); },
+       ""},
+      {"removed", [](const rztest::DataFolder& folder) { std::remove(folder.folder().File("RZSetting.ini").c_str()); },
+       empty},
+      {"made unreadable",
+       [](const rztest::DataFolder& folder) {
+         platform::SetFileUnreadable(folder.folder().File("RZSetting.ini"), true);
+       },
+       empty},
+  };
+  std::string expectedAfter;
+  {
+    rztest::DataFolder probe;
+    probe.WriteSettings(after);
+    expectedAfter = Export();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rztest::DataFolder folder;
+    folder.WriteSettings(before);
+    RZ_DATA data;
+    int length = 0;
+    ASSERT_TRUE(data.GetSaveDataEx(length, nullptr));
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '#');
+    const std::string textBefore = Export();
+    ASSERT_EQ(textBefore.size(), static_cast<size_t>(length));
+    ASSERT_TRUE(data.GetSaveDataEx(length, nullptr));  // the length call again, as a host would
+    c.change(folder);
+    int size = length;
+    EXPECT_TRUE(data.GetSaveDataEx(size, buffer.data()));
+    const std::string expected = c.expected.empty() ? expectedAfter : c.expected;
+    EXPECT_EQ(size, static_cast<int>(expected.size()));
+    EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
+    EXPECT_NE(expected, textBefore);
+    platform::SetFileUnreadable(folder.folder().File("RZSetting.ini"), false);
+  }
 }

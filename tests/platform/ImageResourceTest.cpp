@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/WinGdi.h"
 #include "platform/api/WinResource.h"
 #include "platform/headless/resource/BitmapResource.h"
 #include "platform/headless/resource/CursorResource.h"
@@ -324,6 +325,27 @@ TEST(BitmapResourceTest, ACompiledBitmapReadsTopRowFirstWithoutAlpha) {
   EXPECT_EQ(bitmap.Template().pixels[0], 0x00112233u);
   EXPECT_FALSE(bitmap.Read(alpha.data(), alpha.size() - 1, 7));
   EXPECT_EQ(bitmap.Template().pixels, nullptr);
+}
+
+TEST(BitmapResourceTest, LoadBitmapMakesANewBitmapOfTheResourceEachCall) {
+  HMODULE module = ModuleResources::Handle();
+  ASSERT_EQ(RegisterResourceFile(rzTestResources, rzTestResources_size), module);
+  HBITMAP first = LoadBitmapA(module, MAKEINTRESOURCEA(903));
+  HBITMAP second = LoadBitmapA(module, MAKEINTRESOURCEA(903));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second) << "each caller owns and deletes its own";
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, first);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0xFF, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0x12, 0x34, 0x56));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(first));
+  EXPECT_TRUE(DeleteObject(second));
+  EXPECT_EQ(LoadBitmapA(module, MAKEINTRESOURCEA(904)), nullptr);
+  EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(903)), nullptr) << "no system bitmaps here";
+  EXPECT_EQ(LoadBitmapA(module, "NAMED"), nullptr);
 }
 
 }  // namespace

@@ -157,6 +157,27 @@ TEST(ProfileTest, DeletingAKeyUncoversItsRepeat) {
   EXPECT_EQ(file.GetString("S", "k", "none"), "2");
 }
 
+// Every key line in file order, repeats included, whether the section is
+// still the file's bytes or has been changed.
+TEST(ProfileTest, KeyLinesOfASectionComeInFileOrderWithRepeats) {
+  ProfileFile file;
+  file.Parse(std::string("[T]\nx=0\n[S]\n k = 1 \n;c=9\njunk\nj=\"q\"\nK=2\n[s]\nk=3\n"));
+  auto lines = [&](const char* section) {
+    std::vector<std::string> seen;
+    const bool found = file.ForEachKeyLine(
+        section, [&](std::string_view k, std::string_view v) { seen.push_back(std::string(k) + "=" + std::string(v)); });
+    if (!found) seen.push_back("(none)");
+    return seen;
+  };
+  EXPECT_EQ(lines("s"), (std::vector<std::string>{"k=1", "j=q", "K=2"})) << "the first [S] counts";
+  EXPECT_EQ(lines("U"), (std::vector<std::string>{"(none)"}));
+  file.WriteString("S", "j", nullptr);
+  file.WriteString("S", "n", "5");
+  file.WriteString("S", "k", "4");
+  EXPECT_EQ(lines("S"), (std::vector<std::string>{"k=4", "K=2", "n=5"}));
+  EXPECT_EQ(lines("T"), (std::vector<std::string>{"x=0"}));
+}
+
 TEST(ProfileTest, WriteFunctionCreatesAndUpdatesTheFile) {
   rztest::TempFolder dir;
   std::string path = dir.File("new.ini");

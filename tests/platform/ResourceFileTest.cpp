@@ -307,7 +307,7 @@ TEST_F(WinResourceTest, RegistersOnlyResourceFilesInAModuleAndEachOnce) {
 
 // ---- the module's own file ----------------------------------------------------------
 
-TEST(ModuleResourceFileTest, HoldsTheViewTemplateAndTwoCursorsAllLanguageNeutral) {
+TEST(ModuleResourceFileTest, HoldsItsTemplatesCursorsAndPanelBitmapsAllLanguageNeutral) {
   ResourceFile file;
   ResourceParseResult r = file.Parse(ModuleResources::Data(), ModuleResources::Size());
   ASSERT_TRUE(r) << r.description() << " at " << r.offset;
@@ -318,7 +318,12 @@ TEST(ModuleResourceFileTest, HoldsTheViewTemplateAndTwoCursorsAllLanguageNeutral
     if (e.type.ordinal != 1) found.emplace_back(e.type.ordinal, e.name.ordinal);  // images named by their group
   }
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::pair<WORD, WORD>>{{5, 19000}, {12, 19018}, {12, 19029}}));
+  std::vector<std::pair<WORD, WORD>> expected{{5, 19000}, {5, 19003}, {5, 19019}, {5, 19030}, {5, 19040}, {12, 19018}, {12, 19029}};
+  for (WORD bitmap : {19001, 19004, 19006, 19008, 19010, 19012, 19014, 19018, 19019, 19021, 19023, 19025, 19026, 19028}) {
+    expected.emplace_back(2, bitmap);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
 }
 
 }  // namespace

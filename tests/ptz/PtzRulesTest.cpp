@@ -83,6 +83,26 @@ TEST(PtzRulesTest, SpeedVectorsPassTheGuardAtMostEvery200Ms) {
   }
 }
 
+TEST(PtzRulesTest, DragSpeedIsTheShareOfTheWayToTheEdge) {
+  struct Case {
+    const char* what;
+    int from, to, extent;
+    int speed;
+  } cases[] = {
+      {"half way right", 160, 240, 320, 16},
+      {"half way left", 160, 80, 320, -16},
+      {"truncated toward zero", 120, 200, 240, 21},
+      {"leftward the way is the press point's own", 120, 40, 360, -21},
+      {"no movement", 160, 160, 320, 0},
+      {"to the last pixel", 0, 319, 320, 31},
+      {"at the edge itself: 0 / 0", 0, 0, 320, 0},
+      {"beyond an edge with no way left", 0, -5, 320, -32},
+      {"beyond the far edge", 300, 400, 320, 32},
+      {"whole range", -2147483647, 2147483647, 2147483647, 32},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PtzRules::DragSpeed(c.from, c.to, c.extent), c.speed) << c.what;
+}
+
 TEST(PtzRulesTest, MoveRecordBytesAsTheHostReadsThem) {
   const RZ_PtzMove move = PtzRules::MoveRecord(-7, 32, 127);
   std::uint8_t bytes[sizeof move];

@@ -188,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"countMax", ManySets(2147483647, 2), 1, 2147483647, 32, true, 0xFFFF00},
         BadFileCase{"countWithJunk", "[Camera1]\nSetCount=2x\nSet1_Pin=1\n", 1, 2, 2, false, 0xFFFF00},
         BadFileCase{"repeatedSectionFirstCounts", "[Camera1]\nColor=5\n[CAMERA1]\nColor=6\nEnable=1\n", 1, 0, 0, false, 5},
+        BadFileCase{"repeatedKeysFirstCounts",
+                    "[Camera1]\nColor=5\ncolor=6\nSetCount=1\nSETCOUNT=3\nEnable=1\nenable=0\nSet0_Pin=0\nset0_PIN=7\n", 1,
+                    1, 1, true, 5},
         BadFileCase{"keysInOtherCase", "[camera1]\nENABLE=1\ncolor=7\nsetcount=1\nset0_pin=0\n", 1, 1, 1, true, 7},
         BadFileCase{"negativeColor", "[Camera1]\nColor=-1\n", 1, 0, 0, false, 0xFFFFFFFF}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
