@@ -6,6 +6,8 @@
 #   - every RZ_DATA answer and the JSON text, byte for byte (the JSON also
 #     against `rzhost export`);
 #   - the onCommand calls of a real pointer click on a set;
+#   - the settings file the setup dialog writes after a scripted Delete All
+#     and OK, byte for byte;
 #   - the live view's pictures (24-bit pushed, pulled, pulled through the
 #     presentation library, YUY2 pushed) against
 #     `rzhost demo --frame 0`, pixel for pixel (the view draws no text).
@@ -96,7 +98,14 @@ echo "== the Linux build on the same inputs"
   "$linux_bin/rzhost" demo --frame 0 --pull --out "$stage/linux/live-pull.png" >/dev/null
   "$linux_bin/rzhost" demo --frame 0 --pull --presentation --out "$stage/linux/live-pull-presentation.png" >/dev/null
   "$linux_bin/rzhost" demo --frame 0 --yuy2 --out "$stage/linux/live-yuy2.png" >/dev/null
+  rm -rf "$stage/linux/programdata"
+  cp -r "$root/examples" "$stage/linux/programdata"
+  PROGRAMDATA=$stage/linux/programdata "$linux_bin/rzwinref" --setup-save
 ) || fail "the Linux reference run failed"
+cp "$programdata/Quillmere/RZSetting.ini" "$stage/wine/saved-RZSetting.ini"
+cp "$stage/linux/programdata/Quillmere/RZSetting.ini" "$stage/linux/saved-RZSetting.ini"
+cmp -s "$stage/wine/saved-RZSetting.ini" "$root/examples/Quillmere/RZSetting.ini" &&
+  fail "the setup dialog's save left the settings file as it was"
 
 echo "== comparisons"
 same() {  # what, windows file, linux file
@@ -107,6 +116,7 @@ same "the RZ_DATA answers" "$stage/wine/queries.bin" "$stage/linux/queries.bin"
 same "the JSON export" "$stage/wine/export.json" "$stage/linux/export.json"
 same "the JSON export against rzhost export" "$stage/wine/export.json" "$stage/linux/rzhost-export.json"
 same "the onCommand calls of the click" "$stage/wine/commands.log" "$stage/linux/commands.log"
+same "the settings file the setup dialog saved" "$stage/wine/saved-RZSetting.ini" "$stage/linux/saved-RZSetting.ini"
 pictures=windows/tools/pictures.py
 for name in live-24 live-pull live-pull-presentation; do
   python3 $pictures compare "$stage/wine/$name.bmp" "$stage/linux/$name.png" --diff "$stage/$name-diff.png" |

@@ -12,6 +12,8 @@
 //   live-pull.bmp   the same with frames pulled through the callback object
 //   live-pull-presentation.bmp  the same through the presentation library
 //   commands.log    the onCommand calls of a click on the set "Front gate"
+// and last, through the setup dialog, saves the settings file in the data
+// folder after a Delete All on camera 0.
 //   host.log        what it did and what the module told it
 // and ends with exit code 0 when every step did what it should.
 #include "WinTypes.h"
@@ -20,6 +22,7 @@
 #include "RZ_EXPORT_DLL.h"
 #include "QueryDump.h"
 #include "TestPattern.h"
+#include "ResourceIds.h"  // the setup dialog's buttons, which the script presses
 
 namespace {
 
@@ -256,6 +259,18 @@ LRESULT __stdcall WatchMessages(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(messageHook, code, wParam, lParam);
 }
 
+// A left press and release at a point of the screen, through the system's
+// input queue, queued only: whoever runs the messages delivers them.
+void QueueClickAt(int x, int y) {
+  SetCursorPos(x, y);
+  INPUT input[2] = {};
+  input[0].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].type = INPUT_MOUSE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof input[0]);
+}
+
 // A left press and release at a point of the window's client area, through
 // the system's input queue as a person's hand would make it.
 void Click(HWND hwnd, int x, int y) {
@@ -325,6 +340,51 @@ void CheckCallbackAbi() {
   Check(object[0] == callbackTable, "the base constructor installs the exported table of virtual methods");
   Check(callbackCopyConstruct(copy, object) == copy, "the base copy constructor returns this");
   Check(copy[0] == callbackTable, "the base copy constructor installs the exported table");
+}
+
+// ---------------------------------------------------------------------------
+// The setup dialog, driven by a person's clicks: Delete All on the camera
+// shown first, then OK, which saves. A thread timer runs the script inside
+// the dialog's own modal loop, one click a tick.
+// ---------------------------------------------------------------------------
+
+int setupStep = 0;
+HWND setupDialog = nullptr;
+
+bool ClickButton(int id) {
+  HWND button = GetDlgItem(setupDialog, id);
+  RECT r;
+  if (!button || !GetWindowRect(button, &r)) return false;
+  QueueClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return true;
+}
+
+void __stdcall SetupScript(HWND, UINT, UINT_PTR, DWORD) {
+  switch (setupStep) {
+    case 0:
+      setupDialog = GetActiveWindow();
+      if (setupDialog && GetDlgItem(setupDialog, IDC_RZ_SETUP_DELETE_ALL)) setupStep = 1;
+      break;
+    case 1:
+      if (ClickButton(IDC_RZ_SETUP_DELETE_ALL)) setupStep = 2;
+      break;
+    case 2:
+      if (ClickButton(IDOK)) setupStep = 3;
+      break;
+    default:
+      break;
+  }
+}
+
+void RunSetupSave(RZ_Init& init) {
+  RZ_VIDEO setup;
+  setup.Init(&init);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 300, SetupScript);
+  setup.CreateDiag(1, 0);
+  const HWND result = setup.ShowDialog(nullptr, RZ_Rect{0, 0, 640, 480});
+  KillTimer(nullptr, timer);
+  setup.CloseDialog();
+  Check(timer != 0 && setupStep == 3 && result == nullptr, "the setup dialog ran modally and closed by OK");
 }
 
 // Large records live outside the stack: the host has no stack probes.
@@ -411,7 +471,7 @@ int RunLiveView() {
   recordCommands = false;
   if (messageHook) UnhookWindowsHookEx(messageHook);
   Check(buttonDowns == 1 && buttonUps == 1, "the click reached the view as one button press and one release");
-  Line() << "onCommand calls of the click: " << presses << " presses, " << releases << " releases";
+  Check(presses == 1 && releases == 1, "the click: one press and one release of the set through onCommand");
   Check(WriteWholeFile("commands.log", commandLog, commandLogSize), "commands.log written");
 
   // Made by new, as a host keeps its callback objects: the pointer the
@@ -434,6 +494,8 @@ int RunLiveView() {
   video.CloseDialog();
   delete &source;
   DestroyWindow(host);
+
+  RunSetupSave(init);
   return 0;
 }
 

@@ -78,6 +78,7 @@ typedef struct tagBITMAPINFOHEADER {
 
 typedef LRESULT(__stdcall* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef LRESULT(__stdcall* HOOKPROC)(int, WPARAM, LPARAM);
+typedef void(__stdcall* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 struct HHOOK__ { int unused; };
 typedef HHOOK__* HHOOK;
 typedef DWORD(__stdcall* LPTHREAD_START_ROUTINE)(void*);
@@ -161,6 +162,7 @@ typedef struct tagBITMAPINFO {
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define INFINITE 0xFFFFFFFF
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define IDOK 1
 #define IDC_ARROW ((LPCSTR)32512)
 #define MAKEFOURCC(a, b, c, d) ((DWORD)(BYTE)(a) | ((DWORD)(BYTE)(b) << 8) | ((DWORD)(BYTE)(c) << 16) | ((DWORD)(BYTE)(d) << 24))
 
@@ -204,6 +206,11 @@ WINUSERAPI BOOL WINAPI ClientToScreen(HWND hwnd, POINT* point);
 WINUSERAPI int WINAPI GetSystemMetrics(int index);
 WINUSERAPI HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 WINUSERAPI BOOL WINAPI GetClientRect(HWND hwnd, RECT* rect);
+WINUSERAPI UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc);
+WINUSERAPI BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
+WINUSERAPI HWND WINAPI GetActiveWindow();
+WINUSERAPI HWND WINAPI GetDlgItem(HWND dialog, int id);
+WINUSERAPI BOOL WINAPI GetWindowRect(HWND hwnd, RECT* rect);
 WINUSERAPI HHOOK WINAPI SetWindowsHookExA(int id, HOOKPROC proc, HINSTANCE module, DWORD thread);
 WINUSERAPI BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 WINUSERAPI LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

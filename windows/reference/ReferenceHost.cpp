@@ -6,7 +6,8 @@
 //   commands.log   the onCommand calls of a click on the set "Front gate",
 //                  in the window and the view of the Windows host
 // The live view's pictures come from `rzhost demo --frame 0`, the same
-// scene.
+// scene. With --setup-save it instead runs the Windows host's last step on
+// the data folder: the setup dialog of camera 0, Delete All, OK.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "interface/RZ_EXPORT_DLL.h"
 #include "platform/api/WinUser.h"
 #include "platform/testing/Desktop.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
+#include "resources/ResourceIds.h"
 
 using namespace platform;
 
@@ -45,6 +48,8 @@ constexpr int kMargin = 16;
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 360;
 
+RZ_Init HostInfo();
+
 bool RunClick(const std::string& folder) {
   Desktop desktop(kViewWidth + 2 * kMargin, kViewHeight + 2 * kMargin);
   CWnd host;
@@ -52,20 +57,7 @@ bool RunClick(const std::string& folder) {
                      RECT{0, 0, kViewWidth + 2 * kMargin, kViewHeight + 2 * kMargin}, nullptr, 0)) {
     return false;
   }
-  RZ_CamEntry cams[4] = {};
-  for (int i = 0; i < 4; ++i) {
-    cams[i].index = i;
-    std::snprintf(cams[i].name, sizeof cams[i].name, "Camera %d", i + 1);
-  }
-  std::int32_t outputs[4] = {1, 0, 1, 0};
-  std::uint8_t bindable[4] = {1, 1, 1, 1};
-  RZ_Module module{0, 4, nullptr, outputs, nullptr, bindable};
-  RZ_Init init = {};
-  init.camCount = 4;
-  init.cameraEntries = cams;
-  init.moduleCount = 1;
-  init.modules = &module;
-
+  RZ_Init init = HostInfo();
   RZ_VIDEO video;
   video.Init(&init);
   video.RegCallback(nullptr, OnCommand);
@@ -77,7 +69,7 @@ bool RunClick(const std::string& folder) {
   HWND view = video.ShowDialog(host.m_hWnd, RZ_Rect{kMargin, kMargin, kViewWidth, kViewHeight});
   if (!view) return false;
   video.EnableDirectDraw(false);
-  video.SetIOStatus(0, &module);
+  video.SetIOStatus(0, init.modules);
   SendMessageA(view, WM_COMMAND, 19073, 0);  // the view menu's Show all
   static TestFrame frame;
   RenderTestFrame(frame, false);
@@ -96,11 +88,60 @@ bool RunClick(const std::string& folder) {
   return WriteFile(folder + "/commands.log", commands.data(), commands.size());
 }
 
+RZ_Init HostInfo() {
+  static RZ_CamEntry cams[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    cams[i].index = i;
+    std::snprintf(cams[i].name, sizeof cams[i].name, "Camera %d", i + 1);
+  }
+  static std::int32_t outputs[4] = {1, 0, 1, 0};
+  static std::uint8_t bindable[4] = {1, 1, 1, 1};
+  static RZ_Module module{0, 4, nullptr, outputs, nullptr, bindable};
+  RZ_Init init = {};
+  init.camCount = 4;
+  init.cameraEntries = cams;
+  init.moduleCount = 1;
+  init.modules = &module;
+  return init;
+}
+
+POINT Centre(const CWnd* wnd) {
+  RECT r{};
+  GetClientRect(wnd->m_hWnd, &r);
+  return Desktop::ScreenPoint(wnd, (r.right - r.left) / 2, (r.bottom - r.top) / 2);
+}
+
+bool RunSetupSave() {
+  Desktop desktop(kViewWidth + 2 * kMargin, kViewHeight + 2 * kMargin);
+  RZ_Init init = HostInfo();
+  RZ_VIDEO setup;
+  setup.Init(&init);
+  bool pressed = false;
+  desktop.OnNextModal([&](CDialog& d) {
+    desktop.PumpUntilIdle();
+    CWnd* deleteAll = d.GetDlgItem(IDC_RZ_SETUP_DELETE_ALL);
+    CWnd* ok = d.GetDlgItem(IDOK);
+    if (!deleteAll || !ok) return;
+    desktop.Click(Centre(deleteAll));
+    desktop.Click(Centre(ok));
+    pressed = true;
+  });
+  setup.CreateDiag(1, 0);
+  const HWND result = setup.ShowDialog(nullptr, RZ_Rect{0, 0, 640, 480});
+  setup.CloseDialog();
+  return pressed && result == nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--setup-save") {
+    if (RunSetupSave()) return 0;
+    std::fprintf(stderr, "rzwinref: the setup dialog's scripted save did not run\n");
+    return 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: rzwinref FOLDER\n");
+    std::fprintf(stderr, "usage: rzwinref FOLDER | rzwinref --setup-save\n");
     return 2;
   }
   const std::string folder = argv[1];
