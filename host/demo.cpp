@@ -6,6 +6,7 @@
 //   rzhost demo [--pull] [--yuy2] [--presentation] [--size WxH] [--camera N]
 //               [--frame N] [--seconds S] [--out FILE.png] [--window]
 //               [--source FILE_OR_URL ... [--fps N] [--loop] [--timeout S]]
+//               [--script FILE]
 //
 // The camera is a moving test pattern at 25 frames a second (with --frame,
 // always that frame of it): pushed with SendVideo from a host thread, or,
@@ -23,6 +24,13 @@
 // In the real window the platform clock follows real time, and SIGUSR1
 // writes the screen as last shown to the --out file, for scripts that
 // compare it with a screenshot of the window.
+//
+// With --script, a script of hand actions (platform/testing/HandScript.h)
+// is done to the screen instead of the run of --seconds: its waits move the
+// clock, and it names the windows "host" and "view" (then view2, view3 ...
+// in the grid). In the real window its actions go in between the frames,
+// through the same driver calls the person's input takes, its menus and
+// boxes are answered by it, and the window stays open after it as before.
 //
 // Only the module's public header is used, as by any host: the overlay is
 // switched on with the command the view's menu sends.
@@ -52,6 +60,8 @@
 #include "platform/api/WinUser.h"
 #include "platform/image/Png.h"
 #include "platform/testing/Desktop.h"
+#include "platform/testing/HandScript.h"
+#include "platform/testing/HandScriptRunner.h"
 #include "platform/ui/CWnd.h"
 #include "platform/headless/ui/Cursor.h"
 
@@ -74,6 +84,8 @@ struct Options {
   bool loop = false;
   int timeoutSeconds = 5;
   bool timeoutGiven = false;
+  std::string scriptPath;
+  platform::HandScript script;
 };
 
 constexpr int kMargin = 16;
@@ -300,7 +312,9 @@ void Usage() {
                "             camera thread; repeat it for more views (cameras N, N+1, ...)\n"
                "  --fps N    frames a second instead of the sources' own rate\n"
                "  --loop     files start again at their end\n"
-               "  --timeout S  how long a source may take to answer (default 5)\n");
+               "  --timeout S  how long a source may take to answer (default 5)\n"
+               "  --script FILE  hand actions done to the screen instead of the --seconds run;\n"
+               "             it names the windows host and view (view2 ... with more sources)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -373,6 +387,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "rzhost demo: --fps takes 1 to 240\n");
         return false;
       }
+    } else if (a == "--script") {
+      const char* v = next("--script");
+      if (!v) return false;
+      o.scriptPath = v;
     } else if (a == "--loop") {
       o.loop = true;
     } else if (a == "--timeout") {
@@ -396,6 +414,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   if (!o.sources.empty() && o.frame >= 0) {
     std::fprintf(stderr, "rzhost demo: --frame is for the synthetic camera; a --source has its own frames\n");
     return false;
+  }
+  if (!o.scriptPath.empty()) {
+    // A script that cannot be read is told before anything opens.
+    o.script = platform::HandScript::Load(o.scriptPath);
+    if (!o.script.ok()) {
+      for (const std::string& e : o.script.errors) std::fprintf(stderr, "rzhost demo: %s: %s\n", o.scriptPath.c_str(), e.c_str());
+      return false;
+    }
   }
   if (static_cast<int>(o.sources.size()) > kMaxSources) {
     std::fprintf(stderr, "rzhost demo: at most %d sources\n", kMaxSources);
@@ -441,11 +467,26 @@ void WriteSnapshot(const platform::Surface& shown, const std::string& path,
   std::fflush(stdout);
 }
 
+// The script's names for the demo's windows.
+void NameWindows(platform::HandScriptRunner& runner, const HostWindow& host,
+                 const std::vector<std::unique_ptr<LiveView>>& views) {
+  runner.NameWindow("host", host.m_hWnd);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    runner.NameWindow(i == 0 ? "view" : "view" + std::to_string(i + 1), views[i]->window);
+  }
+}
+
+// Whether the script ran to its end; says why not on stderr.
+bool ScriptDone(const Options& o, const platform::HandScriptRunner& runner, bool done) {
+  if (!done) std::fprintf(stderr, "rzhost demo: %s: %s\n", o.scriptPath.c_str(), runner.error().c_str());
+  return done;
+}
+
 // Until the person closes the window, or for `seconds` of real time when
 // given. The host window fills the screen, the views share it in their
-// grid, kMargin apart.
+// grid, kMargin apart. A script runs first, between the frames.
 int RunWindow(platform::Desktop& desktop, const Options& o, HostWindow& host,
-              std::vector<std::unique_ptr<LiveView>>& views) {
+              std::vector<std::unique_ptr<LiveView>>& views, bool* scriptFailed) {
   const Grid grid(static_cast<int>(views.size()));
   Presenter presenter(desktop);
   presenter.onScreenResized = [&](int width, int height) {
@@ -465,7 +506,25 @@ int RunWindow(platform::Desktop& desktop, const Options& o, HostWindow& host,
               static_cast<int>(getpid()), o.out.c_str());
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
-  while (presenter.RunFrame()) {
+  if (!o.scriptPath.empty()) {
+    platform::HandScriptRunner runner(desktop);
+    NameWindows(runner, host, views);
+    // Time passes as the window shows its frames; the clock follows it.
+    runner.wait = [&](platform::DWORD ms) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+      while (std::chrono::steady_clock::now() < until && presenter.RunFrame()) {
+      }
+    };
+    runner.afterAction = [&](const platform::HandAction&) { presenter.RunFrame(); };
+    runner.snapshot = [&](const std::string& path) {
+      presenter.RunFrame();
+      return platform::WritePng(path, presenter.Shown());
+    };
+    *scriptFailed = !ScriptDone(o, runner, runner.Run(o.script));
+    std::printf("script %s: %d actions done\n", o.scriptPath.c_str(), runner.performed());
+    std::fflush(stdout);
+  }
+  while (!presenter.closed() && presenter.RunFrame()) {
     if (snapshotRequested) {
       snapshotRequested = 0;
       WriteSnapshot(presenter.Shown(), o.out, views, host.m_hWnd);
@@ -647,8 +706,28 @@ int RunDemo(int argc, char** argv) {
   }
   int result = 0;
   bool saved = false;
+  bool scriptFailed = false;
   if (o.window) {
-    result = RunWindow(desktop, o, host, views);
+    result = RunWindow(desktop, o, host, views, &scriptFailed);
+  } else if (!o.scriptPath.empty()) {
+    platform::HandScriptRunner runner(desktop);
+    NameWindows(runner, host, views);
+    // The clock moves in the demo's steps, the cameras keeping up.
+    runner.wait = [&](platform::DWORD ms) {
+      for (platform::DWORD t = 0; t < ms; t += kStepMs) {
+        const platform::DWORD by = std::min(kStepMs, ms - t);
+        if (stepped && !o.sources.empty()) {
+          step(by);
+        } else {
+          desktop.Advance(by);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+    };
+    runner.snapshot = [&](const std::string& path) { return desktop.SaveScreenPng(path); };
+    scriptFailed = !ScriptDone(o, runner, runner.Run(o.script));
+    std::printf("script %s: %d actions done\n", o.scriptPath.c_str(), runner.performed());
+    desktop.AdvanceInSteps(40, kStepMs);
   } else if (!o.sources.empty()) {
     desktop.SetAutoPump(false);
     step(0);
@@ -714,5 +793,5 @@ int RunDemo(int argc, char** argv) {
     std::printf("snapshot: %s\n", o.out.c_str());
   }
   // The errors were told as they happened; the exit status says there were.
-  return sourceFailed ? 1 : 0;
+  return sourceFailed || scriptFailed ? 1 : 0;
 }

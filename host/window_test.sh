@@ -7,7 +7,8 @@
 # headless screen (SIGUSR1) and xwd photographs the real window; the two
 # must agree pixel for pixel. Then the same with a camera decoded from a
 # file (a still picture, so that the two can agree): the pointer on a set,
-# a click on it going to the view, not to the host window behind it.
+# a click on it going to the view, not to the host window behind it. Last,
+# the same hands as a script (rzhost demo --script) in the real window.
 #
 #   host/window_test.sh [BIN_DIR]    (default build/default/bin)
 #
@@ -169,4 +170,37 @@ if grep -q "^  WM_LBUTTONDOWN" "$work/demo.log"; then fail "the click on the vie
 grep -q "^camera 0: $work/still.mkv (ffv1 640x480 yuv420p, 5 fps): [1-9][0-9]* frames pushed" "$work/demo.log" ||
   fail "the source's camera thread reported no frames"
 echo "the decoded camera's view showed in the real window and took the click on its set"
+# ---- the same hands as a script -------------------------------------------------------------
+# rzhost demo --script does its actions in between the real window's frames,
+# through the driver calls the presenter gives the person's input; its
+# snapshot is the screen as the window showed it, so the window, photographed
+# once the script is done and nothing moves, must show the same.
+cat >"$work/story.txt" <<STORY
+move host 5 5
+type "a"
+key escape
+double-click host 5 5
+wheel 120 host 5 5
+move $x $y
+wait 1500
+snapshot $work/script-screen.png
+STORY
+start_demo --frame 12 --script "$work/story.txt"
+for _ in $(seq 100); do
+  grep -q '^script .*: 8 actions done$' "$work/demo.log" && break
+  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended during its script"
+  sleep 0.1
+done
+grep -q '^script .*: 8 actions done$' "$work/demo.log" || fail "the script did not run to its end"
+xwd -id "$wid" -silent -out "$work/script-window.xwd" || fail "script: xwd could not photograph the window"
+"$bin/window_shot" compare "$work/script-window.xwd" "$work/script-screen.png" "$work/script-window.png" ||
+  fail "script: the real window does not show the script's snapshot (see $work/script-*.png)"
+close_demo
+for expected in "WM_CHAR 0x61" "WM_KEYDOWN 0x1B" "WM_CHAR 0x1B" "WM_LBUTTONDOWN at 5,5" "WM_LBUTTONDBLCLK at 5,5" \
+                "WM_MOUSEWHEEL 120"; do
+  grep -q "^  $expected\$" "$work/demo.log" || fail "the script's $expected did not reach the host window"
+done
+echo "a script of the same hands worked the real window, and its snapshot is what the window showed"
+mv "$work/demo.log" "$work/demo-script.log"
+
 echo "window test passed (pictures in $work)"

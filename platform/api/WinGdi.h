@@ -77,6 +77,8 @@ using ::GetDCBrushColor;
 using ::GetTextColor;
 using ::SetBkColor;
 using ::SetBkMode;
+using ::SetLayout;
+using ::GetLayout;
 using ::SetDCBrushColor;
 using ::SetTextColor;
 
@@ -206,6 +208,9 @@ static_assert(sizeof(TEXTMETRICA) == 56, "TEXTMETRICA is 56 bytes");
 // Raster operations: only plain copying is supported.
 constexpr DWORD SRCCOPY = 0x00CC0020u;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
+constexpr DWORD GDI_ERROR = 0xFFFFFFFFu;
+constexpr DWORD LAYOUT_RTL = 0x00000001;
+constexpr DWORD LAYOUT_BITMAPORIENTATIONPRESERVED = 0x00000008;
 // The error result of the calls that return a region complexity.
 constexpr int ERROR = 0;
 
@@ -385,6 +390,13 @@ PLATFORM_API COLORREF SetBkColor(HDC hdc, COLORREF color);
 PLATFORM_API COLORREF GetBkColor(HDC hdc);
 PLATFORM_API int SetBkMode(HDC hdc, int mode);
 PLATFORM_API int GetBkMode(HDC hdc);
+// The context's layout: LAYOUT_RTL puts x = 0 at its right edge with x
+// growing leftwards (a mirrored window's contexts start so);
+// LAYOUT_BITMAPORIENTATIONPRESERVED stops block transfers between a
+// mirrored and a plain context from reflecting the picture. SetLayout
+// returns the previous layout, GDI_ERROR for a handle that is no context.
+PLATFORM_API DWORD SetLayout(HDC hdc, DWORD layout);
+PLATFORM_API DWORD GetLayout(HDC hdc);
 PLATFORM_API COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
 PLATFORM_API COLORREF GetDCBrushColor(HDC hdc);
 

@@ -48,6 +48,7 @@ using ::GetWindowRect;
 using ::GetClientRect;
 using ::ClientToScreen;
 using ::ScreenToClient;
+using ::MapWindowPoints;
 using ::MoveWindow;
 using ::SetWindowPos;
 using ::ShowWindow;
@@ -246,6 +247,7 @@ constexpr DWORD WS_EX_RTLREADING = 0x00002000;
 constexpr DWORD WS_EX_LEFTSCROLLBAR = 0x00004000;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
+constexpr DWORD WS_EX_NOINHERITLAYOUT = 0x00100000;
 constexpr DWORD WS_EX_LAYOUTRTL = 0x00400000;
 
 // Dialog template styles.
@@ -538,6 +540,12 @@ PLATFORM_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
 PLATFORM_API BOOL GetClientRect(HWND hwnd, RECT* rect);
 PLATFORM_API BOOL ClientToScreen(HWND hwnd, POINT* point);
 PLATFORM_API BOOL ScreenToClient(HWND hwnd, POINT* point);
+// Points of one window's client area in another's (null: the screen). When
+// exactly one of them is mirrored and two points are given, they are a
+// rectangle whose left and right trade places. Returns the offsets added,
+// x in the low word (before the sign change of a mirrored pair) and y in
+// the high word; 0 for a handle that is no window.
+PLATFORM_API int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 PLATFORM_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // insertAfter: a sibling to place the window below, HWND_TOP or HWND_BOTTOM;
 // ignored with SWP_NOZORDER.

@@ -90,7 +90,7 @@ Desktop::Desktop(int width, int height, DWORD startTick) {
     ws.colorResponder = [this](const ColorDialogRecord& r) -> long long {
       if (modalFrame_) {
         modalFrame_();
-        return WindowSystem::kColorKeepOpen;
+        if (colorScripts_.empty()) return WindowSystem::kColorKeepOpen;
       }
       ShownColorDialog shown{r.owner, r.initial, r.custom, kColorCancelled};
       if (!colorScripts_.empty()) {
@@ -257,8 +257,13 @@ POINT Desktop::Pointer() const {
 
 POINT Desktop::ScreenPoint(const CWnd* wnd, int clientX, int clientY) {
   POINT p{clientX, clientY};
-  if (wnd) wnd->ClientToScreen(&p);
-  return p;
+  if (!wnd || !wnd->m_hWnd) return p;
+  // A pixel, as a hand points at it: in a mirrored window client pixel x
+  // is the one the window draws at x and reports in its mouse messages.
+  WindowSystem& ws = WindowSystem::Instance();
+  Lock tree(ws.treeLock);
+  Window* w = ws.Lookup(wnd->m_hWnd);
+  return w ? ws.ClientPixelToScreen(w, p) : p;
 }
 
 HCURSOR Desktop::CurrentCursor() const { return GetCursor(); }
@@ -378,12 +383,20 @@ void Desktop::ResizeScreen(int width, int height) {
 
 void Desktop::AnswerNextMessageBox(int result) { messageBoxAnswers_.push_back(result); }
 
+void Desktop::ClearScriptedAnswers() {
+  colorScripts_.clear();
+  messageBoxAnswers_.clear();
+  messageBoxScripts_.clear();
+  modalScripts_.clear();
+  menuScripts_.clear();
+}
+
 int Desktop::AnswerMessageBox(const std::string& text, const std::string& caption, HWND owner, UINT type,
                               int defaultAnswer) {
   if (modalFrame_) {
-    // A person answers it on the live screen.
+    // A person answers it on the live screen, unless a script does.
     modalFrame_();
-    return WindowSystem::kMessageBoxKeepOpen;
+    if (messageBoxScripts_.empty() && messageBoxAnswers_.empty()) return WindowSystem::kMessageBoxKeepOpen;
   }
   ShownMessageBox shown{owner, text, caption, type, defaultAnswer};
   if (!messageBoxScripts_.empty()) {
@@ -419,7 +432,7 @@ void Desktop::ChooseInNextMenu(UINT id) {
 long Desktop::MenuIdle(const ShownMenu& menu) {
   if (modalFrame_) {
     modalFrame_();
-    return WindowSystem::kMenuKeepOpen;
+    if (menuScripts_.empty()) return WindowSystem::kMenuKeepOpen;
   }
   ShownMenu shown = menu;
   shown.answered = !menuScripts_.empty();
@@ -437,7 +450,8 @@ long Desktop::MenuIdle(const ShownMenu& menu) {
 void Desktop::OnNextModal(std::function<void(CDialog&)> action) { modalScripts_.push_back(std::move(action)); }
 
 bool Desktop::ModalIdle(CDialog& dialog) {
-  if (modalFrame_) {
+  if (modalFrame_ && (modalScripts_.empty() ||
+                      std::find(scripted_.begin(), scripted_.end(), dialog.m_hWnd) != scripted_.end())) {
     modalFrame_();
     return true;
   }

@@ -113,7 +113,9 @@ class PLATFORM_API Desktop {
   // One notch is WHEEL_DELTA (120); positive turns away from the user.
   void Wheel(POINT p, int delta);
   POINT Pointer() const;
-  // A client point of a window in screen coordinates.
+  // A client pixel of a window in screen coordinates: in a mirrored window
+  // (WS_EX_LAYOUTRTL) the pixel the window draws at that x and hears the
+  // pointer at, counted from its right edge.
   static POINT ScreenPoint(const CWnd* wnd, int clientX, int clientY);
   HCURSOR CurrentCursor() const;
 
@@ -184,9 +186,12 @@ class PLATFORM_API Desktop {
   const std::vector<ShownMenu>& Menus() const { return menus_; }
   // A screen shown to a person, who answers dialogs themselves: while set, a
   // modal loop with nothing to do calls `frame` (which waits for real input,
-  // delivers it and shows the screen) instead of running a script, and the
-  // dialog stays until its own controls end it. Null returns to scripts.
+  // delivers it and shows the screen), and the dialog stays until its own
+  // controls end it, unless a script for it is waiting, which then answers
+  // it after one frame has shown it. Null returns to scripts alone.
   void SetModalFrame(std::function<void()> frame) { modalFrame_ = std::move(frame); }
+  // Drops the scripted answers no box, chooser, menu or dialog has taken.
+  void ClearScriptedAnswers();
 
  private:
   void Deliver(UINT message, short wheel);

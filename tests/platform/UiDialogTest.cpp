@@ -141,6 +141,19 @@ TEST_F(UiDialogTest, ModalLoopRunsUntilEndDialogWithItsOwnerDisabled) {
   EXPECT_TRUE(desktop.Dialogs()[0].answered);
 }
 
+TEST_F(UiDialogTest, ModalDialogGivesTheFocusBackToWhereItWas) {
+  host.SetFocus();
+  TestDialog ask(&log, 900, &host);
+  HWND focusInside = nullptr;
+  desktop.OnNextModal([&](CDialog& d) {
+    focusInside = GetFocus();
+    d.EndDialog(IDOK);
+  });
+  EXPECT_EQ(ask.DoModal(), IDOK);
+  EXPECT_NE(focusInside, host.m_hWnd);  // the dialog had it meanwhile
+  EXPECT_EQ(GetFocus(), host.m_hWnd);
+}
+
 TEST_F(UiDialogTest, ModalDialogKeepsTheClockAndTimersGoingAndHasItsControls) {
   TestDialog ask(&log, 900, &host);
   int ticks = 0;

@@ -260,7 +260,44 @@ POINT DeviceContext::OffsetViewportOrg(int dx, int dy) {
   return previous;
 }
 
-RECT DeviceContext::ToSurface(const RECT& logical) const { return Offset(logical, LogicalToSurfaceOffset()); }
+void DeviceContext::SetMirrored(bool mirrored, int width) {
+  mirrored_ = mirrored;
+  mirrorWidth_ = width < 0 ? 0 : width;
+}
+
+RECT DeviceContext::ToSurface(const RECT& logical) const {
+  if (!mirrored_) return Offset(logical, LogicalToSurfaceOffset());
+  // The right edge of the device is logical 0; the viewport origin moves
+  // logical coordinates before they are reflected.
+  const long long edge = static_cast<long long>(origin_.x) + MirrorWidth() - viewportOrg_.x;
+  const long long dy = static_cast<long long>(origin_.y) + viewportOrg_.y;
+  return RECT{Clamp32(edge - logical.right), Clamp32(dy + logical.top), Clamp32(edge - logical.left),
+              Clamp32(dy + logical.bottom)};
+}
+
+int DeviceContext::MirrorWidth() const {
+  if (!memory_) return mirrorWidth_;
+  const Surface* surface = GetSurface();
+  return surface ? surface->width() : 0;
+}
+
+DWORD DeviceContext::SetLayout(DWORD layout) {
+  if (layout & ~(LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED)) return GDI_ERROR;
+  const DWORD previous = GetLayout();
+  mirrored_ = (layout & LAYOUT_RTL) != 0;
+  keepBitmapOrientation_ = (layout & LAYOUT_BITMAPORIENTATIONPRESERVED) != 0;
+  UpdateClip();
+  return previous;
+}
+
+DWORD DeviceContext::GetLayout() const {
+  return (mirrored_ ? LAYOUT_RTL : 0) | (keepBitmapOrientation_ ? LAYOUT_BITMAPORIENTATIONPRESERVED : 0);
+}
+
+long long DeviceContext::SurfaceColumn(long long x) const {
+  if (!mirrored_) return x + origin_.x + viewportOrg_.x;
+  return static_cast<long long>(origin_.x) + MirrorWidth() - 1 - (x + viewportOrg_.x);
+}
 
 void DeviceContext::UpdateClip() {
   const Surface* surface = GetSurface();
@@ -283,7 +320,8 @@ void DeviceContext::UpdateClip() {
 
 int DeviceContext::SelectClipRgn(const Region* region) {
   if (region) {
-    appClip_ = *region;
+    // A mirrored context reads the region in its own mirrored device units.
+    appClip_ = mirrored_ ? region->Mirrored(MirrorWidth()) : *region;
     hasAppClip_ = true;
   } else {
     appClip_ = Region();
@@ -296,8 +334,7 @@ int DeviceContext::SelectClipRgn(const Region* region) {
 int DeviceContext::IntersectClipRect(int left, int top, int right, int bottom) {
   // The application clip is kept in device units; without one, it starts as
   // the whole current clip.
-  const POINT d = LogicalToSurfaceOffset();
-  Region piece = Region::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
+  Region piece = Region::FromRect(Offset(ToSurface(RECT{left, top, right, bottom}), POINT{-origin_.x, -origin_.y}));
   if (!hasAppClip_) {
     // No application clip yet means no limit of its own; the visible region
     // stays a separate layer, so a later move of the window keeps working.
@@ -315,8 +352,7 @@ int DeviceContext::IntersectClipRect(const RECT* r) {
 }
 
 int DeviceContext::ExcludeClipRect(int left, int top, int right, int bottom) {
-  const POINT d = LogicalToSurfaceOffset();
-  Region piece = Region::FromRect(Offset(RECT{left, top, right, bottom}, POINT{d.x - origin_.x, d.y - origin_.y}));
+  Region piece = Region::FromRect(Offset(ToSurface(RECT{left, top, right, bottom}), POINT{-origin_.x, -origin_.y}));
   if (!hasAppClip_) {
     // No application clip yet means no limit of its own; the visible region
     // stays a separate layer, so a later move of the window keeps working.
@@ -342,13 +378,19 @@ int DeviceContext::GetClipBox(RECT* box) const {
     return NULLREGION;
   }
   const POINT d = LogicalToSurfaceOffset();
+  if (mirrored_) {
+    const long long edge = static_cast<long long>(origin_.x) + MirrorWidth() - viewportOrg_.x;
+    *box = RECT{Clamp32(edge - b.right), Clamp32(static_cast<long long>(b.top) - d.y), Clamp32(edge - b.left),
+                Clamp32(static_cast<long long>(b.bottom) - d.y)};
+    return complexity;
+  }
   *box = Offset(b, POINT{-d.x, -d.y});
   return complexity;
 }
 
 BOOL DeviceContext::PtVisible(int x, int y) const {
   const POINT d = LogicalToSurfaceOffset();
-  return clip_.PtInRegion(Clamp32(static_cast<long long>(x) + d.x), Clamp32(static_cast<long long>(y) + d.y));
+  return clip_.PtInRegion(Clamp32(SurfaceColumn(x)), Clamp32(static_cast<long long>(y) + d.y));
 }
 
 BOOL DeviceContext::RectVisible(const RECT* r) const {
@@ -538,8 +580,8 @@ BOOL DeviceContext::LineTo(int x, int y) {
   position_ = POINT{x, y};
   if (penStyle_ == PS_NULL) return TRUE;
   const POINT d = LogicalToSurfaceOffset();
-  LineWithPen(Clamp32(static_cast<long long>(from.x) + d.x), Clamp32(static_cast<long long>(from.y) + d.y),
-              Clamp32(static_cast<long long>(x) + d.x), Clamp32(static_cast<long long>(y) + d.y));
+  LineWithPen(Clamp32(SurfaceColumn(from.x)), Clamp32(static_cast<long long>(from.y) + d.y), Clamp32(SurfaceColumn(x)),
+              Clamp32(static_cast<long long>(y) + d.y));
   return TRUE;
 }
 
@@ -592,7 +634,7 @@ COLORREF DeviceContext::GetPixel(int x, int y) const {
   auto guard = LockSurface();
   const Surface* surface = GetSurface();
   const POINT d = LogicalToSurfaceOffset();
-  const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
+  const long long sx = SurfaceColumn(x), sy = static_cast<long long>(y) + d.y;
   if (!surface || !clip_.PtInRegion(Clamp32(sx), Clamp32(sy))) return CLR_INVALID;
   return ColorrefFromXrgb(surface->Pixel(static_cast<int>(sx), static_cast<int>(sy)));
 }
@@ -601,7 +643,7 @@ COLORREF DeviceContext::SetPixel(int x, int y, COLORREF color) {
   auto guard = LockSurface();
   Surface* surface = GetSurface();
   const POINT d = LogicalToSurfaceOffset();
-  const long long sx = static_cast<long long>(x) + d.x, sy = static_cast<long long>(y) + d.y;
+  const long long sx = SurfaceColumn(x), sy = static_cast<long long>(y) + d.y;
   if (!surface || !clip_.PtInRegion(Clamp32(sx), Clamp32(sy))) return CLR_INVALID;
   surface->SetPixel(static_cast<int>(sx), static_cast<int>(sy), XrgbFromColorref(color));
   return color & 0x00FFFFFFu;
@@ -626,9 +668,9 @@ BOOL DeviceContext::TransparentBlt(int x, int y, int w, int h, DeviceContext* sr
   if (!src || w <= 0 || h <= 0 || wSrc <= 0 || hSrc <= 0) return FALSE;
   const Surface* source = src->GetSurface();
   if (!source) return FALSE;
-  const POINT so = src->LogicalToSurfaceOffset();
-  const long long left = static_cast<long long>(xSrc) + so.x, top = static_cast<long long>(ySrc) + so.y;
-  if (left < 0 || top < 0 || left + wSrc > source->width() || top + hSrc > source->height()) return FALSE;
+  const RECT s = src->ToSurface(RECT{xSrc, ySrc, Clamp32(static_cast<long long>(xSrc) + wSrc),
+                                     Clamp32(static_cast<long long>(ySrc) + hSrc)});
+  if (s.left < 0 || s.top < 0 || s.right > source->width() || s.bottom > source->height()) return FALSE;
   return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, true, XrgbFromColorref(transparent));
 }
 
@@ -644,9 +686,12 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
   if (!dest || !source || source->empty()) return FALSE;
 
   const RECT d = ToSurface(RECT{x, y, Clamp32(static_cast<long long>(x) + w), Clamp32(static_cast<long long>(y) + h)});
-  const POINT so = src->LogicalToSurfaceOffset();
-  const long long srcLeft = static_cast<long long>(xSrc) + so.x;
-  const long long srcTop = static_cast<long long>(ySrc) + so.y;
+  const RECT sr = src->ToSurface(RECT{xSrc, ySrc, Clamp32(static_cast<long long>(xSrc) + wSrc),
+                                      Clamp32(static_cast<long long>(ySrc) + hSrc)});
+  const long long srcLeft = sr.left;
+  const long long srcTop = sr.top;
+  // Between a mirrored and a plain context the picture is reflected.
+  const bool reflect = mirrored_ != src->mirrored_ && !keepBitmapOrientation_;
   const int dw = d.right - d.left, dh = d.bottom - d.top;
   if (dw <= 0 || dh <= 0) return TRUE;
 
@@ -674,7 +719,7 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
     readTop = srcTop - t;
   }
 
-  if (!keyed && wSrc == dw) {
+  if (!keyed && !reflect && wSrc == dw) {
     // One to one across: each row's source columns that exist are one run.
     const long long shift = readLeft - d.left;
     ForEachClipRect(visible, [&](const RECT& piece) {
@@ -699,7 +744,7 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
     long long q = num / den, r = num % den;
     const long long stepQ = (2LL * wSrc) / den, stepR = (2LL * wSrc) % den;
     for (std::size_t i = 0; i < cols.size(); ++i) {
-      const long long sx = readLeft + q;
+      const long long sx = reflect ? readLeft + (wSrc - 1 - q) : readLeft + q;
       cols[i] = (sx >= 0 && sx < read->width()) ? static_cast<int>(sx) : -1;
       q += stepQ;
       r += stepR;
@@ -781,7 +826,8 @@ void DeviceContext::PaintLine(const RealizedFont& font, const ShapedLine& line, 
   const TEXTMETRICA& tm = font.Metrics();
   const RECT bound = limit ? ToSurface(*limit) : RECT{-kUnlimited, -kUnlimited, kUnlimited, kUnlimited};
   const POINT d = LogicalToSurfaceOffset();
-  const long long left = static_cast<long long>(x) + d.x;
+  // A mirrored context mirrors the line's box, never its glyphs.
+  const long long left = mirrored_ ? SurfaceColumn(static_cast<long long>(x) + line.width - 1) : static_cast<long long>(x) + d.x;
   const long long cellTop = static_cast<long long>(top) + d.y;
   const LONG baseline = Clamp32(cellTop + tm.tmAscent);
   auto stroke = [&](long long from, long long to, long long y, int thickness, std::uint32_t c) {

@@ -66,6 +66,20 @@ class PLATFORM_API DeviceContext {
   // Replaces the visible region of a window context (the window moved or
   // a sibling came over it) without touching anything else.
   void SetVisibleRegion(const Region& visible);
+  // Right-to-left layout, the context of a mirrored window: logical x = 0 is
+  // the right edge of a device `width` wide and x grows leftwards. Edges map
+  // as width - x and pixels as width - 1 - x, so a rectangle keeps the
+  // pixels it covers. Text keeps its glyphs readable: a line's box is
+  // mirrored, not its characters. A block transfer between a mirrored and a
+  // plain context reflects the picture, as on Windows.
+  void SetMirrored(bool mirrored, int width);
+  bool IsMirrored() const { return mirrored_; }
+  // As the SetLayout call: LAYOUT_RTL mirrors the context (a memory
+  // context about its bitmap's width), LAYOUT_BITMAPORIENTATIONPRESERVED
+  // keeps transfers from reflecting. Returns the previous layout, GDI_ERROR
+  // for unknown bits.
+  DWORD SetLayout(DWORD layout);
+  DWORD GetLayout() const;
 
   // Turns a context without a target into a memory context. `dc` only stands
   // for the pixel format and may be null. Until a bitmap is selected it
@@ -191,10 +205,17 @@ class PLATFORM_API DeviceContext {
   // The surface drawn on (the selected bitmap's for a memory context), or
   // null when there is none.
   Surface* GetSurface() const;
-  // Where logical (0, 0) lies on the surface.
+  // Where logical (0, 0) lies on the surface (a mirrored context: the
+  // surface position of its right edge, see SetMirrored).
   POINT LogicalToSurfaceOffset() const {
     return POINT{origin_.x + viewportOrg_.x, origin_.y + viewportOrg_.y};
   }
+  // A logical rectangle on the surface, mirrored contexts included.
+  RECT ToSurface(const RECT& logical) const;
+  // The surface column of logical pixel column x.
+  long long SurfaceColumn(long long x) const;
+  // The width a mirrored context reflects about.
+  int MirrorWidth() const;
   // The effective clip in surface coordinates: visible region, application
   // clip and surface bounds together.
   const Region& SurfaceClip() const { return clip_; }
@@ -218,7 +239,6 @@ class PLATFORM_API DeviceContext {
  private:
   void ReleaseSelectionsLocked();
   void UpdateClip();
-  RECT ToSurface(const RECT& logical) const;
   void FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb);
   int FillWithBrush(const RECT* r, HBRUSH brush, bool frame);
   void LineWithPen(int x0, int y0, int x1, int y1);
@@ -242,6 +262,9 @@ class PLATFORM_API DeviceContext {
   Region visible_;     // surface coordinates
   Region appClip_;     // device coordinates (relative to origin_)
   bool hasAppClip_ = false;
+  bool mirrored_ = false;
+  int mirrorWidth_ = 0;  // window contexts: the client's (or window's) width
+  bool keepBitmapOrientation_ = false;
   Region clip_;        // effective, surface coordinates
 
   // Memory contexts: the bitmap drawn into, and the context's own one.

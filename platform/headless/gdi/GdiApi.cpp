@@ -367,6 +367,16 @@ int SetBkMode(HDC hdc, int mode) {
   return dc ? dc->SetBkMode(mode) : 0;
 }
 
+DWORD SetLayout(HDC hdc, DWORD layout) {
+  DeviceContext* dc = DcFromHandle(hdc);
+  return dc ? dc->SetLayout(layout) : GDI_ERROR;
+}
+
+DWORD GetLayout(HDC hdc) {
+  const DeviceContext* dc = DcFromHandle(hdc);
+  return dc ? dc->GetLayout() : GDI_ERROR;
+}
+
 int GetBkMode(HDC hdc) {
   const DeviceContext* dc = DcFromHandle(hdc);
   return dc ? dc->GetBkMode() : 0;

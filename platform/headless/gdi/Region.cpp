@@ -1,8 +1,7 @@
 #include "platform/headless/gdi/Region.h"
 
-#include <climits>
-
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -253,6 +252,17 @@ int Region::GetRgnBox(RECT* box) const {
 int Region::Complexity() const {
   if (rects_.empty()) return NULLREGION;
   return rects_.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+Region Region::Mirrored(int width) const {
+  Region out;
+  for (const RECT& r : rects_) {
+    const long long left = static_cast<long long>(width) - r.right, right = static_cast<long long>(width) - r.left;
+    if (left < INT_MIN || right > INT_MAX) continue;
+    Region piece = FromRect(static_cast<int>(left), r.top, static_cast<int>(right), r.bottom);
+    out.CombineRgn(&out, &piece, RGN_OR);
+  }
+  return out;
 }
 
 }  // namespace platform

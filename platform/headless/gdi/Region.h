@@ -44,6 +44,9 @@ class PLATFORM_API Region {
   // Moves the region; returns its complexity.
   int OffsetRgn(int dx, int dy);
   int OffsetRgn(POINT p) { return OffsetRgn(p.x, p.y); }
+  // The region reflected across a device `width` wide (x becomes width - x),
+  // as a mirrored window or context sees it.
+  Region Mirrored(int width) const;
 
   BOOL PtInRegion(int x, int y) const;
   BOOL PtInRegion(POINT p) const { return PtInRegion(p.x, p.y); }

@@ -52,7 +52,7 @@ std::string TextOf(HWND hwnd) {
 
 // ---- looks -----------------------------------------------------------------------
 
-void PaintPush(HDC dc, const RECT& client, DWORD style, const Button& b, const std::string& text) {
+void PaintPush(HWND hwnd, HDC dc, const RECT& client, DWORD style, const Button& b, const std::string& text) {
   const bool disabled = (style & WS_DISABLED) != 0;
   FillColor(dc, client, b.pushed ? kPushedFace : kFaceColor);
   COLORREF frame = disabled ? kDisabledBorder : (Kind(style) == BS_DEFPUSHBUTTON ? kFocusColor : kBorderColor);
@@ -60,7 +60,7 @@ void PaintPush(HDC dc, const RECT& client, DWORD style, const Button& b, const s
   if (b.focused && !disabled) FrameColor(dc, Inset(client, 1), kFocusColor);
   SetTextColor(dc, disabled ? kGrayText : kTextColor);
   RECT r = client;
-  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &r, ReadingFormat(hwnd, DT_CENTER | DT_VCENTER | DT_SINGLELINE));
 }
 
 void PaintCheckMark(HDC dc, const RECT& box, COLORREF color) {
@@ -84,7 +84,7 @@ void FillDisc(HDC dc, const RECT& box, double radius, COLORREF color) {
   }
 }
 
-void PaintMarked(HDC dc, const RECT& client, DWORD style, const Button& b, const std::string& text) {
+void PaintMarked(HWND hwnd, HDC dc, const RECT& client, DWORD style, const Button& b, const std::string& text) {
   const bool disabled = (style & WS_DISABLED) != 0;
   FillColor(dc, client, kFaceColor);
   const bool right = (style & BS_LEFTTEXT) != 0;
@@ -109,7 +109,7 @@ void PaintMarked(HDC dc, const RECT& client, DWORD style, const Button& b, const
   RECT bound = textArea;
   DrawTextA(dc, text.data(), static_cast<int>(text.size()), &bound, DT_SINGLELINE | DT_CALCRECT);
   SetTextColor(dc, disabled ? kGrayText : kTextColor);
-  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &textArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &textArea, ReadingFormat(hwnd, DT_LEFT | DT_VCENTER | DT_SINGLELINE));
   if (b.focused && !text.empty()) {
     const int h = bound.bottom - bound.top;
     const int y = textArea.top + (textArea.bottom - textArea.top - h) / 2;
@@ -118,7 +118,7 @@ void PaintMarked(HDC dc, const RECT& client, DWORD style, const Button& b, const
   }
 }
 
-void PaintGroupBox(HDC dc, const RECT& client, DWORD style, const std::string& text) {
+void PaintGroupBox(HWND hwnd, HDC dc, const RECT& client, DWORD style, const std::string& text) {
   FillColor(dc, client, kFaceColor);
   SIZE size{0, 0};
   GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
@@ -129,7 +129,7 @@ void PaintGroupBox(HDC dc, const RECT& client, DWORD style, const std::string& t
   FillColor(dc, label, kFaceColor);
   label.left += 2;
   SetTextColor(dc, (style & WS_DISABLED) ? kGrayText : kTextColor);
-  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &label, DT_LEFT | DT_SINGLELINE);
+  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &label, ReadingFormat(hwnd, DT_LEFT | DT_SINGLELINE));
 }
 
 void Paint(HWND hwnd, const Button& b) {
@@ -138,11 +138,11 @@ void Paint(HWND hwnd, const Button& b) {
   const DWORD style = StyleOf(hwnd);
   const std::string text = TextOf(hwnd);
   if (IsGroupBox(style)) {
-    PaintGroupBox(paint.dc(), paint.client(), style, text);
+    PaintGroupBox(hwnd, paint.dc(), paint.client(), style, text);
   } else if (IsCheck(style) || IsRadio(style)) {
-    PaintMarked(paint.dc(), paint.client(), style, b, text);
+    PaintMarked(hwnd, paint.dc(), paint.client(), style, b, text);
   } else {
-    PaintPush(paint.dc(), paint.client(), style, b, text);
+    PaintPush(hwnd, paint.dc(), paint.client(), style, b, text);
   }
 }
 

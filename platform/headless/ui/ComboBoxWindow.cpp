@@ -241,7 +241,7 @@ void PaintFace(HWND hwnd, const Combo& c) {
   const std::string& t = c.list.items[static_cast<std::size_t>(c.current)].text;
   SetTextColor(dc, disabled ? kGrayText : (highlight ? kHighlightText : kTextColor));
   RECT inner{text.left + 1, text.top, text.right, text.bottom};
-  DrawTextA(dc, t.data(), static_cast<int>(t.size()), &inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, t.data(), static_cast<int>(t.size()), &inner, ReadingFormat(hwnd, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX));
 }
 
 void PaintList(HWND list, HWND combo, const Combo& c) {
@@ -253,7 +253,7 @@ void PaintList(HWND list, HWND combo, const Combo& c) {
     HGDIOBJ old = SelectObject(dc, ControlFont(combo));
     SetBkMode(dc, TRANSPARENT);
     FillColor(dc, client, kWindowColor);
-    PaintRows(dc, client, c.list, c.top, c.rowHeight, -1, false, false, [&](int i) { return i == c.hot; });
+    PaintRows(dc, client, c.list, c.top, c.rowHeight, -1, false, false, ReadingFormat(combo, list, DT_LEFT), [&](int i) { return i == c.hot; });
     SelectObject(dc, old);
   }
   EndPaint(list, &ps);

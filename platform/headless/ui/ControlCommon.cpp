@@ -8,6 +8,16 @@ namespace platform {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)); }
 
+UINT ReadingFormat(HWND control, HWND drawnIn, UINT format) {
+  const DWORD ex = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_EXSTYLE));
+  const bool rtlReading = (ex & WS_EX_RTLREADING) != 0;
+  const bool startsRight = rtlReading || (ex & WS_EX_LAYOUTRTL);
+  const bool mirrored = (static_cast<DWORD>(GetWindowLongPtrA(drawnIn, GWL_EXSTYLE)) & WS_EX_LAYOUTRTL) != 0;
+  if (rtlReading) format |= DT_RTLREADING;
+  if (startsRight != mirrored && !(format & DT_CENTER)) format ^= DT_RIGHT;
+  return format;
+}
+
 void SetHitTransparent(HWND hwnd, bool transparent) {
   WindowSystem& ws = WindowSystem::Instance();
   std::lock_guard<std::recursive_mutex> lock(ws.treeLock);

@@ -58,11 +58,12 @@ int ItemList::Find(int after, const std::string& text, bool exact) const {
 
 int ItemList::FindByChar(int after, char c) const { return Find(after, std::string(1, c), false); }
 
-void PaintRow(HDC dc, const RECT& row, const std::string& text, bool selected, bool caret, bool disabled) {
+void PaintRow(HDC dc, const RECT& row, const std::string& text, bool selected, bool caret, bool disabled,
+              UINT format) {
   if (selected) FillColor(dc, row, kHighlight);
   SetTextColor(dc, disabled ? kGrayText : (selected ? kHighlightText : kTextColor));
   RECT r{row.left + 2, row.top, row.right - 2, row.bottom};
-  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &r, format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (caret) FrameColor(dc, row, selected ? kTextColor : kFocusColor);
 }
 

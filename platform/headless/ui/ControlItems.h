@@ -34,21 +34,24 @@ struct ItemList {
 };
 
 // Rows of `list` from `top` in `area`: each selected row (by `isSelected`)
-// in the highlight colours, the caret row framed when `focused`.
+// in the highlight colours, the caret row framed when `focused`; `format`:
+// the text's alignment and reading order (ReadingFormat).
 template <class IsSelected>
 void PaintRows(HDC dc, const RECT& area, const ItemList& list, int top, int rowHeight, int caret, bool focused,
-               bool disabled, IsSelected isSelected);
+               bool disabled, UINT format, IsSelected isSelected);
 
-void PaintRow(HDC dc, const RECT& row, const std::string& text, bool selected, bool caret, bool disabled);
+void PaintRow(HDC dc, const RECT& row, const std::string& text, bool selected, bool caret, bool disabled,
+              UINT format);
 
 template <class IsSelected>
 void PaintRows(HDC dc, const RECT& area, const ItemList& list, int top, int rowHeight, int caret, bool focused,
-               bool disabled, IsSelected isSelected) {
+               bool disabled, UINT format, IsSelected isSelected) {
   for (int i = top < 0 ? 0 : top; i < list.Count(); ++i) {
     const LONG y = area.top + static_cast<LONG>(i - top) * rowHeight;
     if (y >= area.bottom) break;
     RECT row{area.left, y, area.right, y + rowHeight};
-    PaintRow(dc, row, list.items[static_cast<std::size_t>(i)].text, isSelected(i), focused && i == caret, disabled);
+    PaintRow(dc, row, list.items[static_cast<std::size_t>(i)].text, isSelected(i), focused && i == caret, disabled,
+             format);
   }
 }
 

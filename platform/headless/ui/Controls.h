@@ -29,6 +29,13 @@ void DialogFocusMoved(HWND dialog, HWND focus);
 bool DefaultDialogNavigation(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 DWORD StyleOf(HWND hwnd);
+// A text format for DrawTextA with the control's reading order: with
+// WS_EX_RTLREADING the text reads right to left (DT_RTLREADING) and starts
+// at the right, as it does in a mirrored control. `format`'s alignment is
+// the left-to-right one; it is swapped where the start lies on the right
+// but the context drawn in (`drawnIn`'s) is not mirrored, or the other way.
+UINT ReadingFormat(HWND control, HWND drawnIn, UINT format);
+inline UINT ReadingFormat(HWND control, UINT format) { return ReadingFormat(control, control, format); }
 void SetHitTransparent(HWND hwnd, bool transparent);
 // WM_COMMAND to the parent with the control's id and `code`.
 void NotifyParent(HWND control, WORD code);

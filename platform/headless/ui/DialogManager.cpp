@@ -167,6 +167,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   t.style = (t.style & ~WS_CHILD) | WS_POPUP | WS_VISIBLE;
   HWND owner = ownerHandle ? GetAncestor(ownerHandle, GA_ROOT) : nullptr;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  const HWND focusBefore = GetFocus();
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   HWND dialog = MakeDialog(instance, t, owner, proc, param, true);
   std::shared_ptr<Window> record = WindowSystem::Instance().Hold(dialog);
@@ -174,6 +175,9 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   // The owner comes back before the dialog goes, so it can take the focus.
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
+  // As the owner is activated again, the focus returns where it was before
+  // the dialog took it, so the keys that follow reach that window.
+  if (!GetFocus() && focusBefore && IsWindow(focusBefore) && IsWindowEnabled(focusBefore)) SetFocus(focusBefore);
   if (!record) return -1;
   Lock lock(WindowSystem::Instance().treeLock);
   return record->ended ? record->modalResult : -1;

@@ -69,9 +69,19 @@ int ClientWidth(HWND hwnd) {
   return std::max<int>(0, r.right - 2 * kMargin);
 }
 
+// Where the text starts: at the margin, or where a text that reads from
+// the right (ES_RIGHT, or the reading order in a box not mirrored) ends
+// at the far margin.
+int TextStart(HWND hwnd, HDC dc, const std::string& shown) {
+  const bool right = (StyleOf(hwnd) & ES_RIGHT) != 0;
+  if (!(ReadingFormat(hwnd, right ? DT_RIGHT : DT_LEFT) & DT_RIGHT)) return kMargin;
+  return kMargin + std::max(0, ClientWidth(hwnd) - TextWidth(dc, shown, shown.size()));
+}
+
 // The x of the position `index`, in client coordinates.
 int XOf(HWND hwnd, const Edit& e, HDC dc, std::size_t index) {
-  return kMargin + TextWidth(dc, Shown(hwnd, e), index) - e.scroll;
+  const std::string shown = Shown(hwnd, e);
+  return TextStart(hwnd, dc, shown) + TextWidth(dc, shown, index) - e.scroll;
 }
 
 std::size_t IndexAt(HWND hwnd, const Edit& e, int x) {
@@ -80,7 +90,7 @@ std::size_t IndexAt(HWND hwnd, const Edit& e, int x) {
   std::size_t best = 0;
   int bestDistance = 1 << 30;
   for (std::size_t i = 0; i <= shown.size(); ++i) {
-    const int d = std::abs(kMargin + TextWidth(m.dc(), shown, i) - e.scroll - x);
+    const int d = std::abs(TextStart(hwnd, m.dc(), shown) + TextWidth(m.dc(), shown, i) - e.scroll - x);
     if (d < bestDistance) {
       bestDistance = d;
       best = i;
@@ -256,7 +266,15 @@ void Paint(HWND hwnd, const Edit& e) {
   const int y = std::max(0, (static_cast<int>(client.bottom) - lineHeight) / 2);
   IntersectClipRect(dc, kMargin, 0, client.right - kMargin, client.bottom);
   SetTextColor(dc, disabled ? kGrayText : kTextColor);
-  TextOutA(dc, XOf(hwnd, e, dc, 0), y, shown.data(), static_cast<int>(shown.size()));
+  const int start = XOf(hwnd, e, dc, 0);
+  if (ReadingFormat(hwnd, DT_LEFT) & DT_RTLREADING) {
+    // Right-to-left reading orders the line for display from the right.
+    RECT line{start, y, start + TextWidth(dc, shown, shown.size()), y + lineHeight};
+    DrawTextA(dc, shown.data(), static_cast<int>(shown.size()), &line,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_RTLREADING);
+  } else {
+    TextOutA(dc, start, y, shown.data(), static_cast<int>(shown.size()));
+  }
   const bool showSelection = e.focused || (style & ES_NOHIDESEL);
   if (showSelection && SelStart(e) != SelEnd(e)) {
     const int x0 = XOf(hwnd, e, dc, SelStart(e)), x1 = XOf(hwnd, e, dc, SelEnd(e));

@@ -142,7 +142,7 @@ void Paint(HWND hwnd, const ListBox& b) {
   const bool disabled = (StyleOf(hwnd) & WS_DISABLED) != 0;
   FillColor(paint.dc(), paint.client(), disabled ? kFaceColor : kWindowColor);
   PaintRows(paint.dc(), paint.client(), b.list, b.top, b.rowHeight, b.caret, b.focused, disabled,
-            [&](int i) { return IsSelected(b, i); });
+            ReadingFormat(hwnd, DT_LEFT), [&](int i) { return IsSelected(b, i); });
 }
 
 LRESULT CopyText(const ListBox& b, WPARAM index, LPARAM out) {

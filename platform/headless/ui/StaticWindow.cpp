@@ -47,7 +47,7 @@ void Paint(HWND hwnd) {
   SetTextColor(dc, (style & WS_DISABLED) ? kGrayText : kTextColor);
   UINT format = TextFormat(style);
   if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-  DrawTextA(dc, text, n, &r, format);
+  DrawTextA(dc, text, n, &r, ReadingFormat(hwnd, format));
 }
 
 }  // namespace

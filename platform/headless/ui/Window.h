@@ -37,7 +37,7 @@ struct Window {
   UINT id = 0;
   RECT rect{0, 0, 0, 0};  // window rectangle in the parent's client coordinates
   bool hasRegion = false;
-  Region region;  // window coordinates
+  Region region;  // window coordinates (from the upper-right corner when mirrored)
   Region update;  // client coordinates
   bool erasePending = false;
   bool ncPending = false;  // the frame needs WM_NCPAINT

@@ -71,15 +71,16 @@ RECT ClientRectOf(const Window* w) {
   return RECT{0, 0, c.right - c.left, c.bottom - c.top};
 }
 
-// Client origin of w in its parent's client coordinates (screen for a top-level window).
+// Where w's client area starts in its parent's client coordinates (screen
+// for a top-level window), as WM_MOVE reports it: in a mirrored parent the
+// client area's edge nearest the parent's right edge, as the rectangle
+// MapWindowPoints gives.
 POINT PositionInParent(const Window* w) {
-  POINT o = WS().ClientOrigin(w);
-  if (w->parent) {
-    POINT p = WS().ClientOrigin(w->parent);
-    o.x -= p.x;
-    o.y -= p.y;
-  }
-  return o;
+  const RECT c = WS().ClientScreenRect(w);
+  if (!w->parent) return POINT{c.left, c.top};
+  const RECT p = WS().ClientScreenRect(w->parent);
+  const LONG x = WindowSystem::Mirrored(w->parent) ? p.right - c.right : c.left - p.left;
+  return POINT{x, c.top - p.top};
 }
 
 // Window procedures and CBT hooks of this thread.
@@ -202,6 +203,9 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
     w->classCursor = info.cursor;
     // The window becomes visible only once it is fully created.
     w->style = style & ~WS_VISIBLE;
+    // A child takes its parent's layout unless the parent keeps it to itself.
+    if (w->parent && (w->parent->exStyle & WS_EX_LAYOUTRTL) && !(w->parent->exStyle & WS_EX_NOINHERITLAYOUT))
+      exStyle |= WS_EX_LAYOUTRTL;
     w->exStyle = exStyle;
     w->id = (style & WS_CHILD) ? static_cast<UINT>(reinterpret_cast<std::uintptr_t>(menu)) : 0;
     w->rect = RectFromSize(x, y, width, height);
@@ -546,9 +550,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* p) {
   Lock lock(WS().treeLock);
   Window* w = WS().Lookup(hwnd);
   if (!w || !p) return FALSE;
-  POINT o = WS().ClientOrigin(w);
-  p->x = SaturatedAdd(p->x, o.x);
-  p->y = SaturatedAdd(p->y, o.y);
+  *p = WS().ClientToScreenPoint(w, *p);
   return TRUE;
 }
 
@@ -556,10 +558,29 @@ BOOL ScreenToClient(HWND hwnd, POINT* p) {
   Lock lock(WS().treeLock);
   Window* w = WS().Lookup(hwnd);
   if (!w || !p) return FALSE;
-  POINT o = WS().ClientOrigin(w);
-  p->x = SaturatedAdd(p->x, -o.x);
-  p->y = SaturatedAdd(p->y, -o.y);
+  *p = WS().ScreenToClientPoint(w, *p);
   return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+  WindowSystem& ws = WS();
+  Lock lock(ws.treeLock);
+  Window* source = from ? ws.Lookup(from) : nullptr;
+  Window* target = to ? ws.Lookup(to) : nullptr;
+  if ((from && !source) || (to && !target)) return 0;
+  auto map = [&](POINT p) {
+    if (source) p = ws.ClientToScreenPoint(source, p);
+    return target ? ws.ScreenToClientPoint(target, p) : p;
+  };
+  const bool flips = WindowSystem::Mirrored(source) != WindowSystem::Mirrored(target);
+  // The offset added before the sign change, as the result reports it.
+  POINT zero = map(POINT{0, 0});
+  LONG dx = flips ? -zero.x : zero.x;
+  for (UINT i = 0; points && i < count; ++i) points[i] = map(points[i]);
+  // Two points are a rectangle: across one mirrored side its edges trade
+  // places so that left stays left of right.
+  if (points && count == 2 && flips) std::swap(points[0].x, points[1].x);
+  return static_cast<int>(static_cast<DWORD>(static_cast<WORD>(dx)) | (static_cast<DWORD>(static_cast<WORD>(zero.y)) << 16));
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
@@ -721,7 +742,10 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!w) return FALSE;
   RECT client = ClientRectOf(w);
   RECT area = client;
-  if (rect && !IntersectRect(&area, rect, &client)) return TRUE;
+  if (rect) {
+    RECT device = ws.ClientRectToDevice(w, *rect);
+    if (!IntersectRect(&area, &device, &client)) return TRUE;
+  }
   ws.Invalidate(w, Region::FromRect(area), erase != FALSE);
   return TRUE;
 }
@@ -733,7 +757,7 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
   Window* w = ws.Lookup(hwnd);
   const Region* r = RegionFromHandle(region);
   if (!w || !r) return FALSE;
-  ws.Invalidate(w, *r, erase != FALSE);
+  ws.Invalidate(w, ws.ClientRegionToDevice(w, *r), erase != FALSE);
   return TRUE;
 }
 
@@ -744,7 +768,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   if (!rect) {
     w->update = Region();
   } else {
-    Region valid = Region::FromRect(*rect);
+    Region valid = Region::FromRect(WS().ClientRectToDevice(w, *rect));
     w->update.CombineRgn(&w->update, &valid, RGN_DIFF);
   }
   if (w->update.IsEmpty()) w->erasePending = false;
@@ -767,7 +791,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
   Lock lock(WS().treeLock);
   Window* w = WS().Lookup(hwnd);
   RECT box{0, 0, 0, 0};
-  if (w) w->update.GetRgnBox(&box);
+  if (w && w->update.GetRgnBox(&box) != NULLREGION) box = WS().ClientRectToDevice(w, box);
   if (rect) *rect = box;
   return w && !w->update.IsEmpty() ? TRUE : FALSE;
 }
@@ -817,7 +841,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   }
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
-  update.GetRgnBox(&ps->rcPaint);
+  if (update.GetRgnBox(&ps->rcPaint) != NULLREGION) {
+    Lock lock(ws.treeLock);
+    ps->rcPaint = ws.ClientRectToDevice(w.get(), ps->rcPaint);
+  }
   if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0 ? TRUE : FALSE;
   return dc;
 }

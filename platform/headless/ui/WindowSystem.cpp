@@ -135,8 +135,58 @@ POINT WindowSystem::ClientOrigin(const Window* w) const {
 RECT WindowSystem::ScreenRect(const Window* w) const {
   RECT r = w->rect;
   if (!w->parent) return r;
+  if (Mirrored(w->parent)) {
+    // The child's rectangle is in the parent's mirrored client coordinates:
+    // its left edge lies that far in from the parent's right edge.
+    RECT c = ClientScreenRect(w->parent);
+    return RECT{SaturatedAdd(c.right, Negated(r.right)), SaturatedAdd(r.top, c.top),
+                SaturatedAdd(c.right, Negated(r.left)), SaturatedAdd(r.bottom, c.top)};
+  }
   POINT o = ClientOrigin(w->parent);
   return Offset(r, o.x, o.y);
+}
+
+POINT WindowSystem::ClientToScreenPoint(const Window* w, POINT p) const {
+  if (!Mirrored(w)) {
+    POINT o = ClientOrigin(w);
+    return POINT{SaturatedAdd(p.x, o.x), SaturatedAdd(p.y, o.y)};
+  }
+  RECT c = ClientScreenRect(w);
+  return POINT{SaturatedAdd(c.right, Negated(p.x)), SaturatedAdd(p.y, c.top)};
+}
+
+POINT WindowSystem::ScreenToClientPoint(const Window* w, POINT p) const {
+  if (!Mirrored(w)) {
+    POINT o = ClientOrigin(w);
+    return POINT{SaturatedAdd(p.x, Negated(o.x)), SaturatedAdd(p.y, Negated(o.y))};
+  }
+  RECT c = ClientScreenRect(w);
+  return POINT{SaturatedAdd(c.right, Negated(p.x)), SaturatedAdd(p.y, Negated(c.top))};
+}
+
+POINT WindowSystem::ScreenPixelToClient(const Window* w, POINT p) const {
+  POINT c = ScreenToClientPoint(w, p);
+  if (Mirrored(w)) c.x = SaturatedAdd(c.x, -1);
+  return c;
+}
+
+POINT WindowSystem::ClientPixelToScreen(const Window* w, POINT p) const {
+  POINT s = ClientToScreenPoint(w, p);
+  if (Mirrored(w)) s.x = SaturatedAdd(s.x, -1);
+  return s;
+}
+
+RECT WindowSystem::ClientRectToDevice(const Window* w, const RECT& r) const {
+  if (!Mirrored(w)) return r;
+  RECT c = ClientScreenRect(w);
+  LONG width = c.right - c.left;
+  return RECT{SaturatedAdd(width, Negated(r.right)), r.top, SaturatedAdd(width, Negated(r.left)), r.bottom};
+}
+
+Region WindowSystem::ClientRegionToDevice(const Window* w, const Region& r) const {
+  if (!Mirrored(w)) return r;
+  RECT c = ClientScreenRect(w);
+  return r.Mirrored(c.right - c.left);
 }
 
 RECT WindowSystem::ClientScreenRect(const Window* w) const {
@@ -160,7 +210,8 @@ Region WindowSystem::Shape(const Window* w) const {
   RECT r = ScreenRect(w);
   Region shape = Region::FromRect(r);
   if (w->hasRegion) {
-    Region region = w->region;
+    // A mirrored window's region counts from its upper-right corner.
+    Region region = Mirrored(w) ? w->region.Mirrored(r.right - r.left) : w->region;
     region.OffsetRgn(r.left, r.top);
     shape.CombineRgn(&shape, &region, RGN_AND);
   }
@@ -372,8 +423,8 @@ void WindowSystem::DeliverPointer(UINT message, short wheelDelta) {
     msg.wParam = MAKEWPARAM(static_cast<int>(buttons), wheelDelta);
     msg.lParam = MAKELPARAM(pointer.x, pointer.y);
   } else {
-    POINT o = ClientOrigin(target);
-    msg.lParam = MAKELPARAM(pointer.x - o.x, pointer.y - o.y);
+    POINT c = ScreenPixelToClient(target, pointer);
+    msg.lParam = MAKELPARAM(c.x, c.y);
   }
   target->queue->Post(msg, true);
 }
@@ -404,6 +455,11 @@ HDC WindowSystem::OpenDC(Window* w, const Region* clientClip, bool wholeWindow) 
   }
   auto* dc = new DeviceContext(&screen, origin, visible);
   dc->SetSurfaceLock(&screenLock);
+  if (w) {
+    // A program may mirror any window's context itself (SetLayout).
+    RECT area = wholeWindow ? ScreenRect(w) : ClientScreenRect(w);
+    dc->SetMirrored(Mirrored(w), area.right - area.left);
+  }
   HDC handle = dc->GetSafeHdc();
   windowDCs.push_back(WindowDC{handle, dc});
   return handle;

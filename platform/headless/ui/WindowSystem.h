@@ -111,7 +111,25 @@ class PLATFORM_API WindowSystem {
   static RECT NonClientInsets(DWORD style, DWORD exStyle);
   RECT ScreenRect(const Window* w) const;        // window rectangle
   RECT ClientScreenRect(const Window* w) const;  // client rectangle
+  // Where the client area's left edge lies on the screen, whatever the
+  // layout: regions and contexts are kept in these unmirrored device units.
   POINT ClientOrigin(const Window* w) const;
+  // WS_EX_LAYOUTRTL: the client x axis starts at the right edge and grows
+  // leftwards, and children are placed from that edge.
+  static bool Mirrored(const Window* w) { return w && (w->exStyle & WS_EX_LAYOUTRTL); }
+  // Client coordinates and screen coordinates, as ClientToScreen converts
+  // them: a mirrored window's x is reflected about its client area's right
+  // edge (screen x = right - x), so a mapped rectangle keeps its pixels.
+  POINT ClientToScreenPoint(const Window* w, POINT client) const;
+  POINT ScreenToClientPoint(const Window* w, POINT screenPoint) const;
+  // The client pixel under a screen pixel (pointer messages), and back: in a
+  // mirrored window pixel x lies at right - 1 - x.
+  POINT ScreenPixelToClient(const Window* w, POINT screenPixel) const;
+  POINT ClientPixelToScreen(const Window* w, POINT clientPixel) const;
+  // A rectangle or region between the program's client coordinates and the
+  // unmirrored device units of the client area (the same map both ways).
+  RECT ClientRectToDevice(const Window* w, const RECT& r) const;
+  Region ClientRegionToDevice(const Window* w, const Region& r) const;
   bool VisibleChain(const Window* w) const;  // WS_VISIBLE on it and every ancestor
   // The window rectangle cut by its window region, screen coordinates.
   Region Shape(const Window* w) const;

@@ -72,6 +72,36 @@ BOOL DrawDibClose(HDRAWDIB hdd) {
   return TRUE;
 }
 
+namespace {
+
+// A mirrored context reflects the picture, as it reflects bitmaps: only the
+// part it can show is stretched, into a picture of its own, and copied
+// across the mirror line of `dst` into the clip.
+bool DrawReflected(const FrameLayout& layout, const void* bits, const RECT& src, Surface& surface, const RECT& dst,
+                   const DeviceContext& dc) {
+  RECT box;
+  if (dc.SurfaceClip().GetRgnBox(&box) == NULLREGION) return true;
+  RECT visible;
+  if (!IntersectRect(&visible, &box, &dst)) return true;
+  const long long across = static_cast<long long>(dst.left) + dst.right;  // x and across - 1 - x trade places
+  const long long left = across - visible.right;
+  Surface picture;
+  if (!picture.Resize(visible.right - visible.left, visible.bottom - visible.top)) return false;
+  const RECT shifted{static_cast<LONG>(dst.left - left), dst.top - visible.top, static_cast<LONG>(dst.right - left),
+                     dst.bottom - visible.top};
+  if (!StretchFrameToSurface(layout, bits, src, picture, shifted, picture.bounds())) return false;
+  dc.ForEachClipRect(visible, [&](const RECT& piece) {
+    for (int y = piece.top; y < piece.bottom; ++y) {
+      const std::uint32_t* in = picture.Row(y - visible.top);
+      std::uint32_t* out = surface.Row(y);
+      for (int x = piece.left; x < piece.right; ++x) out[x] = in[across - 1 - x - left];
+    }
+  });
+  return true;
+}
+
+}  // namespace
+
 BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, BITMAPINFOHEADER* lpbi,
                  void* lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT /*wFlags*/) {
   if (!hdd || !lpbi || !lpBits) return FALSE;
@@ -91,13 +121,17 @@ BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst
 
   Surface* surface = dc->GetSurface();
   if (!surface) return FALSE;
+  // A mirrored context places the picture from its right edge.
   const POINT o = dc->LogicalToSurfaceOffset();
-  const long long left = static_cast<long long>(xDst) + o.x;
+  const long long left = dc->IsMirrored() ? dc->SurfaceColumn(static_cast<long long>(xDst) + dxDst - 1)
+                                          : static_cast<long long>(xDst) + o.x;
   const long long top = static_cast<long long>(yDst) + o.y;
   if (!FitsLong(left) || !FitsLong(top) || !FitsLong(left + dxDst) || !FitsLong(top + dyDst)) return FALSE;
   const RECT src{xSrc, ySrc, static_cast<LONG>(srcRight), static_cast<LONG>(srcBottom)};
   const RECT dst{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + dxDst),
                  static_cast<LONG>(top + dyDst)};
+  if (dc->IsMirrored() && !(dc->GetLayout() & LAYOUT_BITMAPORIENTATIONPRESERVED))
+    return DrawReflected(layout, lpBits, src, *surface, dst, *dc) ? TRUE : FALSE;
   return StretchFrameToRegion(layout, lpBits, src, *surface, dst, dc->SurfaceClip(), cache.get()) ? TRUE : FALSE;
 }
 

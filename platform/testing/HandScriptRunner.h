@@ -1,0 +1,60 @@
+#pragma once
+// Performs a HandScript on a Desktop, as the person who wrote it would:
+// the pointer, buttons, wheel and keys through the desktop driver, the
+// clock moved on by `wait`, the screen written by `snapshot`, and each
+// menu, message box, colour chooser or modal dialog an action opens
+// answered as the lines after it say.
+//
+// It knows no program: windows a script names are handed to it by name
+// (NameWindow), and a host replaces how time passes and how the screen is
+// photographed where it has its own way (a real window's frames).
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/api/PlatformApi.h"
+#include "platform/api/WinDef.h"
+#include "platform/testing/Desktop.h"
+#include "platform/testing/HandScript.h"
+
+namespace platform {
+
+class PLATFORM_API HandScriptRunner {
+ public:
+  explicit HandScriptRunner(Desktop& desktop);
+
+  // `name` in a script's points means this window's client area.
+  void NameWindow(const std::string& name, HWND window);
+
+  // `wait MS`; unset: the desktop's clock in steps of 10 ms, so that every
+  // periodic timer gets its ticks.
+  std::function<void(DWORD ms)> wait;
+  // `snapshot FILE`; unset: the screen as composed now. False: not written.
+  std::function<bool(const std::string& path)> snapshot;
+  // After each action with the answers that go with it (a real window
+  // shows its frame here).
+  std::function<void(const HandAction&)> afterAction;
+
+  // Performs the actions in order; false at the first that cannot be done
+  // (a window not named, a menu without the item, an answer nothing asked
+  // for), with "line N: ..." in error(). A script with reading errors is
+  // not started.
+  bool Run(const HandScript& script);
+  const std::string& error() const { return error_; }
+  // The actions performed so far.
+  int performed() const { return performed_; }
+
+ private:
+  bool Perform(const HandAction& a);
+  bool Arrange(const HandAction& answer);
+  bool ScreenPointOf(const HandAction& a, POINT* out);
+  bool Fail(const HandAction& a, const std::string& message);
+
+  Desktop& desktop_;
+  std::map<std::string, HWND> windows_;
+  std::string error_;
+  std::string answerError_;  // set while an action runs, by an answer that could not be given
+  int performed_ = 0;
+};
+
+}  // namespace platform
