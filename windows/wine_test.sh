@@ -100,7 +100,7 @@ echo "== the Linux build on the same inputs"
   "$linux_bin/rzhost" demo --frame 0 --yuy2 --out "$stage/linux/live-yuy2.png" >/dev/null
   rm -rf "$stage/linux/programdata"
   cp -r "$root/examples" "$stage/linux/programdata"
-  PROGRAMDATA=$stage/linux/programdata "$linux_bin/rzwinref" --setup-save
+  PROGRAMDATA=$stage/linux/programdata "$linux_bin/rzwinref" --setup-save "$stage/linux"
 ) || fail "the Linux reference run failed"
 cp "$programdata/Quillmere/RZSetting.ini" "$stage/wine/saved-RZSetting.ini"
 cp "$stage/linux/programdata/Quillmere/RZSetting.ini" "$stage/linux/saved-RZSetting.ini"
@@ -116,6 +116,7 @@ same "the RZ_DATA answers" "$stage/wine/queries.bin" "$stage/linux/queries.bin"
 same "the JSON export" "$stage/wine/export.json" "$stage/linux/export.json"
 same "the JSON export against rzhost export" "$stage/wine/export.json" "$stage/linux/rzhost-export.json"
 same "the onCommand calls of the click" "$stage/wine/commands.log" "$stage/linux/commands.log"
+same "the setup dialog's captions from the language file" "$stage/wine/setup-captions.log" "$stage/linux/setup-captions.log"
 same "the settings file the setup dialog saved" "$stage/wine/saved-RZSetting.ini" "$stage/linux/saved-RZSetting.ini"
 pictures=windows/tools/pictures.py
 for name in live-24 live-pull live-pull-presentation; do

@@ -12,6 +12,7 @@
 //   live-pull.bmp   the same with frames pulled through the callback object
 //   live-pull-presentation.bmp  the same through the presentation library
 //   commands.log    the onCommand calls of a click on the set "Front gate"
+//   setup-captions.log  the setup dialog's captions from the language file
 // and last, through the setup dialog, saves the settings file in the data
 // folder after a Delete All on camera 0.
 //   host.log        what it did and what the module told it
@@ -75,16 +76,20 @@ class Line {
     if (size < capacity) buffer[size++] = '\n';
   }
   ~Line() {
+    if (quiet_) return;
     text_[n_++] = '\n';
     text_[n_] = 0;
     Write(text_);
   }
+  // Kept for a buffer only, not written to the log.
+  void Quiet() { quiet_ = true; }
   // The line, kept as well for the comparison.
 
 
  private:
   char text_[256];
   unsigned n_ = 0;
+  bool quiet_ = false;
 };
 
 bool WriteWholeFile(const char* name, const void* data, unsigned long size) {
@@ -351,6 +356,26 @@ void CheckCallbackAbi() {
 int setupStep = 0;
 HWND setupDialog = nullptr;
 
+// The captions the dialog's controls took from the language file, as
+// "id: text" lines, for comparison with the Linux build's.
+constexpr int kCaptionedControls[] = {IDOK, IDCANCEL, IDC_RZ_SETUP_SAVE, IDC_RZ_SETUP_ENABLE, IDC_RZ_SETUP_COLOR,
+                                      IDC_RZ_SETUP_DELETE_ALL, IDC_RZ_SETUP_STYLE_GROUP, IDC_RZ_SETUP_NORMAL,
+                                      IDC_RZ_SETUP_SPECIAL};
+char captions[2048];
+unsigned long captionsSize = 0;
+
+void RecordCaptions() {
+  for (int id : kCaptionedControls) {
+    char text[128] = {};
+    HWND control = GetDlgItem(setupDialog, id);
+    if (control) GetWindowTextA(control, text, sizeof text);
+    Line line;
+    line << id << ": " << text;
+    line.Quiet();
+    line.CopyTo(captions, sizeof captions, captionsSize);
+  }
+}
+
 bool ClickButton(int id) {
   HWND button = GetDlgItem(setupDialog, id);
   RECT r;
@@ -363,7 +388,10 @@ void __stdcall SetupScript(HWND, UINT, UINT_PTR, DWORD) {
   switch (setupStep) {
     case 0:
       setupDialog = GetActiveWindow();
-      if (setupDialog && GetDlgItem(setupDialog, IDC_RZ_SETUP_DELETE_ALL)) setupStep = 1;
+      if (setupDialog && GetDlgItem(setupDialog, IDC_RZ_SETUP_DELETE_ALL)) {
+        RecordCaptions();
+        setupStep = 1;
+      }
       break;
     case 1:
       if (ClickButton(IDC_RZ_SETUP_DELETE_ALL)) setupStep = 2;
@@ -385,6 +413,7 @@ void RunSetupSave(RZ_Init& init) {
   KillTimer(nullptr, timer);
   setup.CloseDialog();
   Check(timer != 0 && setupStep == 3 && result == nullptr, "the setup dialog ran modally and closed by OK");
+  Check(captionsSize > 0 && WriteWholeFile("setup-captions.log", captions, captionsSize), "setup-captions.log written");
 }
 
 // Large records live outside the stack: the host has no stack probes.

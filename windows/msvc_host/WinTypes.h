@@ -163,6 +163,7 @@ typedef struct tagBITMAPINFO {
 #define INFINITE 0xFFFFFFFF
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
 #define IDOK 1
+#define IDCANCEL 2
 #define IDC_ARROW ((LPCSTR)32512)
 #define MAKEFOURCC(a, b, c, d) ((DWORD)(BYTE)(a) | ((DWORD)(BYTE)(b) << 8) | ((DWORD)(BYTE)(c) << 16) | ((DWORD)(BYTE)(d) << 24))
 
@@ -211,6 +212,7 @@ WINUSERAPI BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 WINUSERAPI HWND WINAPI GetActiveWindow();
 WINUSERAPI HWND WINAPI GetDlgItem(HWND dialog, int id);
 WINUSERAPI BOOL WINAPI GetWindowRect(HWND hwnd, RECT* rect);
+WINUSERAPI int WINAPI GetWindowTextA(HWND hwnd, char* text, int size);
 WINUSERAPI HHOOK WINAPI SetWindowsHookExA(int id, HOOKPROC proc, HINSTANCE module, DWORD thread);
 WINUSERAPI BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 WINUSERAPI LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

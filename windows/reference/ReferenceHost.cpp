@@ -7,7 +7,8 @@
 //                  in the window and the view of the Windows host
 // The live view's pictures come from `rzhost demo --frame 0`, the same
 // scene. With --setup-save it instead runs the Windows host's last step on
-// the data folder: the setup dialog of camera 0, Delete All, OK.
+// the data folder: the setup dialog of camera 0, Delete All, OK; and writes
+// the dialog's captions (setup-captions.log).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -111,7 +112,8 @@ POINT Centre(const CWnd* wnd) {
   return Desktop::ScreenPoint(wnd, (r.right - r.left) / 2, (r.bottom - r.top) / 2);
 }
 
-bool RunSetupSave() {
+bool RunSetupSave(const std::string& folder) {
+  std::string captions;
   Desktop desktop(kViewWidth + 2 * kMargin, kViewHeight + 2 * kMargin);
   RZ_Init init = HostInfo();
   RZ_VIDEO setup;
@@ -119,6 +121,13 @@ bool RunSetupSave() {
   bool pressed = false;
   desktop.OnNextModal([&](CDialog& d) {
     desktop.PumpUntilIdle();
+    const int captioned[] = {IDOK, IDCANCEL, IDC_RZ_SETUP_SAVE, IDC_RZ_SETUP_ENABLE, IDC_RZ_SETUP_COLOR,
+                             IDC_RZ_SETUP_DELETE_ALL, IDC_RZ_SETUP_STYLE_GROUP, IDC_RZ_SETUP_NORMAL,
+                             IDC_RZ_SETUP_SPECIAL};
+    for (int id : captioned) {
+      CWnd* control = d.GetDlgItem(id);
+      captions += std::to_string(id) + ": " + (control ? control->GetWindowText() : std::string()) + "\n";
+    }
     CWnd* deleteAll = d.GetDlgItem(IDC_RZ_SETUP_DELETE_ALL);
     CWnd* ok = d.GetDlgItem(IDOK);
     if (!deleteAll || !ok) return;
@@ -129,19 +138,19 @@ bool RunSetupSave() {
   setup.CreateDiag(1, 0);
   const HWND result = setup.ShowDialog(nullptr, RZ_Rect{0, 0, 640, 480});
   setup.CloseDialog();
-  return pressed && result == nullptr;
+  return pressed && result == nullptr && WriteFile(folder + "/setup-captions.log", captions.data(), captions.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--setup-save") {
-    if (RunSetupSave()) return 0;
+  if (argc == 3 && std::string(argv[1]) == "--setup-save") {
+    if (RunSetupSave(argv[2])) return 0;
     std::fprintf(stderr, "rzwinref: the setup dialog's scripted save did not run\n");
     return 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: rzwinref FOLDER | rzwinref --setup-save\n");
+    std::fprintf(stderr, "usage: rzwinref FOLDER | rzwinref --setup-save FOLDER\n");
     return 2;
   }
   const std::string folder = argv[1];
