@@ -2,6 +2,10 @@
 
 #include "platform/api/WinGdi.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 namespace presentation {
 
 std::unique_ptr<CPresentationSurface> CPresentationSurface::Make(std::int32_t format, std::int32_t width,
@@ -14,9 +18,9 @@ std::unique_ptr<CPresentationSurface> CPresentationSurface::Make(std::int32_t fo
   info.bmiHeader.biHeight = -height;  // top-down: row 0 first, as the drawing calls count
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = platform::BI_RGB;
+  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  if (!s->bitmap.Attach(platform::CreateDIBSection(nullptr, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0)))
+  if (!s->bitmap.Attach(platform::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)))
     return nullptr;
   if (!bits || !s->dc.CreateCompatibleDC(nullptr) || !s->dc.SelectObject(&s->bitmap)) return nullptr;
   s->width = width;

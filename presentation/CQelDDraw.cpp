@@ -9,6 +9,10 @@
 #include "platform/gdi/CPen.h"
 #include "platform/api/WinUser.h"
 
+// The system's constants are macros in a Windows build, so they are named
+// without their namespace here.
+using namespace platform;
+
 namespace presentation {
 
 // Index: set-up and surfaces - the frame path (load, scale, show) - drawing
@@ -126,7 +130,7 @@ std::int32_t CQelDDraw::LoadFrame(HWND window, const void* pixels, std::int32_t 
   header.biHeight = source->bottom;
   header.biPlanes = 1;
   header.biBitCount = pixelCode == kPixelsYuy2 ? 16 : 24;
-  header.biCompression = pixelCode == kPixelsYuy2 ? platform::FOURCC_YUY2 : platform::BI_RGB;
+  header.biCompression = pixelCode == kPixelsYuy2 ? FOURCC_YUY2 : BI_RGB;
   if (drawDib_ == nullptr) return kNoResources;
   // One to one: the stretch then converts each pixel once, in place. The
   // frame is only read.
@@ -150,7 +154,7 @@ std::int32_t CQelDDraw::ScaleSurface(const RECT* source, const RECT* destination
   const RECT& s = *source;
   const RECT& d = *destination;
   if (!to->dc.StretchBlt(d.left, d.top, d.right - d.left, d.bottom - d.top, &from->dc, s.left, s.top,
-                         s.right - s.left, s.bottom - s.top, platform::SRCCOPY))
+                         s.right - s.left, s.bottom - s.top, SRCCOPY))
     return kNoResources;
   return kOk;
 }
@@ -172,8 +176,8 @@ std::int32_t CQelDDraw::ShowSurface(HWND window, const RECT* destination, const 
   const int aw = a.right - a.left, ah = a.bottom - a.top;
   const platform::BOOL done =
       (dw == aw && dh == ah)
-          ? platform::BitBlt(screen, d.left, d.top, dw, dh, pixels, a.left, a.top, platform::SRCCOPY)
-          : platform::StretchBlt(screen, d.left, d.top, dw, dh, pixels, a.left, a.top, aw, ah, platform::SRCCOPY);
+          ? platform::BitBlt(screen, d.left, d.top, dw, dh, pixels, a.left, a.top, SRCCOPY)
+          : platform::StretchBlt(screen, d.left, d.top, dw, dh, pixels, a.left, a.top, aw, ah, SRCCOPY);
   platform::ReleaseDC(window_, screen);
   return done ? kOk : kNoResources;
 }
@@ -189,7 +193,7 @@ std::int32_t CQelDDraw::FillRect(HWND window, std::int32_t red, std::int32_t gre
   if (rect->right <= rect->left || rect->bottom <= rect->top) return kBadSize;
   CPresentationSurface* surface = Find(surfaceId);
   if (surface == nullptr) return kUnknownSurface;
-  surface->dc.FillSolidRect(rect, platform::RGB(static_cast<platform::BYTE>(red), static_cast<platform::BYTE>(green),
+  surface->dc.FillSolidRect(rect, RGB(static_cast<platform::BYTE>(red), static_cast<platform::BYTE>(green),
                                                 static_cast<platform::BYTE>(blue)));
   return kOk;
 }
@@ -228,7 +232,7 @@ std::int32_t CQelDDraw::DrawLine(HWND window, std::int32_t x0, std::int32_t y0, 
   if (width <= 0 || width > kMaxLineWidth) return kBadSize;
   CPresentationSurface* surface = Find(surfaceId);
   if (surface == nullptr) return kUnknownSurface;
-  platform::CPen pen(platform::PS_SOLID, 1, color & 0x00FFFFFFu);
+  platform::CPen pen(PS_SOLID, 1, color & 0x00FFFFFFu);
   platform::CPen* old = surface->dc.SelectObject(&pen);
   // Copies are shifted across the line's major direction, centred on it.
   const bool mostlyHorizontal = std::llabs(static_cast<long long>(x1) - x0) >= std::llabs(static_cast<long long>(y1) - y0);

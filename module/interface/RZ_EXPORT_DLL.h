@@ -10,10 +10,28 @@
 // Records are little-endian with 4-byte fields at fixed offsets. The offsets
 // below are those of a 32-bit build; on a 64-bit build pointer fields take 8
 // bytes and the other fields keep their order.
+#if defined(RZ_HOST_WINDOWS_TYPES)
+// A host that declares the few Windows types the header names itself
+// (HWND, RECT and BITMAPINFOHEADER, at global scope as the system's headers
+// declare them) and has no C++ library: a freestanding Windows host.
+#include <stddef.h>
+#include <stdint.h>
+namespace std {
+using ::int32_t;
+using ::uint32_t;
+using ::uint8_t;
+}  // namespace std
+namespace platform {
+using ::BITMAPINFOHEADER;
+using ::HWND;
+using ::RECT;
+}  // namespace platform
+#else
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/api/WinDef.h"
+#endif
 
 #if defined(_WIN32)
 #  if defined(RZ_BUILDING_MODULE)

@@ -30,6 +30,22 @@ namespace {
 // Host threads ask too, so this reads the view's own copy of its handle.
 bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->WindowHandle()); }
 
+// The host's windows are its own, not objects of this module's class layer:
+// a window the layer does not know is stood for by a wrapper that only
+// carries its handle (and, being nobody's object, destroys nothing).
+class HostWindow {
+ public:
+  platform::CWnd* Of(platform::HWND hwnd) {
+    if (platform::CWnd* known = platform::CWnd::FromHandle(hwnd)) return known;
+    if (hwnd == nullptr || !platform::IsWindow(hwnd)) return nullptr;
+    wrapper_.m_hWnd = hwnd;
+    return &wrapper_;
+  }
+
+ private:
+  platform::CWnd wrapper_;
+};
+
 // The paint request of VideoLost and SetViewData. Invalidating rather than
 // posting WM_PAINT lets requests that come faster than the window paints
 // fold into one paint, instead of filling the window's queue.
@@ -128,7 +144,8 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
       view->ShowWindow(SW_SHOW);
       return view->m_hWnd;
     }
-    if (!view->CreateView(platform::CWnd::FromHandle(parent))) return nullptr;
+    HostWindow host;
+    if (!view->CreateView(host.Of(parent))) return nullptr;
     view->ShowWindow(SW_SHOW);
     return view->m_hWnd;
   });
@@ -308,7 +325,10 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         }
         break;
       case RZ_INFO_SET_PARENT:
-        if (HasWindow(view) && p) view->SetParent(platform::CWnd::FromHandle(static_cast<platform::HWND>(p)));
+        if (HasWindow(view) && p) {
+          HostWindow host;
+          if (platform::CWnd* parent = host.Of(static_cast<platform::HWND>(p))) view->SetParent(parent);
+        }
         break;
       case RZ_INFO_SELECT_CAMERA: {
         if (value < 0) break;

@@ -3,9 +3,11 @@
 #include "platform/api/WinBase.h"
 #include "platform/api/WinResource.h"
 
+#if !defined(_WIN32)
 // Defined by the build from the compiled resource script.
 extern const unsigned char rzModuleResources[];
 extern const std::size_t rzModuleResources_size;
+#endif
 
 namespace {
 
@@ -33,9 +35,11 @@ struct Registration {
 
 }  // namespace
 
+#if !defined(_WIN32)
 const unsigned char* ModuleResources::Data() { return rzModuleResources; }
 
 std::size_t ModuleResources::Size() { return rzModuleResources_size; }
+#endif
 
 platform::HMODULE ModuleResources::Handle() {
   static const Registration registration;

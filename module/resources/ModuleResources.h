@@ -12,7 +12,10 @@ class ModuleResources {
   // Registers the resources on first use; the module handle they are found
   // by. Safe from any thread.
   static platform::HMODULE Handle();
-  // The compiled resource file itself.
+#if !defined(_WIN32)
+  // The compiled resource file itself. A Windows build links it into the
+  // module's resource section instead, where the loader maps it.
   static const unsigned char* Data();
   static std::size_t Size();
+#endif
 };

@@ -8,6 +8,15 @@ CToolTipCtrl::~CToolTipCtrl() {
 
 BOOL CToolTipCtrl::Create(CWnd* owner, DWORD style) {
   if (!owner || !owner->m_hWnd) return FALSE;
+#if defined(_WIN32)
+  // The tooltip class belongs to the common controls library, which
+  // registers it only when asked.
+  static const BOOL registered = [] {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    return ::InitCommonControlsEx(&controls);
+  }();
+  if (!registered) return FALSE;
+#endif
   RECT r{0, 0, 0, 0};
   // A popup above everything that the pointer passes through, like the
   // system's tips; owned by, not contained in, its window.

@@ -24,4 +24,18 @@ CModuleAttachment::CModuleAttachment(CWinApp& app) : app_(app) { started_ = app_
 
 CModuleAttachment::~CModuleAttachment() { app_.ExitInstance(); }
 
+#if defined(_WIN32)
+BOOL ModuleEntryPoint(CWinApp& app, HINSTANCE instance, DWORD reason) {
+  switch (reason) {
+    case DLL_PROCESS_ATTACH:
+      return app.InitInstance();
+    case DLL_PROCESS_DETACH:
+      app.ExitInstance();
+      return TRUE;
+    default:
+      return TRUE;
+  }
+}
+#endif
+
 }  // namespace platform

@@ -46,6 +46,17 @@ class PLATFORM_API CModuleAttachment {
 PLATFORM_API HINSTANCE AfxGetResourceHandle();
 PLATFORM_API void AfxSetResourceHandle(HINSTANCE instance);
 
+#if defined(_WIN32)
+// On Windows the loader drives the hooks through the module's DllMain, which
+// the C runtime calls after the module's static objects are constructed
+// (attach) and before they are destroyed (detach).
+PLATFORM_API BOOL ModuleEntryPoint(CWinApp& app, HINSTANCE instance, DWORD reason);
+#define PLATFORM_MODULE_ENTRY(app)                                                       \
+  extern "C" ::BOOL WINAPI DllMain(::HINSTANCE instance, ::DWORD reason, ::LPVOID) {     \
+    return ::platform::ModuleEntryPoint(app, instance, reason);                          \
+  }
+#else
 #define PLATFORM_MODULE_ENTRY(app) static ::platform::CModuleAttachment platformModuleAttachment_(app)
+#endif
 
 }  // namespace platform

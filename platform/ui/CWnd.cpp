@@ -62,6 +62,34 @@ int Extent(LONG from, LONG to) {
   return static_cast<int>(d > INT_MAX ? INT_MAX : d < 0 ? 0 : d);
 }
 
+#if defined(_WIN32)
+// Windows has no class named "Window", which windows made without a class
+// name get (and which hosts of the platform name): the class layer registers one in the module that holds it, with
+// the traits the platform's own has (double clicks, a white background, the
+// arrow), once, and creates such windows with that module's instance.
+HINSTANCE ClassLayerInstance() {
+  HMODULE self = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&ClassLayerInstance), &self);
+  return self;
+}
+
+HINSTANCE DefaultClassInstance() {
+  static const HINSTANCE instance = [] {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = ClassLayerInstance();
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "Window";
+    RegisterClassA(&wc);
+    return wc.hInstance;
+  }();
+  return instance;
+}
+#endif
+
 }  // namespace
 
 CWnd::CWnd() = default;
@@ -169,12 +197,16 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   if (m_hWnd) return FALSE;
   HWND parentHandle = parent ? parent->m_hWnd : nullptr;
   if ((style & WS_CHILD) && !parentHandle) return FALSE;
+  HINSTANCE instance = nullptr;
+#if defined(_WIN32)
+  if (!className || std::string(className) == "Window") instance = DefaultClassInstance();
+#endif
   HWND hwnd;
   {
     CreationScope scope(this);
     hwnd = CreateWindowExA(exStyle, className ? className : "Window", windowName, style, rect.left, rect.top,
                            Extent(rect.left, rect.right), Extent(rect.top, rect.bottom), parentHandle,
-                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), instance, nullptr);
   }
   return hwnd && m_hWnd == hwnd ? TRUE : FALSE;
 }

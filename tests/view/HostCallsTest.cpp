@@ -233,6 +233,30 @@ TEST_F(HostCallsTest, CallsWithoutAViewDoNothing) {
   EXPECT_TRUE(TheHostLog().Take().empty());
 }
 
+// A real host's windows are made with the system's calls, not with this
+// module's classes: the view must open in them and move between them all
+// the same.
+TEST_F(HostCallsTest, TheViewOpensInAndMovesToWindowsTheClassLayerDoesNotKnow) {
+  platform::HWND first = platform::CreateWindowExA(0, "Window", "plain host", platform::WS_POPUP | platform::WS_VISIBLE,
+                                                   0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  platform::HWND second = platform::CreateWindowExA(0, "Window", "other", platform::WS_POPUP | platform::WS_VISIBLE,
+                                                    0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(platform::CWnd::FromHandle(first), nullptr);
+  video.CreateDiag(0, 0);
+  platform::HWND view = video.ShowDialog(first, RZ_Rect{10, 10, 320, 240});
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(platform::GetParent(view), first);
+  video.SetInfo(7, 0, 0, second, nullptr);
+  EXPECT_EQ(platform::GetParent(view), second);
+  // The stand-ins for the host's windows took nothing with them.
+  EXPECT_TRUE(platform::IsWindow(first));
+  EXPECT_TRUE(platform::IsWindow(second));
+  video.CloseDialog();
+  platform::DestroyWindow(first);
+  platform::DestroyWindow(second);
+}
+
 TEST_F(HostCallsTest, SetInfoSettersAndTheSetupViewsAspect) {
   CRZDialog* view = MakeView();
   ASSERT_NE(view, nullptr);

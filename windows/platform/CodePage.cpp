@@ -1,0 +1,164 @@
+// The code-page helpers of platform/text/CodePage.h on Windows: the system's
+// own converters (MultiByteToWideChar, WideCharToMultiByte) do the work, so
+// the ANSI code page is the one the system runs with.
+#include "platform/text/CodePage.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+struct CharsetName {
+  const char* name;  // lower case, without '-' and '_'
+  UINT codePage;
+};
+
+constexpr CharsetName kCharsets[] = {
+    {"utf8", 65001},      {"gbk", 936},         {"gb2312", 936},      {"gb18030", 936},  {"euccn", 936},
+    {"cp936", 936},       {"big5", 950},        {"big5hkscs", 950},   {"cp950", 950},    {"sjis", 932},
+    {"shiftjis", 932},    {"cp932", 932},       {"eucjp", 20932},     {"euckr", 949},    {"cp949", 949},
+    {"tis620", 874},      {"cp874", 874},       {"iso88591", 28591},  {"iso88592", 28592},
+    {"iso88595", 28595},  {"iso88596", 28596},  {"iso88597", 28597},  {"iso88598", 28598},
+    {"iso88599", 28599},  {"iso885915", 28605}, {"koi8r", 20866},     {"koi8u", 21866},  {"cp1250", 1250},
+    {"cp1251", 1251},     {"cp1252", 1252},     {"cp1253", 1253},     {"cp1254", 1254},  {"cp1255", 1255},
+    {"cp1256", 1256},     {"cp1257", 1257},     {"cp1258", 1258},     {"ansix3.41968", 20127},
+    {"usascii", 20127},
+};
+
+std::string NormalisedCharset(const std::string& charset) {
+  std::string out;
+  for (char c : charset) {
+    if (c == '-' || c == '_') continue;
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (out.rfind("windows", 0) == 0) out = "cp" + out.substr(7);
+  return out;
+}
+
+// flags 0 replaces what does not convert with U+FFFD; MB_ERR_INVALID_CHARS
+// makes the conversion fail instead.
+bool ToWide(UINT codePage, DWORD flags, const char* text, size_t size, std::u16string& out) {
+  out.clear();
+  if (size == 0) return true;
+  const int length = static_cast<int>(size);
+  const int units = ::MultiByteToWideChar(codePage, flags, text, length, nullptr, 0);
+  if (units <= 0) return false;
+  out.resize(static_cast<size_t>(units));
+  return ::MultiByteToWideChar(codePage, flags, text, length, reinterpret_cast<wchar_t*>(&out[0]), units) == units;
+}
+
+bool FromWide(UINT codePage, const char16_t* text, size_t units, std::string& out) {
+  out.clear();
+  if (units == 0) return true;
+  const auto* wide = reinterpret_cast<const wchar_t*>(text);
+  const int length = static_cast<int>(units);
+  const int size = ::WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return false;
+  out.resize(static_cast<size_t>(size));
+  return ::WideCharToMultiByte(codePage, 0, wide, length, &out[0], size, nullptr, nullptr) == size;
+}
+
+std::u16string Utf16(const std::string& bytes, bool bigEndian) {
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto a = static_cast<unsigned char>(bytes[2 * i]);
+    const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+    out[i] = static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+  }
+  return out;
+}
+
+// The code page of a charset name as a conversion names it: a known name, or
+// "CP" and a number.
+UINT CodePageOfName(const std::string& name) {
+  if (UINT cp = CodePageOfCharset(name)) return cp;
+  // Code pages are numbers below 65536; a longer number names none.
+  const std::string key = NormalisedCharset(name);
+  if (key.size() < 3 || key.size() > 7 || key.compare(0, 2, "cp") != 0) return 0;
+  UINT cp = 0;
+  for (size_t i = 2; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return 0;
+    cp = cp * 10 + static_cast<UINT>(key[i] - '0');
+  }
+  return cp < 65536 ? cp : 0;
+}
+
+}  // namespace
+
+UINT CodePageOfCharset(const std::string& charset) {
+  const std::string key = NormalisedCharset(charset);
+  for (const CharsetName& c : kCharsets) {
+    if (key == c.name) return c.codePage;
+  }
+  return 0;
+}
+
+std::string CodePageName(UINT codePage) {
+  if (codePage == CP_ACP) codePage = ::GetACP();
+  switch (codePage) {
+    case CP_UTF8: return "UTF-8";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    case 20932: return "EUC-JP";
+    case 28605: return "ISO-8859-15";
+    default: break;
+  }
+  if (codePage >= 28591 && codePage <= 28599) return "ISO-8859-" + std::to_string(codePage - 28590);
+  return "CP" + std::to_string(codePage);
+}
+
+bool ConvertCharset(const std::string& from, const std::string& to, const std::string& in, std::string& out,
+                    std::size_t* failedAt) {
+  out.clear();
+  const std::string source = NormalisedCharset(from);
+  const UINT target = CodePageOfName(to);
+  std::u16string wide;
+  bool ok;
+  if (source == "utf16le" || source == "utf16be") {
+    wide = Utf16(in, source == "utf16be");
+    ok = in.size() % 2 == 0;
+  } else {
+    const UINT cp = CodePageOfName(from);
+    if (cp == 0 || !::IsValidCodePage(cp)) {
+      if (failedAt != nullptr) *failedAt = SIZE_MAX;
+      return false;
+    }
+    ok = ToWide(cp, MB_ERR_INVALID_CHARS, in.data(), in.size(), wide);
+  }
+  if (target == 0 || (target != CP_UTF8 && !::IsValidCodePage(target))) {
+    if (failedAt != nullptr) *failedAt = SIZE_MAX;
+    return false;
+  }
+  if (!ok) {
+    // The system's converter does not say where it stopped.
+    if (failedAt != nullptr) *failedAt = 0;
+    return false;
+  }
+  return FromWide(target, wide.data(), wide.size(), out);
+}
+
+std::u16string AnsiToWide(const std::string& text) {
+  std::u16string out;
+  return ToWide(CP_ACP, 0, text.data(), text.size(), out) ? out : std::u16string();
+}
+
+std::string WideToAnsi(const std::u16string& text) {
+  std::string out;
+  return FromWide(CP_ACP, text.data(), text.size(), out) ? out : std::string();
+}
+
+std::u16string Utf8ToWide(const std::string& text) {
+  std::u16string out;
+  return ToWide(CP_UTF8, 0, text.data(), text.size(), out) ? out : std::u16string();
+}
+
+std::string WideToUtf8(const std::u16string& text) {
+  std::string out;
+  return FromWide(CP_UTF8, text.data(), text.size(), out) ? out : std::string();
+}
+
+}  // namespace platform
