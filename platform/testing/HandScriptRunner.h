@@ -32,6 +32,8 @@ class PLATFORM_API HandScriptRunner {
   // worked by the lines that follow, in its own loop, until it closes; the
   // script then goes on after the action that opened it. A script that ends
   // first leaves the dialog to the desktop (cancelled, or shown to a person).
+  // While a script with named dialogs runs, the runner holds the desktop's
+  // OnUnscriptedModal.
   void NameDialog(UINT templateId, const std::string& name);
 
   // `wait MS`; unset: the desktop's clock in steps of 10 ms, so that every
