@@ -8,5 +8,6 @@ int RunTexts(int argc, char** argv);
 // A live view in a host window fed by a synthetic camera, photographed.
 int RunDemo(int argc, char** argv);
 // The camera setup dialog over the data folder, photographed, then saved
-// with OK; prints what cameras and export read back.
+// with OK, or worked by a script of hand actions or by hand in the real
+// window; prints what cameras and export read back.
 int RunSetup(int argc, char** argv);

@@ -65,6 +65,13 @@ echo "== the setup dialog with the Arabic catalogue, cancelled"
 LANG=ar_SA.UTF-8 WINDIR=/nonexistent PROGRAMDATA=$out/setup-data \
   "$bin/rzhost" setup --cancel --out "$out/setup-arabic.png" | sed -n 1p
 echo
+echo "== rzhost setup --script: a new set drawn in the preview, bound in the IO edit dialog,"
+echo "   coloured with Set Color and saved with OK, by the hand actions of"
+echo "   examples/scripts/setup-new-set.txt, over a fresh copy of the data folder"
+rm -rf "$out/setup-script-data" && mkdir -p "$out/setup-script-data" && cp -r "$PROGRAMDATA/Quillmere" "$out/setup-script-data/"
+(cd "$out" && PROGRAMDATA=$out/setup-script-data "$bin/rzhost" setup \
+  --script "$root/examples/scripts/setup-new-set.txt" --out "$out/setup-script-start.png")
+echo
 echo "== the IO dialogs: edit in add mode, the list in delete mode, edit with the Arabic catalogue"
 RZ_PICTURE_DIR=$out "$bin/test_setup" --gtest_brief=1 \
   --gtest_filter='*Picture:ArabicIoDialogsTest.*' | grep -v '^Running main'
@@ -72,4 +79,5 @@ echo
 echo "Snapshots: $out/live-view.png, $out/live-view-yuy2-presentation.png,"
 echo "  $out/set-tooltip.png, $out/ptz-panel.png, $out/ptz-center-drag.png, $out/digital-ptz-zoom.png,"
 echo "  $out/setup.png, $out/setup-arabic.png,"
+echo "  $out/setup-new-set.png,"
 echo "  $out/io-edit-add.png, $out/io-list-delete.png, $out/io-edit-arabic.png"

@@ -3,7 +3,8 @@
 //   rzhost cameras   every camera with sets or enabled, from the binary queries
 //   rzhost texts     a view's language catalogue (language, font, texts)
 //   rzhost demo      a live view in a host window, photographed (--help for options)
-//   rzhost setup     the setup dialog, photographed and saved with OK (writes the settings)
+//   rzhost setup     the setup dialog, photographed and saved with OK (writes the settings);
+//                    worked by a script of hand actions or by hand in the real window
 // Both read the module's data folder: $PROGRAMDATA/Quillmere.
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,9 @@ const Command kCommands[] = {
     {"export", RunExport, "print the JSON document of the saved sets"},
     {"cameras", RunCameras, "print each camera with sets or enabled, and its sets"},
     {"demo", RunDemo, "a live view of a synthetic camera with sets; writes a PNG snapshot"},
-    {"setup", RunSetup, "the camera setup dialog, photographed, saved with OK; then cameras and export"},
+    {"setup", RunSetup,
+     "the camera setup dialog, photographed, saved with OK (or worked by --script FILE, or by hand with "
+     "--window); then cameras and export"},
     {"texts", RunTexts, "print a view's texts; --check lists texts missing per language"},
 };
 

@@ -9,8 +9,10 @@
 # file (a still picture, so that the two can agree): the pointer on a set,
 # a click on it going to the view, not to the host window behind it. Then a
 # PTZ camera: a centre-mode drag and a press on the panel, and the requests
-# the demo prints. Last, the same hands as a script (rzhost demo --script)
-# in the real window.
+# the demo prints. Then the same hands as a script (rzhost demo --script)
+# in the real window. Last, `rzhost setup --window`: a set drawn in the
+# setup dialog's preview, bound in the IO edit dialog and saved, all by the
+# real pointer and keys.
 #
 #   host/window_test.sh [BIN_DIR]    (default build/default/bin)
 #
@@ -242,5 +244,54 @@ for expected in "WM_CHAR 0x61" "WM_KEYDOWN 0x1B" "WM_CHAR 0x1B" "WM_LBUTTONDOWN 
 done
 echo "a script of the same hands worked the real window, and its snapshot is what the window showed"
 mv "$work/demo.log" "$work/demo-script.log"
+
+# ---- the setup dialog by hand ----------------------------------------------------------------
+# rzhost setup --window over a copy of the example folder: a new set dragged
+# out in the preview, its note typed in the IO edit dialog that the drag
+# opens, that dialog's OK, then the setup dialog's OK, which saves and ends
+# the run. The screen is 800 x 480 with the dialog in its middle; the
+# preview's client area starts at (324, 109), and the IO edit dialog opens
+# with its note box at (400, 269) and its OK at (357, 303); the setup
+# dialog's OK is at (507, 379).
+rm -rf "$work/setup-data" && mkdir -p "$work/setup-data" && cp -r "$root/examples/Quillmere" "$work/setup-data/"
+PROGRAMDATA=$work/setup-data "$bin/rzhost" setup --window --out "$work/setup-open.png" >"$work/demo.log" 2>&1 &
+demo_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^rzhost setup$' | head -1) ||
+  fail "the setup dialog's window did not appear"
+[ -n "$wid" ] || fail "the setup dialog's window did not appear"
+sleep 1
+# From preview pixel (30, 140) to (150, 220), below the example's two sets.
+xdotool mousemove --window "$wid" 354 249 mousedown 1
+sleep 0.3
+xdotool mousemove --window "$wid" 414 289
+sleep 0.3
+xdotool mousemove --window "$wid" 474 329
+sleep 0.3
+xdotool mouseup 1
+sleep 1
+xdotool mousemove --window "$wid" 400 269 click 1
+sleep 0.5
+xdotool type --delay 50 "Dock"
+sleep 0.5
+xdotool mousemove --window "$wid" 357 303 click 1
+sleep 1
+xdotool mousemove --window "$wid" 507 379 click 1
+status=
+for _ in $(seq 100); do
+  if ! kill -0 "$demo_pid" 2>/dev/null; then
+    status=0
+    wait "$demo_pid" || status=$?
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "rzhost setup did not end within 10 s of the dialog's OK"
+demo_pid=
+[ "$status" = 0 ] || fail "rzhost setup ended with status $status"
+grep -q '^  set 2 rect 30,140,150,220 type 2 module 0 pin 2 msg "Dock"$' "$work/demo.log" ||
+  fail "the set made by hand is not among what rzhost cameras read back"
+grep -q '^Set2_Msg=Dock' "$work/setup-data/Quillmere/RZSetting.ini" || fail "the settings file does not hold the new set"
+echo "a set drawn and bound by hand in the real setup dialog was saved with its OK"
+mv "$work/demo.log" "$work/setup-window.log"
 
 echo "window test passed (pictures in $work)"

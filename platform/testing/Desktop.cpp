@@ -450,6 +450,18 @@ long Desktop::MenuIdle(const ShownMenu& menu) {
 void Desktop::OnNextModal(std::function<void(CDialog&)> action) { modalScripts_.push_back(std::move(action)); }
 
 bool Desktop::ModalIdle(CDialog& dialog) {
+  const bool seen = std::find(scripted_.begin(), scripted_.end(), dialog.m_hWnd) != scripted_.end();
+  if (!seen && modalScripts_.empty() && unscriptedModal_) {
+    // Copied: what it does may open another dialog and come back here.
+    std::function<bool(CDialog&)> take = unscriptedModal_;
+    scripted_.push_back(dialog.m_hWnd);
+    dialogs_.push_back(ShownDialog{dialog.TemplateId(), dialog.GetWindowText(), true});
+    const std::size_t record = dialogs_.size() - 1;
+    if (take(dialog)) return true;
+    // Not taken: as if it had never been looked at.
+    dialogs_.erase(dialogs_.begin() + static_cast<std::ptrdiff_t>(record));
+    scripted_.erase(std::find(scripted_.begin(), scripted_.end(), dialog.m_hWnd));
+  }
   if (modalFrame_ && (modalScripts_.empty() ||
                       std::find(scripted_.begin(), scripted_.end(), dialog.m_hWnd) != scripted_.end())) {
     modalFrame_();

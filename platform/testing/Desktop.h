@@ -190,6 +190,11 @@ class PLATFORM_API Desktop {
   // controls end it, unless a script for it is waiting, which then answers
   // it after one frame has shown it. Null returns to scripts alone.
   void SetModalFrame(std::function<void()> frame) { modalFrame_ = std::move(frame); }
+  // A modal dialog that opens with no script waiting for it is offered to
+  // `take` once, when its loop first idles; true: taken, as a script takes
+  // it (a dialog it did not end is cancelled, or left to the person at a
+  // shown screen). Null: such dialogs are only cancelled or shown.
+  void OnUnscriptedModal(std::function<bool(CDialog&)> take) { unscriptedModal_ = std::move(take); }
   // Drops the scripted answers no box, chooser, menu or dialog has taken.
   void ClearScriptedAnswers();
 
@@ -214,6 +219,7 @@ class PLATFORM_API Desktop {
   std::vector<ShownDialog> dialogs_;
   std::vector<HWND> scripted_;  // dialog windows whose script has run
   std::function<void()> modalFrame_;
+  std::function<bool(CDialog&)> unscriptedModal_;
   std::deque<std::function<UINT(const ShownMenu&)>> menuScripts_;
   std::vector<ShownMenu> menus_;
 };

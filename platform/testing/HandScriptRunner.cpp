@@ -87,6 +87,8 @@ HandScriptRunner::HandScriptRunner(Desktop& desktop) : desktop_(desktop) {}
 
 void HandScriptRunner::NameWindow(const std::string& name, HWND window) { windows_[name] = window; }
 
+void HandScriptRunner::NameDialog(UINT templateId, const std::string& name) { dialogNames_[templateId] = name; }
+
 bool HandScriptRunner::Fail(const HandAction& a, const std::string& message) {
   error_ = "line " + std::to_string(a.line) + ": " + message;
   return false;
@@ -207,20 +209,52 @@ bool HandScriptRunner::Run(const HandScript& script) {
     error_ = script.errors.front();
     return false;
   }
-  const std::vector<HandAction>& actions = script.actions;
-  for (std::size_t i = 0; i < actions.size();) {
+  script_ = &script;
+  next_ = 0;
+  if (!dialogNames_.empty()) desktop_.OnUnscriptedModal([this](CDialog& d) { return WorkDialog(d); });
+  const bool done = RunLines(nullptr);
+  desktop_.OnUnscriptedModal(nullptr);
+  script_ = nullptr;
+  return done;
+}
+
+bool HandScriptRunner::WorkDialog(CDialog& dialog) {
+  auto it = dialogNames_.find(dialog.TemplateId());
+  if (it == dialogNames_.end() || script_ == nullptr || !error_.empty()) return false;
+  NameWindow(it->second, dialog.m_hWnd);
+  // A failure here is the script's: the action that opened the dialog
+  // stops the script once the dialog has gone.
+  RunLines(dialog.m_hWnd);
+  return true;
+}
+
+// Performs the actions from next_ on, to the end of the script or, with
+// `within`, until that dialog has closed.
+bool HandScriptRunner::RunLines(HWND within) {
+  const std::vector<HandAction>& actions = script_->actions;
+  WindowSystem& ws = WindowSystem::Instance();
+  auto closed = [&] {
+    std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
+    Window* w = ws.Lookup(within);
+    return w == nullptr || w->ended;
+  };
+  while (next_ < actions.size()) {
+    if (within && closed()) return true;
+    const std::size_t i = next_;
     const HandAction& action = actions[i];
     if (IsAnswer(action.kind)) return Fail(action, std::string("no action before it opens a ") + KindName(action.kind));
     // The answers after the action are arranged before it runs.
     std::size_t end = i + 1;
     while (end < actions.size() && IsAnswer(actions[end].kind)) Arrange(actions[end++]);
+    // Set first: a dialog the action opens goes on from here.
+    next_ = end;
     const std::size_t before[4] = {desktop_.Menus().size(), desktop_.MessageBoxes().size(),
                                    desktop_.ColorDialogs().size(), desktop_.Dialogs().size()};
     answerError_.clear();
     const bool done = Perform(action);
     const std::size_t shown[4] = {desktop_.Menus().size() - before[0], desktop_.MessageBoxes().size() - before[1],
                                   desktop_.ColorDialogs().size() - before[2], desktop_.Dialogs().size() - before[3]};
-    if (!done) {
+    if (!done || !error_.empty()) {
       desktop_.ClearScriptedAnswers();
       return false;
     }
@@ -241,7 +275,6 @@ bool HandScriptRunner::Run(const HandScript& script) {
       }
     }
     if (afterAction) afterAction(action);
-    i = end;
   }
   return true;
 }

@@ -19,12 +19,22 @@
 
 namespace platform {
 
+class CDialog;
+
 class PLATFORM_API HandScriptRunner {
  public:
   explicit HandScriptRunner(Desktop& desktop);
 
   // `name` in a script's points means this window's client area.
   void NameWindow(const std::string& name, HWND window);
+  // A modal dialog from this template that an action opens, and that no
+  // `answer dialog` line after the action answers, is called `name` and
+  // worked by the lines that follow, in its own loop, until it closes; the
+  // script then goes on after the action that opened it. A script that ends
+  // first leaves the dialog to the desktop (cancelled, or shown to a person).
+  // While a script with named dialogs runs, the runner holds the desktop's
+  // OnUnscriptedModal.
+  void NameDialog(UINT templateId, const std::string& name);
 
   // `wait MS`; unset: the desktop's clock in steps of 10 ms, so that every
   // periodic timer gets its ticks.
@@ -45,6 +55,8 @@ class PLATFORM_API HandScriptRunner {
   int performed() const { return performed_; }
 
  private:
+  bool RunLines(HWND within);
+  bool WorkDialog(CDialog& dialog);
   bool Perform(const HandAction& a);
   bool Arrange(const HandAction& answer);
   bool ScreenPointOf(const HandAction& a, POINT* out);
@@ -52,6 +64,9 @@ class PLATFORM_API HandScriptRunner {
 
   Desktop& desktop_;
   std::map<std::string, HWND> windows_;
+  std::map<UINT, std::string> dialogNames_;
+  const HandScript* script_ = nullptr;
+  std::size_t next_ = 0;  // the next line's action to perform
   std::string error_;
   std::string answerError_;  // set while an action runs, by an answer that could not be given
   int performed_ = 0;

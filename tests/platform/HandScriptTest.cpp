@@ -315,6 +315,38 @@ TEST_F(HandRunnerTest, OnALiveScreenTheScriptAnswersOnceAFrameHasShownIt) {
   EXPECT_EQ(boxAnswers, (std::vector<int>{IDNO}));
 }
 
+TEST_F(HandRunnerTest, ANamedDialogIsWorkedByTheLinesAfterTheActionThatOpenedIt) {
+  // Template 900's OK button covers client pixels 15..89 x 65..86.
+  runner.NameDialog(900, "ask");
+  window.SetFocus();
+  ASSERT_TRUE(Run("key enter\n"
+                  "click ask 40 75\n"         // OK, inside the dialog's loop
+                  "click middle window 10 10\n"  // outside again: the dialog has gone
+                  "answer colour 1 2 3\n"
+                  "key enter\n"               // opens it again; the story ends in it
+                  "move ask 1 1\n"))
+      << runner.error();
+  EXPECT_EQ(runner.performed(), 5);
+  EXPECT_EQ(dialogResults, (std::vector<INT_PTR>{IDOK, IDCANCEL}));
+  EXPECT_EQ(colours, (std::vector<long long>{RGB(1, 2, 3)}));
+  ASSERT_EQ(desktop.Dialogs().size(), 2u);
+  EXPECT_EQ(desktop.Dialogs()[0].caption, "Ask");
+
+  // A line inside the dialog that cannot be done stops the story there;
+  // the dialog it was in does not wait for it.
+  dialogResults.clear();
+  window.SetFocus();
+  EXPECT_FALSE(Run("key enter\nclick door 1 1\nkey enter\n"));
+  EXPECT_EQ(runner.error(), "line 2: no window is called 'door' (there are: ask, window)");
+  EXPECT_EQ(dialogResults, (std::vector<INT_PTR>{IDCANCEL}));
+
+  // An `answer dialog` line still answers it from outside.
+  dialogResults.clear();
+  window.SetFocus();
+  ASSERT_TRUE(Run("key enter\nanswer dialog ok\nclick middle window 10 10\nanswer colour cancel\n")) << runner.error();
+  EXPECT_EQ(dialogResults, (std::vector<INT_PTR>{IDOK}));
+}
+
 TEST_F(HandRunnerTest, AStoryThatPartsFromTheScreenStopsAtItsLine) {
   struct Case {
     const char* script;

@@ -2,6 +2,9 @@
 // otherwise empty, erasing, and drawing clipped to what a window can show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
@@ -195,9 +198,99 @@ TEST_F(UiPaintTest, FramedWindowPaintsItsFrameAroundTheClientArea) {
   dialog.GetClientRect(&client);
   EXPECT_EQ(client, (RECT{0, 0, 154, 94}));  // 3-pixel frame, 20-pixel caption
   EXPECT_EQ(At(&dialog, 0, 0), kGreen);
-  EXPECT_EQ(desktop.ScreenPixel(460, 30), RGB(0, 84, 153));   // caption
+  EXPECT_EQ(desktop.ScreenPixel(600, 30), RGB(0, 84, 153));   // caption, beyond its text
   EXPECT_EQ(desktop.ScreenPixel(450, 100), RGB(100, 100, 100));  // outer border
   EXPECT_EQ(log.Count("dialog", WM_NCPAINT), 1);
+}
+
+// The columns of a window's caption bar that hold text pixels (bright on
+// the caption's blue), as an interval of screen x; empty without any.
+struct Columns {
+  int first = 0;
+  int last = -1;  // inclusive
+  bool empty() const { return last < first; }
+};
+// `top` is the highest text row of the caption, counted in the bar, among
+// screen columns [from, to); 20 without any.
+Columns CaptionText(const Desktop& desktop, const CWnd& wnd, int from = INT_MIN, int to = INT_MAX, int* top = nullptr) {
+  RECT r;
+  wnd.GetWindowRect(&r);
+  Columns c{r.right, r.left - 1};
+  if (top) *top = 20;
+  for (int y = r.top + 3; y < r.top + 23; ++y) {
+    for (int x = std::max<int>(r.left + 3, from); x < std::min<int>(r.right - 3, to); ++x) {
+      if (GetGValue(desktop.ScreenPixel(x, y)) < 160) continue;
+      c.first = std::min(c.first, x);
+      c.last = std::max(c.last, x);
+      if (top) *top = std::min(*top, y - r.top - 3);
+    }
+  }
+  return c;
+}
+
+TEST_F(UiPaintTest, TheCaptionShowsTheWindowsTextFromItsReadingSide) {
+  // Windows 200 pixels wide: the caption bar is x 3..196 of the window.
+  struct Case {
+    const char* name;
+    DWORD exStyle;
+    const char* text;
+    bool fromRight;
+    bool fills;  // cut short at the far margin
+  };
+  const Case cases[] = {
+      {"plain", 0, "Setup", false, false},
+      {"mirrored", WS_EX_LAYOUTRTL, "Setup", true, false},
+      {"long", 0, "A caption far too long for a window only two hundred pixels wide", false, true},
+      {"long mirrored", WS_EX_LAYOUTRTL, "A caption far too long for a window only two hundred pixels wide", true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingWnd w(c.text, &log);
+    w.paints = true;
+    w.color = kGreen;
+    ASSERT_TRUE(w.Make(WS_POPUP | WS_VISIBLE | WS_CAPTION, RECT{420, 200, 620, 300}, nullptr, c.exStyle));
+    desktop.PumpUntilIdle();
+    const Columns text = CaptionText(desktop, w);
+    ASSERT_FALSE(text.empty());
+    // White glyphs, a few pixels in from the side the text starts at, never
+    // over the frame.
+    EXPECT_GE(text.first, 420 + 3 + 4);
+    EXPECT_LE(text.last, 620 - 3 - 5);
+    if (c.fromRight) {
+      EXPECT_GE(text.last, 620 - 3 - 10);
+    } else {
+      EXPECT_LE(text.first, 420 + 3 + 8);
+    }
+    const int width = text.last - text.first + 1;
+    if (c.fills) {
+      EXPECT_GE(width, 194 - 2 * 5 - 12);
+      // Where the reading ends, an ellipsis: dots low in the bar, no cut glyph.
+      int top = 0;
+      if (c.fromRight) {
+        CaptionText(desktop, w, text.first, text.first + 8, &top);
+      } else {
+        CaptionText(desktop, w, text.last - 7, text.last + 1, &top);
+      }
+      EXPECT_GE(top, 11);
+    } else {
+      EXPECT_LT(width, 60);
+    }
+    w.DestroyWindow();
+  }
+}
+
+TEST_F(UiPaintTest, ANewCaptionTextShowsAtOnce) {
+  RecordingWnd w("", &log);
+  w.paints = true;
+  w.color = kGreen;
+  ASSERT_TRUE(w.Make(WS_POPUP | WS_VISIBLE | WS_CAPTION, RECT{420, 200, 620, 300}, nullptr));
+  desktop.PumpUntilIdle();
+  EXPECT_TRUE(CaptionText(desktop, w).empty());
+  w.SetWindowText("Camera");
+  EXPECT_FALSE(CaptionText(desktop, w).empty());
+  w.SetWindowText("");
+  EXPECT_TRUE(CaptionText(desktop, w).empty());
 }
 
 TEST_F(UiPaintTest, SnapshotOfAWindowIsWhatTheScreenShows) {

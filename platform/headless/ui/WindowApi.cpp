@@ -1037,16 +1037,51 @@ BOOL SetDoubleClickTime(UINT ms) {
 
 namespace {
 
+// The caption font of the non-client metrics, as Windows 10 sets it:
+// 9-point Segoe UI (the font mapper stands in for it where it is missing).
+HFONT CreateCaptionFont() {
+  LOGFONTA lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::strcpy(lf.lfFaceName, "Segoe UI");
+  return CreateFontIndirectA(&lf);
+}
+
+// The window's text in its caption bar: white, left-aligned a few pixels in,
+// cut short with an ellipsis when it does not fit. A mirrored window's
+// context is mirrored too, so there the same text box sits at the right,
+// and its text reads right to left, as a mirrored caption shows.
+void PaintCaptionText(HDC dc, const RECT& bar, const std::string& text, bool mirrored) {
+  if (text.empty()) return;
+  constexpr int kMargin = 5;
+  RECT box{bar.left + kMargin, bar.top, bar.right - kMargin, bar.bottom};
+  if (box.right <= box.left) return;
+  HFONT font = CreateCaptionFont();
+  HGDIOBJ before = SelectObject(dc, font);
+  SetTextColor(dc, RGB(255, 255, 255));
+  SetBkMode(dc, TRANSPARENT);
+  UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+  if (mirrored) format |= DT_RTLREADING;
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+  SelectObject(dc, before);
+  DeleteObject(font);
+}
+
 void PaintFrame(HWND hwnd) {
   WindowSystem& ws = WS();
   RECT in;
   RECT outer;
   DWORD style;
+  DWORD exStyle;
+  std::string text;
   {
     Lock lock(ws.treeLock);
     Window* w = ws.Lookup(hwnd);
     if (!w) return;
     style = w->style;
+    exStyle = w->exStyle;
+    text = w->text;
     in = WindowSystem::NonClientInsets(w->style, w->exStyle);
     RECT r = ws.ScreenRect(w);
     outer = RECT{0, 0, r.right - r.left, r.bottom - r.top};
@@ -1063,6 +1098,7 @@ void PaintFrame(HWND hwnd) {
   if ((style & WS_CAPTION) == WS_CAPTION) {
     RECT caption{in.left, in.left, outer.right - in.right, in.top};
     dc->FillSolidRect(&caption, RGB(0, 84, 153));
+    PaintCaptionText(handle, caption, text, (exStyle & WS_EX_LAYOUTRTL) != 0);
   }
   const COLORREF border = RGB(100, 100, 100);
   dc->FillSolidRect(0, 0, outer.right, 1, border);
@@ -1080,10 +1116,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE:
       return TRUE;
     case WM_SETTEXT: {
-      Lock lock(ws.treeLock);
-      Window* w = ws.Lookup(hwnd);
-      if (!w) return FALSE;
-      w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+      bool caption;
+      {
+        Lock lock(ws.treeLock);
+        Window* w = ws.Lookup(hwnd);
+        if (!w) return FALSE;
+        w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        caption = (w->style & WS_CAPTION) == WS_CAPTION && (w->style & WS_VISIBLE);
+      }
+      // The caption shows the new text at once, as on Windows.
+      if (caption) PaintFrame(hwnd);
       return TRUE;
     }
     case WM_GETTEXT: {
