@@ -444,29 +444,6 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     ReleaseDC(windowDc);
     return;
   }
-  const int areaWidth = Width(area);
-  // The picture goes to the window in bands of rows, each drawn and
-  // overlaid off-screen first, so that the window never shows a picture
-  // without its overlay, while the band stays in the processor's cache
-  // between being drawn and being copied: a whole off-screen view would
-  // pass through memory twice more per paint. The band's bitmap lives from
-  // paint to paint and is made anew only when the painted width changes.
-  const long long rowBytes = std::max(1LL, static_cast<long long>(areaWidth) * 4);
-  const int band =
-      std::max(1, std::min(Height(area), std::max(kMinBandRows, static_cast<int>(kBandBytes / rowBytes))));
-  const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
-  if (current.cx != areaWidth || current.cy != band) {
-    backBuffer_.reset(new (std::nothrow) platform::CBitmap());
-    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, areaWidth, band)) {
-      backBuffer_.reset();
-      ReleaseDC(windowDc);
-      return;
-    }
-  }
-  platform::CDC memory;
-  memory.CreateCompatibleDC(windowDc);
-  platform::CBitmap* old = memory.SelectObject(backBuffer_.get());
-
   RECT s{0, 0, Width(clientRect), Height(clientRect)};
   if (header != nullptr && pixels != nullptr) s = RECT{0, 0, header->biWidth, header->biHeight};
   RECT d = clientRect;
@@ -483,31 +460,114 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
       drawn.biCompression = BI_RGB;
     }
   }
-  for (int top = area.top; top < area.bottom; top += band) {
-    // The band's bitmap stands for rows top to top + band of the painted area.
-    memory.SetViewportOrg(-area.left, -top);
+  // The background and the picture, through whatever clip the context has.
+  auto drawPicture = [&](platform::CDC& dc) {
     if (videoLost) {
       platform::CBrush brush;
       brush.CreateSolidBrush(backColor);
       RECT all{0, 0, width, height};
-      memory.FillRect(&all, &brush);
-    } else {
-      PaintBars(&memory, d);
-      // The frame is only read; the call takes it without const, as on Windows.
-      if (placed) {
-        platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), &drawn,
-                              const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
+      dc.FillRect(&all, &brush);
+      return;
+    }
+    PaintBars(&dc, d);
+    // The frame is only read; the call takes it without const, as on Windows.
+    if (placed) {
+      platform::DrawDibDraw(drawDib, dc.GetSafeHdc(), d.left, d.top, Width(d), Height(d), &drawn,
+                            const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
+    }
+  };
+
+  // The window must never show the picture without its overlay. The pixels
+  // the overlay covers are therefore composed off-screen and copied over;
+  // every other pixel is drawn straight into the window, once: staging the
+  // whole view would cost a second pass over every pixel, the larger part of
+  // a paint at large views. The sets are looked at once, so that what is
+  // staged is what is drawn. PTZ feedback (lines while the mouse drives the
+  // camera) stages the whole area while it shows.
+  OverlayShape shapes[kOverlayShapes];
+  const int shapeCount = CollectSetOverlay(d, shapes);
+  const bool feedback = ptzCamera && ptzIOEnable && PtzFeedbackShown();
+  platform::CRgn staged;
+  staged.CreateRectRgn(0, 0, 0, 0);
+  if (feedback) {
+    staged.SetRectRgn(&area);
+  } else {
+    platform::CRgn piece;
+    piece.CreateRectRgn(0, 0, 0, 0);
+    auto stage = [&](const RECT& r) {
+      RECT cut;
+      if (!IntersectRect(&cut, &r, &area)) return;
+      piece.SetRectRgn(&cut);
+      staged.CombineRgn(&staged, &piece, RGN_OR);
+    };
+    for (int i = 0; i < shapeCount; ++i) {
+      const RECT& r = shapes[i].rect;
+      if (r.right <= r.left || r.bottom <= r.top) continue;  // neither primitive draws it
+      if (shapes[i].filled) {
+        stage(r);
+      } else {
+        stage(RECT{r.left, r.top, r.right, r.top + 1});
+        stage(RECT{r.left, r.bottom - 1, r.right, r.bottom});
+        stage(RECT{r.left, r.top, r.left + 1, r.bottom});
+        stage(RECT{r.right - 1, r.top, r.right, r.bottom});
       }
     }
-    if (!ptzCamera) {
-      DrawSets(&memory, d);
-    } else if (ptzIOEnable) {
-      DrawPtzFeedback(&memory);
-    }
-    windowDc->BitBlt(area.left, top, areaWidth, std::min<int>(band, area.bottom - top), &memory, area.left, top, SRCCOPY);
   }
-  memory.SelectObject(old);
+  RECT stagedBox{0, 0, 0, 0};
+  const bool anyStaged = staged.GetRgnBox(&stagedBox) != NULLREGION;
+
+  platform::CRgn direct;
+  direct.CreateRectRgnIndirect(&area);
+  if (anyStaged) direct.CombineRgn(&direct, &staged, RGN_DIFF);
+  RECT directBox;
+  if (direct.GetRgnBox(&directBox) != NULLREGION) {
+    windowDc->SelectClipRgn(&direct);
+    drawPicture(*windowDc);
+    windowDc->SelectClipRgn(nullptr);
+  }
+  if (anyStaged) DrawStaged(windowDc, staged, stagedBox, area, drawPicture, shapes, shapeCount, feedback);
   ReleaseDC(windowDc);
+}
+
+template <typename DrawPicture>
+void CRZDialog::DrawStaged(platform::CDC* windowDc, platform::CRgn& staged, const RECT& box, const RECT& area,
+                           DrawPicture& drawPicture, const OverlayShape* shapes, int shapeCount, bool feedback) {
+  // The staged rows go through a band of rows off-screen, drawn and
+  // overlaid there, while the band stays in the processor's cache between
+  // being drawn and being copied. The band's bitmap lives from paint to
+  // paint and is made anew only when the painted width changes.
+  const int areaWidth = Width(area);
+  const long long rowBytes = std::max(1LL, static_cast<long long>(areaWidth) * 4);
+  const int band =
+      std::max(1, std::min(Height(area), std::max(kMinBandRows, static_cast<int>(kBandBytes / rowBytes))));
+  const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
+  if (current.cx != areaWidth || current.cy != band) {
+    backBuffer_.reset(new (std::nothrow) platform::CBitmap());
+    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, areaWidth, band)) {
+      backBuffer_.reset();
+      return;
+    }
+  }
+  platform::CDC memory;
+  memory.CreateCompatibleDC(windowDc);
+  platform::CBitmap* old = memory.SelectObject(backBuffer_.get());
+  platform::CRgn bandClip;
+  bandClip.CreateRectRgn(0, 0, 0, 0);
+  windowDc->SelectClipRgn(&staged);
+  for (int top = box.top; top < box.bottom; top += band) {
+    // The band's bitmap stands for rows top to top + band of the painted
+    // area, and only the staged pixels of them are drawn.
+    memory.SetViewportOrg(-area.left, -top);
+    bandClip.CopyRgn(&staged);
+    bandClip.OffsetRgn(-area.left, -top);
+    memory.SelectClipRgn(&bandClip);
+    drawPicture(memory);
+    PaintSetOverlay(&memory, shapes, shapeCount);
+    if (feedback) DrawPtzFeedback(&memory);
+    windowDc->BitBlt(area.left, top, areaWidth, std::min<int>(band, box.bottom - top), &memory, area.left, top, SRCCOPY);
+  }
+  windowDc->SelectClipRgn(nullptr);
+  memory.SelectObject(old);
 }
 
 // ---------------------------------------------------------------------------
