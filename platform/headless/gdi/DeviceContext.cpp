@@ -361,9 +361,6 @@ BOOL DeviceContext::RectVisible(const RECT* r) const {
 
 namespace {
 
-// From this many bytes a copy onto a window context streams past the caches.
-constexpr long long kStreamBytes = 64 * 1024;
-
 // Every paint copies whole views and fills bars, so these runs are the bulk
 // of a frame's memory traffic. The C library's copy picks a string move for
 // runs this long, which slows down many times over when the destination
@@ -413,47 +410,6 @@ void CopyRunSse2(std::uint32_t* out, const std::uint32_t* in, std::size_t count)
   for (; i < count; ++i) out[i] = in[i];
 }
 
-// The same for copies onto the screen: nothing here reads those pixels
-// back soon, so they go past the caches (stores that need no read of the
-// lines they fill, and that leave the caches to the rows still being
-// drawn). The caller ends the transfer with StreamDone.
-__attribute__((target("avx2"))) void StreamRunAvx2(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
-  std::size_t i = 0;
-  while (i < count && (reinterpret_cast<std::uintptr_t>(out + i) & 31) != 0) {
-    out[i] = in[i];
-    ++i;
-  }
-  for (; i + 16 <= count; i += 16) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 8));
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), a);
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i + 8), b);
-  }
-  for (; i + 8 <= count; i += 8)
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
-  for (; i < count; ++i) out[i] = in[i];
-}
-
-void StreamRunSse2(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
-  std::size_t i = 0;
-  while (i < count && (reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0) {
-    out[i] = in[i];
-    ++i;
-  }
-  for (; i + 8 <= count; i += 8) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), a);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
-  }
-  for (; i < count; ++i) out[i] = in[i];
-}
-
-// Streaming stores are weakly ordered: they must be visible before the
-// surface lock is released.
-void StreamDone() { _mm_sfence(); }
-
 __attribute__((target("avx2"))) void FillRunAvx2(std::uint32_t* out, std::size_t count, std::uint32_t value) {
   std::size_t i = 0;
   while (i < count && (reinterpret_cast<std::uintptr_t>(out + i) & 31) != 0) out[i++] = value;
@@ -472,14 +428,13 @@ void FillRunSse2(std::uint32_t* out, std::size_t count, std::uint32_t value) {
 
 struct Runs {
   void (*copy)(std::uint32_t*, const std::uint32_t*, std::size_t);
-  void (*stream)(std::uint32_t*, const std::uint32_t*, std::size_t);
   void (*fill)(std::uint32_t*, std::size_t, std::uint32_t);
 };
 
 Runs ChooseRuns() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return Runs{CopyRunAvx2, StreamRunAvx2, FillRunAvx2};
-  return Runs{CopyRunSse2, StreamRunSse2, FillRunSse2};
+  if (__builtin_cpu_supports("avx2")) return Runs{CopyRunAvx2, FillRunAvx2};
+  return Runs{CopyRunSse2, FillRunSse2};
 }
 
 const Runs& PixelRuns() {
@@ -489,12 +444,9 @@ const Runs& PixelRuns() {
 
 // The source and destination must not overlap.
 void CopyRun(std::uint32_t* out, const std::uint32_t* in, std::size_t count) { PixelRuns().copy(out, in, count); }
-void StreamRun(std::uint32_t* out, const std::uint32_t* in, std::size_t count) { PixelRuns().stream(out, in, count); }
 void FillRun(std::uint32_t* out, std::size_t count, std::uint32_t value) { PixelRuns().fill(out, count, value); }
 #else
 void CopyRun(std::uint32_t* out, const std::uint32_t* in, std::size_t count) { std::memcpy(out, in, count * 4); }
-void StreamRun(std::uint32_t* out, const std::uint32_t* in, std::size_t count) { std::memcpy(out, in, count * 4); }
-void StreamDone() {}
 void FillRun(std::uint32_t* out, std::size_t count, std::uint32_t value) { std::fill_n(out, count, value); }
 #endif
 
@@ -725,10 +677,6 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
   if (!keyed && wSrc == dw) {
     // One to one across: each row's source columns that exist are one run.
     const long long shift = readLeft - d.left;
-    // A window's picture goes to the screen once per paint and is not read
-    // here again; small copies (a caret, a control) stay in the caches.
-    const long long area = static_cast<long long>(visible.right - visible.left) * (visible.bottom - visible.top);
-    const bool stream = !memory_ && area * 4 >= kStreamBytes;
     ForEachClipRect(visible, [&](const RECT& piece) {
       const long long a = std::max<long long>(piece.left, -shift);
       const long long b = std::min<long long>(piece.right, read->width() - shift);
@@ -736,16 +684,9 @@ BOOL DeviceContext::Transfer(int x, int y, int w, int h, DeviceContext* src, int
       for (int row = piece.top; row < piece.bottom; ++row) {
         const long long sy = readTop + ((2LL * (row - d.top) + 1) * hSrc) / (2LL * dh);
         if (sy < 0 || sy >= read->height()) continue;
-        std::uint32_t* out = dest->Row(row) + a;
-        const std::uint32_t* in = read->Row(static_cast<int>(sy)) + (a + shift);
-        if (stream) {
-          StreamRun(out, in, static_cast<std::size_t>(b - a));
-        } else {
-          CopyRun(out, in, static_cast<std::size_t>(b - a));
-        }
+        CopyRun(dest->Row(row) + a, read->Row(static_cast<int>(sy)) + (a + shift), static_cast<std::size_t>(b - a));
       }
     });
-    if (stream) StreamDone();
     return TRUE;
   }
 
