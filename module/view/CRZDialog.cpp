@@ -321,6 +321,12 @@ void CRZDialog::OnPaint() {
   platform::CPaintDC paint(this);
   platform::MutexLock lock(frameLock, 1);
   if (!lock.locked()) return;  // the next tick asks again
+  // Read by DrawFrameGdi; other threads draw only under frameLock too.
+  struct PaintScope {
+    platform::CDC*& slot;
+    PaintScope(platform::CDC*& s, platform::CDC* dc) : slot(s) { slot = dc; }
+    ~PaintScope() { slot = nullptr; }
+  } scope(paintDc_, &paint);
 
   if (pullFrames == 1) {
     RZEXPOTDLL_Callback* source = callbackObject;
@@ -430,8 +436,15 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     pixels = nullptr;
   }
   if (header == nullptr || pixels == nullptr) videoLost = true;
-  platform::CDC* windowDc = GetDC();
+  // In a paint, the paint's own context: it is clipped to what is invalid,
+  // so a view uncovered in part copies only that part. Elsewhere (a camera
+  // switch draws at once) the whole window's.
+  platform::CDC* const paintDc = paintDc_;
+  platform::CDC* windowDc = paintDc != nullptr ? paintDc : GetDC();
   if (windowDc == nullptr) return;
+  auto release = [&] {
+    if (paintDc == nullptr) ReleaseDC(windowDc);
+  };
   if (header != nullptr && header->biBitCount == 16) header->biCompression = platform::FOURCC_YUY2;
 
   const int width = Width(viewRect);
@@ -441,7 +454,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   RECT area{0, 0, width, height};
   RECT shown;
   if (windowDc->GetClipBox(&shown) == NULLREGION || !IntersectRect(&area, &area, &shown)) {
-    ReleaseDC(windowDc);
+    release();
     return;
   }
   RECT s{0, 0, Width(clientRect), Height(clientRect)};
@@ -526,7 +539,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     windowDc->SelectClipRgn(nullptr);
   }
   if (anyStaged) DrawStaged(windowDc, staged, stagedBox, area, drawPicture, shapes, shapeCount, feedback);
-  ReleaseDC(windowDc);
+  release();
 }
 
 template <typename DrawPicture>

@@ -248,6 +248,7 @@ class CRZDialog : public platform::CDialog {
 
   bool sizeFollowsWindow_ = false;
   std::atomic<platform::HWND> windowHandle_{nullptr};
+  platform::CDC* paintDc_ = nullptr;  // the context of the paint under way (frameLock)
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
   mutable platform::CriticalSection namesLock_;
   std::string presetNames_[kPresetNames];

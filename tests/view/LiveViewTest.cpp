@@ -447,6 +447,32 @@ TEST_F(LiveViewTest, PtzFeedbackIsDrawnOverThePictureAndTheBars) {
   EXPECT_EQ(Pixel(view, 100, 120), 0x00FF00u) << "gone with the next paint";
 }
 
+// A paint draws what is invalid, not the whole view: uncovering part of a
+// view brings the latest frame there only, and the rest follows with the
+// next tick, which invalidates everything.
+TEST_F(LiveViewTest, APaintDrawsOnlyTheInvalidPart) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  view->showSets = true;
+  RZ_Set set = MakeSet(0, 0, 160, 120, 0, 0);  // its outline crosses the invalid part
+  video.SetViewData(0, kCyan, 1, &set);
+  Frame first = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  Send(first);
+  Tick();
+  ASSERT_EQ(Pixel(view, 100, 100), 0x00FF00u);
+  Frame second = rztest::SolidRgbFrame(320, 240, 0x0000FF);
+  Send(second);
+  const RECT part{100, 100, 200, 150};
+  platform::InvalidateRect(view->m_hWnd, &part, platform::FALSE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(Pixel(view, 150, 130), 0x0000FFu) << "inside the invalid part";
+  EXPECT_EQ(Pixel(view, 159, 110), kCyan) << "the outline, inside the invalid part";
+  EXPECT_EQ(Pixel(view, 50, 50), 0x00FF00u) << "outside it: the picture before";
+  EXPECT_EQ(Pixel(view, 250, 200), 0x00FF00u);
+  Tick();
+  EXPECT_EQ(Pixel(view, 50, 50), 0x0000FFu);
+}
+
 TEST_F(LiveViewTest, PresentationSurfacesFollowFrameAndWindowSizes) {
   CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240}, true);
   ASSERT_NE(view, nullptr);
