@@ -248,18 +248,22 @@ __attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, 
 // less.
 struct alignas(16) Yuy2Group {
   std::uint8_t yv[32];
-  std::uint8_t index[8];    // macropixel of each pixel, counted from `base`
-  std::uint32_t base = 0;   // first byte loaded
-  std::uint32_t loads = 0;  // 32-byte loads from base (1 or 2), 0 to gather
+  std::uint8_t index[8];      // macropixel of each pixel, counted from `base`
+  std::uint32_t base = 0;     // first byte loaded
+  std::uint16_t loads = 0;    // 32-byte loads from base (1 or 2), 0 to gather
+  std::uint16_t inOrder = 0;  // one load whose macropixels are the pixels' (a row halved)
 };
+static_assert(sizeof(Yuy2Group) == 48, "a group stays 48 bytes");
 
 Yuy2Group MakeYuy2Group(const std::uint32_t* offsets) {
   Yuy2Group g{};
   g.base = offsets[0] & ~3u;
   const std::uint32_t span = (offsets[7] & ~3u) - g.base;
-  g.loads = span < 32 ? 1 : (span < 64 ? 2 : 0);
+  g.loads = static_cast<std::uint16_t>(span < 32 ? 1 : (span < 64 ? 2 : 0));
+  g.inOrder = 1;
   for (int k = 0; k < 8; ++k) {
     g.index[k] = static_cast<std::uint8_t>(((offsets[k] & ~3u) - g.base) >> 2);
+    if (g.index[k] != k) g.inOrder = 0;
     // pshufb works within 16-byte halves: the pixel's macropixel sits at
     // dword k % 4 of its half after the permute or gather.
     const std::uint8_t at = static_cast<std::uint8_t>(4 * (k % 4));
@@ -284,7 +288,9 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
   for (std::size_t i = 0; i < count; i += 8) {
     const Yuy2Group& g = groups[i / 8];
     __m256i m;
-    if (g.loads == 1 && g.base + 32 <= avail) {
+    if (g.inOrder != 0 && g.base + 32 <= avail) {
+      m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base));
+    } else if (g.loads == 1 && g.base + 32 <= avail) {
       const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.index)));
       m = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
     } else if (g.loads == 2 && g.base + 64 <= avail) {
