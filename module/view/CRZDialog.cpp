@@ -490,60 +490,68 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     }
   };
 
-  // The window must never show the picture without its overlay. The pixels
-  // the overlay covers are therefore composed off-screen and copied over;
-  // every other pixel is drawn straight into the window, once: staging the
+  // The window must never show the picture without its overlay. The rows
+  // the overlay reaches are therefore composed off-screen and copied over;
+  // every other row is drawn straight into the window, once: staging the
   // whole view would cost a second pass over every pixel, the larger part of
-  // a paint at large views. The sets are looked at once, so that what is
-  // staged is what is drawn. PTZ feedback (lines while the mouse drives the
-  // camera) stages the whole area while it shows.
+  // a paint at large views. Whole rows, so that both parts draw long runs
+  // (an outline's edges would cut every row it crosses into short pieces).
+  // The sets are looked at once, so that what is staged is what is drawn.
+  // PTZ feedback (lines while the mouse drives the camera) stages the whole
+  // area while it shows.
   OverlayShape shapes[kOverlayShapes];
   const int shapeCount = CollectSetOverlay(d, shapes);
   const bool feedback = ptzCamera && ptzIOEnable && PtzFeedbackShown();
-  platform::CRgn staged;
-  staged.CreateRectRgn(0, 0, 0, 0);
+  RowRange staged[kOverlayShapes];
+  int stagedCount = 0;
   if (feedback) {
-    staged.SetRectRgn(&area);
+    staged[stagedCount++] = RowRange{area.top, area.bottom};
   } else {
-    platform::CRgn piece;
-    piece.CreateRectRgn(0, 0, 0, 0);
-    auto stage = [&](const RECT& r) {
-      RECT cut;
-      if (!IntersectRect(&cut, &r, &area)) return;
-      piece.SetRectRgn(&cut);
-      staged.CombineRgn(&staged, &piece, RGN_OR);
-    };
     for (int i = 0; i < shapeCount; ++i) {
       const RECT& r = shapes[i].rect;
       if (r.right <= r.left || r.bottom <= r.top) continue;  // neither primitive draws it
-      if (shapes[i].filled) {
-        stage(r);
-      } else {
-        stage(RECT{r.left, r.top, r.right, r.top + 1});
-        stage(RECT{r.left, r.bottom - 1, r.right, r.bottom});
-        stage(RECT{r.left, r.top, r.left + 1, r.bottom});
-        stage(RECT{r.right - 1, r.top, r.right, r.bottom});
-      }
+      if (r.right <= area.left || r.left >= area.right) continue;
+      const int top = std::max<int>(r.top, area.top), bottom = std::min<int>(r.bottom, area.bottom);
+      if (top < bottom) staged[stagedCount++] = RowRange{top, bottom};
     }
+    stagedCount = MergeRowRanges(staged, stagedCount);
   }
-  RECT stagedBox{0, 0, 0, 0};
-  const bool anyStaged = staged.GetRgnBox(&stagedBox) != NULLREGION;
 
   platform::CRgn direct;
   direct.CreateRectRgnIndirect(&area);
-  if (anyStaged) direct.CombineRgn(&direct, &staged, RGN_DIFF);
+  if (stagedCount > 0) {
+    platform::CRgn rows;
+    rows.CreateRectRgn(0, 0, 0, 0);
+    for (int i = 0; i < stagedCount; ++i) {
+      rows.SetRectRgn(area.left, staged[i].top, area.right, staged[i].bottom);
+      direct.CombineRgn(&direct, &rows, RGN_DIFF);
+    }
+  }
   RECT directBox;
   if (direct.GetRgnBox(&directBox) != NULLREGION) {
-    windowDc->SelectClipRgn(&direct);
+    if (stagedCount > 0) windowDc->SelectClipRgn(&direct);
     drawPicture(*windowDc);
-    windowDc->SelectClipRgn(nullptr);
+    if (stagedCount > 0) windowDc->SelectClipRgn(nullptr);
   }
-  if (anyStaged) DrawStaged(windowDc, staged, stagedBox, area, drawPicture, shapes, shapeCount, feedback);
+  if (stagedCount > 0) DrawStaged(windowDc, staged, stagedCount, area, drawPicture, shapes, shapeCount, feedback);
   release();
 }
 
+int CRZDialog::MergeRowRanges(RowRange* ranges, int count) {
+  std::sort(ranges, ranges + count, [](const RowRange& a, const RowRange& b) { return a.top < b.top; });
+  int merged = 0;
+  for (int i = 0; i < count; ++i) {
+    if (merged > 0 && ranges[i].top <= ranges[merged - 1].bottom) {
+      ranges[merged - 1].bottom = std::max(ranges[merged - 1].bottom, ranges[i].bottom);
+    } else {
+      ranges[merged++] = ranges[i];
+    }
+  }
+  return merged;
+}
+
 template <typename DrawPicture>
-void CRZDialog::DrawStaged(platform::CDC* windowDc, platform::CRgn& staged, const RECT& box, const RECT& area,
+void CRZDialog::DrawStaged(platform::CDC* windowDc, const RowRange* staged, int stagedCount, const RECT& area,
                            DrawPicture& drawPicture, const OverlayShape* shapes, int shapeCount, bool feedback) {
   // The staged rows go through a band of rows off-screen, drawn and
   // overlaid there, while the band stays in the processor's cache between
@@ -564,22 +572,20 @@ void CRZDialog::DrawStaged(platform::CDC* windowDc, platform::CRgn& staged, cons
   platform::CDC memory;
   memory.CreateCompatibleDC(windowDc);
   platform::CBitmap* old = memory.SelectObject(backBuffer_.get());
-  platform::CRgn bandClip;
-  bandClip.CreateRectRgn(0, 0, 0, 0);
-  windowDc->SelectClipRgn(&staged);
-  for (int top = box.top; top < box.bottom; top += band) {
-    // The band's bitmap stands for rows top to top + band of the painted
-    // area, and only the staged pixels of them are drawn.
-    memory.SetViewportOrg(-area.left, -top);
-    bandClip.CopyRgn(&staged);
-    bandClip.OffsetRgn(-area.left, -top);
-    memory.SelectClipRgn(&bandClip);
-    drawPicture(memory);
-    PaintSetOverlay(&memory, shapes, shapeCount);
-    if (feedback) DrawPtzFeedback(&memory);
-    windowDc->BitBlt(area.left, top, areaWidth, std::min<int>(band, box.bottom - top), &memory, area.left, top, SRCCOPY);
+  for (int i = 0; i < stagedCount; ++i) {
+    for (int top = staged[i].top; top < staged[i].bottom; top += band) {
+      // The band's bitmap stands for rows top to top + band of the painted
+      // area; a range's last band draws only the rows it copies.
+      const int rows = std::min(band, staged[i].bottom - top);
+      memory.SetViewportOrg(-area.left, -top);
+      memory.SelectClipRgn(nullptr);
+      memory.IntersectClipRect(area.left, top, area.right, top + rows);
+      drawPicture(memory);
+      PaintSetOverlay(&memory, shapes, shapeCount);
+      if (feedback) DrawPtzFeedback(&memory);
+      windowDc->BitBlt(area.left, top, areaWidth, rows, &memory, area.left, top, SRCCOPY);
+    }
   }
-  windowDc->SelectClipRgn(nullptr);
   memory.SelectObject(old);
 }
 

@@ -109,13 +109,20 @@ class CRZDialog : public platform::CDialog {
   static platform::RECT ComputeDisplayRect(int w, int h, int cw, int ch, int clientHeight, bool keepAspect);
   void DrawFrameGdi(platform::BITMAPINFOHEADER* header, const void* pixels);
   struct OverlayShape;
-  // The part of a GDI paint the overlay covers (`staged`, client
-  // coordinates, its box `box`, within the painted `area`), composed
-  // off-screen and copied to the window.
+  // Rows top to bottom (excluded) of the client area.
+  struct RowRange {
+    int top;
+    int bottom;
+  };
+  // Sorts the ranges and joins those that touch or overlap; returns how
+  // many are left, at the front.
+  static int MergeRowRanges(RowRange* ranges, int count);
+  // The rows of a GDI paint the overlay reaches (`staged`, sorted and
+  // apart, within the painted `area`), composed off-screen and copied to
+  // the window.
   template <typename DrawPicture>
-  void DrawStaged(platform::CDC* windowDc, platform::CRgn& staged, const platform::RECT& box,
-                  const platform::RECT& area, DrawPicture& drawPicture, const OverlayShape* shapes, int shapeCount,
-                  bool feedback);
+  void DrawStaged(platform::CDC* windowDc, const RowRange* staged, int stagedCount, const platform::RECT& area,
+                  DrawPicture& drawPicture, const OverlayShape* shapes, int shapeCount, bool feedback);
   bool DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const void* pixels);
   // The overlay: dc is the picture's context, or null for the presentation
   // object's view surface.

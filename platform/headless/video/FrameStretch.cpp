@@ -943,7 +943,12 @@ void StretchBox(const FrameLayout& layout, const void* bits, const RECT& src, Su
   Columns local;
   const Columns* columns = &local;
   if (hold.owns_lock()) {
-    std::unique_ptr<StretchCache::Plan>& plan = cache->plan;
+    std::unique_ptr<StretchCache::Plan>* plans = cache->plans;
+    if (!(plans[0] && plans[0]->Fits(layout, src, dst, box, rows))) {
+      // The other plan comes first; a miss replaces the one used longer ago.
+      std::swap(plans[0], plans[1]);
+    }
+    std::unique_ptr<StretchCache::Plan>& plan = plans[0];
     if (!plan || !plan->Fits(layout, src, dst, box, rows)) {
       plan.reset(new (std::nothrow) StretchCache::Plan);
       if (plan) {
@@ -976,6 +981,13 @@ bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const REC
   clip.GetRgnBox(&box);
   const RECT bounds = surface.bounds();
   if (!IntersectRect(&box, &box, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
+  // The columns span all the surface shows of dst, whatever the clip cuts
+  // off, so that draws clipped differently (the bands under an overlay) share
+  // a plan.
+  RECT across;
+  IntersectRect(&across, &bounds, &dst);
+  box.left = across.left;
+  box.right = across.right;
   StretchBox(layout, bits, src, surface, dst, box, cache, [&](auto draw) {
     for (const RECT& c : clip.Rects()) {
       if (c.top >= box.bottom) break;
