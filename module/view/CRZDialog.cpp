@@ -517,23 +517,26 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     stagedCount = MergeRowRanges(staged, stagedCount);
   }
 
+  if (stagedCount == 0) {
+    drawPicture(*windowDc);
+    release();
+    return;
+  }
   platform::CRgn direct;
   direct.CreateRectRgnIndirect(&area);
-  if (stagedCount > 0) {
-    platform::CRgn rows;
-    rows.CreateRectRgn(0, 0, 0, 0);
-    for (int i = 0; i < stagedCount; ++i) {
-      rows.SetRectRgn(area.left, staged[i].top, area.right, staged[i].bottom);
-      direct.CombineRgn(&direct, &rows, RGN_DIFF);
-    }
+  platform::CRgn rows;
+  rows.CreateRectRgn(0, 0, 0, 0);
+  for (int i = 0; i < stagedCount; ++i) {
+    rows.SetRectRgn(area.left, staged[i].top, area.right, staged[i].bottom);
+    direct.CombineRgn(&direct, &rows, RGN_DIFF);
   }
   RECT directBox;
   if (direct.GetRgnBox(&directBox) != NULLREGION) {
-    if (stagedCount > 0) windowDc->SelectClipRgn(&direct);
+    windowDc->SelectClipRgn(&direct);
     drawPicture(*windowDc);
-    if (stagedCount > 0) windowDc->SelectClipRgn(nullptr);
+    windowDc->SelectClipRgn(nullptr);
   }
-  if (stagedCount > 0) DrawStaged(windowDc, staged, stagedCount, area, drawPicture, shapes, shapeCount, feedback);
+  DrawStaged(windowDc, staged, stagedCount, area, drawPicture, shapes, shapeCount, feedback);
   release();
 }
 
