@@ -6,7 +6,8 @@
 //   frame (off-screen bands, overlay, copy to the window), for frames of
 //   four sizes in views of four sizes
 //                                           vs  the libyuv pipeline that
-//   converts the whole frame to 32 bits and scales it without filtering.
+//   converts the whole frame to 32 bits and scales it without filtering;
+//   and the same paint with eight sets over the picture  vs  without.
 // Ratios are printed after the table: medians when run with
 // --benchmark_repetitions (pin the run, e.g. taskset -c 2, and add
 // --benchmark_enable_random_interleaving=true on a shared machine).
@@ -40,6 +41,7 @@ struct Size {
 constexpr Size kDesktop{1920, 1080};
 const Size kFrames[] = {{640, 480}, {1280, 720}, {1920, 1080}, {3840, 2160}};
 const Size kViews[] = {{320, 240}, {640, 360}, {1280, 720}, {1920, 1080}};
+const Size kSetViews[] = {{640, 360}, {1920, 1080}};  // the overlay's cost, beside the table
 
 struct Frame {
   platform::BITMAPINFOHEADER header{};
@@ -125,10 +127,25 @@ void BM_MemcpyFrame(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bits.size()));
 }
 
+// Eight sets spread over the picture, for the paint with its overlay.
+void ShowSets(ViewFixture& fixture) {
+  RZ_Set sets[8];
+  for (int i = 0; i < 8; ++i) {
+    sets[i].Clear();
+    const int left = 10 + (i % 4) * 75, top = 20 + (i / 4) * 110;
+    sets[i].rect = RZ_SetRect{top, top + 80, left, left + 60};
+    sets[i].module = 0;
+    sets[i].pin = i;
+  }
+  fixture.video.SetViewData(0, 0x00FFFF, 8, sets);
+  fixture.view->showSets = true;
+}
+
 // The timer, WM_PAINT and everything they do, per repaint period.
-void PaintAsHost(benchmark::State& state, bool yuy2, Size frame, Size view) {
+void PaintAsHost(benchmark::State& state, bool yuy2, Size frame, Size view, bool withSets = false) {
   Frame f = MakeFrame(yuy2, frame);
   ViewFixture fixture(view);
+  if (withSets) ShowSets(fixture);
   fixture.video.SendVideo(&f.header, f.bits.data());
   if (!fixture.Tick(true)) {
     state.SkipWithError("the view did not paint");
@@ -187,6 +204,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void PrintRatios() const {
     std::printf("\ntime ratios (%s)\n", medians_.empty() ? "single runs" : "medians");
+    for (bool yuy2 : {false, true}) {
+      for (Size v : kSetViews) {
+        const double r = Ratio(PaintName("PaintSets", yuy2, {1920, 1080}, v), PaintName("Paint", yuy2, {1920, 1080}, v));
+        if (r >= 0)
+          std::printf("paint with 8 sets / without, %s 1920x1080 into %s: %.2f\n", yuy2 ? "YUY2" : "BGR24",
+                      SizeName(v).c_str(), r);
+      }
+    }
     const double send = Ratio("SendVideo", "Memcpy");
     if (send >= 0) std::printf("SendVideo / memcpy of a 1920x1080 24-bit frame: %.2f (target at most 1.11)\n", send);
     std::printf("paint of a 1920x1080 frame into 640x360 / libyuv (target at most 0.25):");
@@ -241,6 +266,15 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->MinTime(0.2);
       }
+    }
+  }
+  for (bool yuy2 : {false, true}) {
+    for (Size v : kSetViews) {
+      benchmark::RegisterBenchmark(PaintName("PaintSets", yuy2, {1920, 1080}, v).c_str(),
+                                   [=](benchmark::State& st) { PaintAsHost(st, yuy2, {1920, 1080}, v, true); })
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime()
+          ->MinTime(0.2);
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -331,6 +331,12 @@ void CRZDialog::OnPaint() {
   platform::CPaintDC paint(this);
   platform::MutexLock lock(frameLock, 1);
   if (!lock.locked()) return;  // the next tick asks again
+  // Read by DrawFrameGdi; other threads draw only under frameLock too.
+  struct PaintScope {
+    platform::CDC*& slot;
+    PaintScope(platform::CDC*& s, platform::CDC* dc) : slot(s) { slot = dc; }
+    ~PaintScope() { slot = nullptr; }
+  } scope(paintDc_, &paint);
 
   if (pullFrames == 1) {
     RZEXPOTDLL_Callback* source = callbackObject;
@@ -441,8 +447,15 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     pixels = nullptr;
   }
   if (header == nullptr || pixels == nullptr) videoLost = true;
-  platform::CDC* windowDc = GetDC();
+  // In a paint, the paint's own context: it is clipped to what is invalid,
+  // so a view uncovered in part copies only that part. Elsewhere (a camera
+  // switch draws at once) the whole window's.
+  platform::CDC* const paintDc = paintDc_;
+  platform::CDC* windowDc = paintDc != nullptr ? paintDc : GetDC();
   if (windowDc == nullptr) return;
+  auto release = [&] {
+    if (paintDc == nullptr) ReleaseDC(windowDc);
+  };
   if (header != nullptr && header->biBitCount == 16) header->biCompression = platform::FOURCC_YUY2;
 
   const int width = Width(viewRect);
@@ -452,32 +465,9 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   RECT area{0, 0, width, height};
   RECT shown;
   if (windowDc->GetClipBox(&shown) == NULLREGION || !IntersectRect(&area, &area, &shown)) {
-    ReleaseDC(windowDc);
+    release();
     return;
   }
-  const int areaWidth = Width(area);
-  // The picture goes to the window in bands of rows, each drawn and
-  // overlaid off-screen first, so that the window never shows a picture
-  // without its overlay, while the band stays in the processor's cache
-  // between being drawn and being copied: a whole off-screen view would
-  // pass through memory twice more per paint. The band's bitmap lives from
-  // paint to paint and is made anew only when the painted width changes.
-  const long long rowBytes = std::max(1LL, static_cast<long long>(areaWidth) * 4);
-  const int band =
-      std::max(1, std::min(Height(area), std::max(kMinBandRows, static_cast<int>(kBandBytes / rowBytes))));
-  const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
-  if (current.cx != areaWidth || current.cy != band) {
-    backBuffer_.reset(new (std::nothrow) platform::CBitmap());
-    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, areaWidth, band)) {
-      backBuffer_.reset();
-      ReleaseDC(windowDc);
-      return;
-    }
-  }
-  platform::CDC memory;
-  memory.CreateCompatibleDC(windowDc);
-  platform::CBitmap* old = memory.SelectObject(backBuffer_.get());
-
   RECT s{0, 0, Width(clientRect), Height(clientRect)};
   if (header != nullptr && pixels != nullptr) s = RECT{0, 0, header->biWidth, header->biHeight};
   RECT d = clientRect;
@@ -494,31 +484,123 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
       drawn.biCompression = BI_RGB;
     }
   }
-  for (int top = area.top; top < area.bottom; top += band) {
-    // The band's bitmap stands for rows top to top + band of the painted area.
-    memory.SetViewportOrg(-area.left, -top);
+  // The background and the picture, through whatever clip the context has.
+  auto drawPicture = [&](platform::CDC& dc) {
     if (videoLost) {
       platform::CBrush brush;
       brush.CreateSolidBrush(backColor);
       RECT all{0, 0, width, height};
-      memory.FillRect(&all, &brush);
+      dc.FillRect(&all, &brush);
+      return;
+    }
+    PaintBars(&dc, d);
+    // The frame is only read; the call takes it without const, as on Windows.
+    if (placed) {
+      platform::DrawDibDraw(drawDib, dc.GetSafeHdc(), d.left, d.top, Width(d), Height(d), &drawn,
+                            const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
+    }
+  };
+
+  // The window must never show the picture without its overlay. The rows
+  // the overlay reaches are therefore composed off-screen and copied over;
+  // every other row is drawn straight into the window, once: staging the
+  // whole view would cost a second pass over every pixel, the larger part of
+  // a paint at large views. Whole rows, so that both parts draw long runs
+  // (an outline's edges would cut every row it crosses into short pieces).
+  // The sets are looked at once, so that what is staged is what is drawn.
+  // PTZ feedback (lines while the mouse drives the camera) stages the whole
+  // area while it shows.
+  OverlayShape shapes[kOverlayShapes];
+  const int shapeCount = CollectSetOverlay(d, shapes);
+  const bool feedback = ptzCamera && ptzIOEnable && PtzFeedbackShown();
+  RowRange staged[kOverlayShapes];
+  int stagedCount = 0;
+  if (feedback) {
+    staged[stagedCount++] = RowRange{area.top, area.bottom};
+  } else {
+    for (int i = 0; i < shapeCount; ++i) {
+      const RECT& r = shapes[i].rect;
+      if (r.right <= r.left || r.bottom <= r.top) continue;  // neither primitive draws it
+      if (r.right <= area.left || r.left >= area.right) continue;
+      const int top = std::max<int>(r.top, area.top), bottom = std::min<int>(r.bottom, area.bottom);
+      if (top < bottom) staged[stagedCount++] = RowRange{top, bottom};
+    }
+    stagedCount = MergeRowRanges(staged, stagedCount);
+  }
+
+  if (stagedCount == 0) {
+    drawPicture(*windowDc);
+    release();
+    return;
+  }
+  platform::CRgn direct;
+  direct.CreateRectRgnIndirect(&area);
+  platform::CRgn rows;
+  rows.CreateRectRgn(0, 0, 0, 0);
+  for (int i = 0; i < stagedCount; ++i) {
+    rows.SetRectRgn(area.left, staged[i].top, area.right, staged[i].bottom);
+    direct.CombineRgn(&direct, &rows, RGN_DIFF);
+  }
+  RECT directBox;
+  if (direct.GetRgnBox(&directBox) != NULLREGION) {
+    windowDc->SelectClipRgn(&direct);
+    drawPicture(*windowDc);
+    windowDc->SelectClipRgn(nullptr);
+  }
+  DrawStaged(windowDc, staged, stagedCount, area, drawPicture, shapes, shapeCount, feedback);
+  release();
+}
+
+int CRZDialog::MergeRowRanges(RowRange* ranges, int count) {
+  std::sort(ranges, ranges + count, [](const RowRange& a, const RowRange& b) { return a.top < b.top; });
+  int merged = 0;
+  for (int i = 0; i < count; ++i) {
+    if (merged > 0 && ranges[i].top <= ranges[merged - 1].bottom) {
+      ranges[merged - 1].bottom = std::max(ranges[merged - 1].bottom, ranges[i].bottom);
     } else {
-      PaintBars(&memory, d);
-      // The frame is only read; the call takes it without const, as on Windows.
-      if (placed) {
-        platform::DrawDibDraw(drawDib, memory.GetSafeHdc(), d.left, d.top, Width(d), Height(d), &drawn,
-                              const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
-      }
+      ranges[merged++] = ranges[i];
     }
-    if (!ptzCamera) {
-      DrawSets(&memory, d);
-    } else if (ptzIOEnable) {
-      DrawPtzFeedback(&memory);
+  }
+  return merged;
+}
+
+template <typename DrawPicture>
+void CRZDialog::DrawStaged(platform::CDC* windowDc, const RowRange* staged, int stagedCount, const RECT& area,
+                           DrawPicture& drawPicture, const OverlayShape* shapes, int shapeCount, bool feedback) {
+  // The staged rows go through a band of rows off-screen, drawn and
+  // overlaid there, while the band stays in the processor's cache between
+  // being drawn and being copied. The band's bitmap lives from paint to
+  // paint and is made anew only when the painted width changes.
+  const int areaWidth = Width(area);
+  const long long rowBytes = std::max(1LL, static_cast<long long>(areaWidth) * 4);
+  const int band =
+      std::max(1, std::min(Height(area), std::max(kMinBandRows, static_cast<int>(kBandBytes / rowBytes))));
+  const platform::SIZE current = backBuffer_ ? backBuffer_->GetBitmapDimension() : platform::SIZE{0, 0};
+  if (current.cx != areaWidth || current.cy != band) {
+    backBuffer_.reset(new (std::nothrow) platform::CBitmap());
+    if (!backBuffer_ || !backBuffer_->CreateCompatibleBitmap(windowDc, areaWidth, band)) {
+      backBuffer_.reset();
+      return;
     }
-    windowDc->BitBlt(area.left, top, areaWidth, std::min<int>(band, area.bottom - top), &memory, area.left, top, SRCCOPY);
+  }
+  platform::CDC memory;
+  memory.CreateCompatibleDC(windowDc);
+  platform::CBitmap* old = memory.SelectObject(backBuffer_.get());
+  for (int i = 0; i < stagedCount; ++i) {
+    for (int top = staged[i].top; top < staged[i].bottom; top += band) {
+      // The band's bitmap stands for rows top to top + band of the painted
+      // area; a range's last band draws only the rows it copies.
+      const int rows = std::min(band, staged[i].bottom - top);
+      memory.SetViewportOrg(-area.left, -top);
+      memory.SelectClipRgn(nullptr);
+      memory.IntersectClipRect(area.left, top, area.right, top + rows);
+      drawPicture(memory);
+      PaintSetOverlay(&memory, shapes, shapeCount);
+      if (feedback) DrawPtzFeedback(&memory);
+      windowDc->BitBlt(area.left, top, areaWidth, rows, &memory, area.left, top, SRCCOPY);
+    }
   }
   memory.SelectObject(old);
-  ReleaseDC(windowDc);
 }
 
 // ---------------------------------------------------------------------------

@@ -112,10 +112,37 @@ class CRZDialog : public platform::CDialog {
   // of clientRect.
   static platform::RECT ComputeDisplayRect(int w, int h, int cw, int ch, int clientHeight, bool keepAspect);
   void DrawFrameGdi(platform::BITMAPINFOHEADER* header, const void* pixels);
+  struct OverlayShape;
+  // Rows top to bottom (excluded) of the client area.
+  struct RowRange {
+    int top;
+    int bottom;
+  };
+  // Sorts the ranges and joins those that touch or overlap; returns how
+  // many are left, at the front.
+  static int MergeRowRanges(RowRange* ranges, int count);
+  // The rows of a GDI paint the overlay reaches (`staged`, sorted and
+  // apart, within the painted `area`), composed off-screen and copied to
+  // the window.
+  template <typename DrawPicture>
+  void DrawStaged(platform::CDC* windowDc, const RowRange* staged, int stagedCount, const platform::RECT& area,
+                  DrawPicture& drawPicture, const OverlayShape* shapes, int shapeCount, bool feedback);
   bool DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const void* pixels);
   // The overlay: dc is the picture's context, or null for the presentation
   // object's view surface.
   void DrawSets(platform::CDC* dc, const platform::RECT& d);
+  // The same in two steps, so that a paint knows which pixels the overlay
+  // covers before it draws the picture: the shapes from one look at the sets
+  // (outlines and filled squares in client coordinates, at most
+  // kOverlayShapes), then their painting.
+  struct OverlayShape {
+    platform::RECT rect;
+    platform::COLORREF color;
+    bool filled;
+  };
+  static constexpr int kOverlayShapes = 2 * 32 + 1;  // two per set slot and the rubber band
+  int CollectSetOverlay(const platform::RECT& d, OverlayShape* shapes);
+  void PaintSetOverlay(platform::CDC* dc, const OverlayShape* shapes, int count);
   // Bars in backColor beside the picture.
   void PaintBars(platform::CDC* dc, const platform::RECT& d);
 
@@ -131,6 +158,8 @@ class CRZDialog : public platform::CDialog {
   // fitted to the dome's capabilities.
   void RestoreCtrlType(int newCamera);
   void DrawPtzFeedback(platform::CDC* dc);
+  // Whether DrawPtzFeedback would draw anything now.
+  bool PtzFeedbackShown() const;
   void DigitalPtzStep(int code);
   void WheelStopCheck();
   // The mode menu of the right button: random move and centre mode, the
@@ -303,6 +332,7 @@ class CRZDialog : public platform::CDialog {
   bool sizeFollowsWindow_ = false;
   platform::HCURSOR gridCursor_ = nullptr;  // the setup view's drawing cursor
   std::atomic<platform::HWND> windowHandle_{nullptr};
+  platform::CDC* paintDc_ = nullptr;  // the context of the paint under way (frameLock)
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
   mutable platform::CriticalSection namesLock_;
   std::string presetNames_[kPresetNames];

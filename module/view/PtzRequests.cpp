@@ -154,6 +154,11 @@ void CRZDialog::DigitalPtzStep(int code) {
   }
 }
 
+bool CRZDialog::PtzFeedbackShown() const {
+  if (ctrlType == PTZ_MODE_RANDOM_MOVE) return moveActive;
+  return ctrlType == PTZ_MODE_CENTER && centerRect.right - centerRect.left > 0;
+}
+
 void CRZDialog::DrawPtzFeedback(platform::CDC* dc) {
   if (ctrlType == PTZ_MODE_RANDOM_MOVE) {
     if (!moveActive) return;

@@ -109,8 +109,10 @@ class OverlayPainter {
 
 }  // namespace
 
-void CRZDialog::DrawSets(platform::CDC* dc, const RECT& d) {
-  OverlayPainter painter(*this, dc);
+static_assert(CRZDialog::kOverlayShapes == 2 * CameraSetting::kSetSlots + 1, "two shapes per set and the rubber band");
+
+int CRZDialog::CollectSetOverlay(const RECT& d, OverlayShape* shapes) {
+  int count = 0;
   SetSnapshot snapshot;
   if (showSets && !ptzCamera && Snapshot(cameraSetting, snapshot)) {
     // The factors are held in single precision and the sums formed in
@@ -122,14 +124,31 @@ void CRZDialog::DrawSets(platform::CDC* dc, const RECT& d) {
       const RZ_Set& set = snapshot.sets[i];
       RECT outline{PixelAt(d.left, set.rect.left, fx), PixelAt(d.top, set.rect.top, fy),
                    PixelAt(d.left, set.rect.right, fx), PixelAt(d.top, set.rect.bottom, fy)};
-      painter.Frame(outline, snapshot.color);
+      shapes[count++] = OverlayShape{outline, snapshot.color, false};
       RECT marker{outline.left + 3, outline.top + 3, outline.left + 13, outline.top + 13};
-      painter.Fill(marker, OutputActive(set) ? kActiveMarker : kIdleMarker);
+      shapes[count++] = OverlayShape{marker, OutputActive(set) ? kActiveMarker : kIdleMarker, true};
     }
   }
   if (drawingSet && !ptzCamera) {
     RECT band{std::min(dragStart.x, dragEnd.x), std::min(dragStart.y, dragEnd.y), std::max(dragStart.x, dragEnd.x),
               std::max(dragStart.y, dragEnd.y)};
-    painter.Frame(band, kRubberBand);
+    shapes[count++] = OverlayShape{band, kRubberBand, false};
   }
+  return count;
+}
+
+void CRZDialog::PaintSetOverlay(platform::CDC* dc, const OverlayShape* shapes, int count) {
+  OverlayPainter painter(*this, dc);
+  for (int i = 0; i < count; ++i) {
+    if (shapes[i].filled) {
+      painter.Fill(shapes[i].rect, shapes[i].color);
+    } else {
+      painter.Frame(shapes[i].rect, shapes[i].color);
+    }
+  }
+}
+
+void CRZDialog::DrawSets(platform::CDC* dc, const RECT& d) {
+  OverlayShape shapes[kOverlayShapes];
+  PaintSetOverlay(dc, shapes, CollectSetOverlay(d, shapes));
 }

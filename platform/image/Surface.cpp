@@ -30,7 +30,7 @@ bool Surface::Resize(int width, int height) {
 }
 
 void Surface::Clear() {
-  std::vector<std::uint32_t>().swap(pixels_);
+  decltype(pixels_)().swap(pixels_);
   width_ = 0;
   height_ = 0;
 }

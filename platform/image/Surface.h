@@ -5,6 +5,7 @@
 // stores, memory bitmaps and presentation surfaces are all made of these.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/api/PlatformApi.h"
@@ -20,6 +21,29 @@ constexpr std::uint32_t XrgbFromColorref(COLORREF c) {
 constexpr COLORREF ColorrefFromXrgb(std::uint32_t p) {
   return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
+
+// Pixel storage starting on a cache line. The video stretch and the block
+// transfers move rows with 32-byte vector loads and stores: from a heap
+// block's usual 16-byte start every second one of them straddles two lines,
+// and since every pitch is a multiple of 4 pixels only, a line-aligned start
+// keeps the rows of the common widths (multiples of 16 pixels) aligned too.
+template <typename T>
+struct LineAlignedAllocator {
+  using value_type = T;
+  static constexpr std::size_t kAlignment = 64;
+  LineAlignedAllocator() = default;
+  template <typename U>
+  LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kAlignment}));
+  }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{kAlignment}); }
+  template <typename U>
+  bool operator==(const LineAlignedAllocator<U>&) const { return true; }
+  template <typename U>
+  bool operator!=(const LineAlignedAllocator<U>&) const { return false; }
+};
 
 class PLATFORM_API Surface {
  public:
@@ -58,7 +82,7 @@ class PLATFORM_API Surface {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, LineAlignedAllocator<std::uint32_t>> pixels_;
 };
 
 }  // namespace platform

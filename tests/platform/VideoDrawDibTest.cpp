@@ -279,9 +279,9 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
   }
 }
 
-// A handle keeps the column work of its last draw for the next one of the
-// same sizes: draws that differ in any rectangle, in the frame's rows or in
-// the clip must not get it, and a frame drawn in bands of rows (as the view
+// A handle keeps the column work of its last two draws for the next ones of
+// the same sizes: draws that differ in any rectangle, in the frame's rows or
+// in the clip must not get it, and a frame drawn in bands of rows (as the view
 // paints, one bitmap for every band, moved by the viewport origin) must come
 // out as drawn at once.
 TEST_F(DrawDibTest, ReusedHandleDrawsEveryRectangleAndEveryBandAfresh) {
@@ -295,6 +295,8 @@ TEST_F(DrawDibTest, ReusedHandleDrawsEveryRectangleAndEveryBandAfresh) {
       {70, {1, 0, 70, 9}, {0, 0, 35, 12}},  {70, {1, 0, 69, 9}, {0, 0, 35, 12}},  // the source moves, narrows
       {70, {0, 0, 70, 9}, {0, 0, 36, 12}},  {70, {0, 0, 70, 9}, {-3, 0, 33, 12}}, // the destination widens, moves
       {69, {0, 0, 69, 9}, {0, 0, 35, 12}},  {70, {0, 2, 70, 9}, {0, 1, 35, 12}},  // another frame, other rows
+      {70, {0, 0, 70, 9}, {0, 0, 35, 12}},  {70, {0, 0, 70, 9}, {-3, 0, 33, 12}}, // two plans by turns
+      {70, {0, 0, 70, 9}, {0, 0, 35, 12}},  {69, {0, 0, 69, 9}, {0, 0, 35, 12}},
   };
   for (bool yuy2 : {false, true}) {
     for (const Draw& d : draws) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/api/WinBase.h"
 #include "platform/base/Library.h"
@@ -361,35 +362,115 @@ TEST_F(LiveViewTest, RepaintTimerRunsOnlyWhileVisible) {
   EXPECT_EQ(Pixel(view, 10, 10), 0xFF0000u);
 }
 
+// The GDI path draws the picture straight into the window except where
+// the overlay goes, which it composes off-screen: every pixel of the
+// picture must still come out as the presentation path draws the same frame
+// and overlay. (Over the bars the two differ: the presentation path draws
+// its overlay on the picture's surface only.)
 TEST_F(LiveViewTest, PresentationPathShowsTheSamePictureAndOverlay) {
-  RZ_Set sets[2] = {MakeSet(10, 10, 150, 120, 0, 1), MakeSet(170, 100, 310, 230, 0, 2)};
+  struct Case {
+    const char* what;
+    std::vector<RZ_Set> sets;
+    bool rubberBand;
+  };
+  std::vector<RZ_Set> full;
+  for (int i = 0; i < 32; ++i) full.push_back(MakeSet(i * 9, i * 7, i * 9 + 40 + i, i * 7 + 30, 0, i % 4));
+  const Case cases[] = {
+      {"two sets, one output active", {MakeSet(10, 10, 150, 120, 0, 1), MakeSet(170, 100, 310, 230, 0, 2)}, false},
+      {"overlapping sets and one past the view's edges",
+       {MakeSet(20, 20, 200, 200, 0, 1), MakeSet(100, 100, 250, 150, 0, 2), MakeSet(-50, -40, 400, 300, 0, 1)},
+       false},
+      {"empty and inverted sets", {MakeSet(50, 50, 50, 120, 0, 1), MakeSet(200, 200, 150, 150, 0, 1)}, false},
+      {"every slot in use", full, false},
+      {"a set being drawn", {MakeSet(10, 10, 150, 120, 0, 1)}, true},
+  };
   SetOutput(0, 1, 1);
   Frame f = rztest::MakeRgbFrame(640, 480, [](int x, int y) -> COLORREF {
     return static_cast<COLORREF>(((x * 255 / 640) & 0xFF) | (((y * 255 / 480) & 0xFF) << 8) | 0x400000);
   });
-  platform::Surface pictures[2];
-  for (int path = 0; path < 2; ++path) {
-    CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 400, 400}, path == 1);
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->ddraw != nullptr, true) << "the presentation library is beside the module";
-    EXPECT_EQ(view->useDirectDraw.load(), path == 1);
-    view->showSets = true;
-    video.SetViewData(0, kCyan, 2, sets);
-    video.SetInfo(11, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x102030}), nullptr);
-    Send(f);
-    Tick();
-    pictures[path] = desktop.CaptureClient(view);
-    video.CloseDialog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Surface pictures[2];
+    for (int path = 0; path < 2; ++path) {
+      CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 400, 400}, path == 1);
+      ASSERT_NE(view, nullptr);
+      ASSERT_EQ(view->ddraw != nullptr, true) << "the presentation library is beside the module";
+      EXPECT_EQ(view->useDirectDraw.load(), path == 1);
+      view->showSets = true;
+      view->drawingSet = c.rubberBand;
+      view->dragStart = platform::POINT{300, 380};
+      view->dragEnd = platform::POINT{120, 40};
+      video.SetViewData(0, kCyan, static_cast<int>(c.sets.size()), const_cast<RZ_Set*>(c.sets.data()));
+      video.SetInfo(11, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x102030}), nullptr);
+      Send(f);
+      Tick();
+      pictures[path] = desktop.CaptureClient(view);
+      view->drawingSet = false;
+      video.CloseDialog();
+    }
+    ASSERT_EQ(pictures[0].width(), 400);
+    ASSERT_EQ(pictures[1].width(), 400);
+    int differing = 0;
+    for (int y = 50; y < 350; ++y) {  // the picture: (0, 50, 400, 350)
+      for (int x = 0; x < 400; ++x) {
+        if (pictures[0].Pixel(x, y) != pictures[1].Pixel(x, y) && differing++ < 5)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pictures[0].Pixel(x, y)
+                        << " through GDI, " << pictures[1].Pixel(x, y) << " through the presentation library";
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pictures[1].Pixel(200, 20), 0x302010u) << "bar in the back colour";
   }
-  ASSERT_EQ(pictures[0].width(), 400);
-  ASSERT_EQ(pictures[1].width(), 400);
-  int differing = 0;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 400; ++x) differing += pictures[0].Pixel(x, y) != pictures[1].Pixel(x, y);
-  }
-  EXPECT_EQ(differing, 0);
-  EXPECT_EQ(pictures[1].Pixel(200, 20), 0x302010u) << "bar in the back colour";
-  EXPECT_EQ(platform::ColorrefFromXrgb(pictures[1].Pixel(17, 69)), kRed) << "active output's marker";
+}
+
+// While the mouse drives a PTZ camera its feedback is drawn over the
+// picture on every paint, on the bars too.
+TEST_F(LiveViewTest, PtzFeedbackIsDrawnOverThePictureAndTheBars) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 400, 400});
+  ASSERT_NE(view, nullptr);
+  video.SetInfo(11, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x123456}), nullptr);
+  view->ptzCamera = true;
+  view->ptzIOEnable = true;
+  view->ctrlType = PTZ_MODE_CENTER;
+  view->centerRect = RECT{100, 20, 300, 200};  // from the bar above into the picture
+  Frame f = rztest::SolidRgbFrame(640, 480, 0x00FF00);
+  Send(f);
+  Tick();
+  const COLORREF feedback = kFeedbackColor;
+  EXPECT_EQ(Pixel(view, 150, 20), feedback) << "top edge, on the bar";
+  EXPECT_EQ(Pixel(view, 100, 120), feedback) << "left edge, on the picture";
+  EXPECT_EQ(Pixel(view, 299, 120), feedback) << "right edge";
+  EXPECT_EQ(Pixel(view, 200, 120), 0x00FF00u) << "inside: the picture";
+  EXPECT_EQ(Pixel(view, 200, 30), 0x123456u) << "inside: the bar";
+  view->centerRect = RECT{0, 0, 0, 0};
+  Tick();
+  EXPECT_EQ(Pixel(view, 100, 120), 0x00FF00u) << "gone with the next paint";
+}
+
+// A paint draws what is invalid, not the whole view: uncovering part of a
+// view brings the latest frame there only, and the rest follows with the
+// next tick, which invalidates everything.
+TEST_F(LiveViewTest, APaintDrawsOnlyTheInvalidPart) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  view->showSets = true;
+  RZ_Set set = MakeSet(0, 0, 160, 120, 0, 0);  // its outline crosses the invalid part
+  video.SetViewData(0, kCyan, 1, &set);
+  Frame first = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  Send(first);
+  Tick();
+  ASSERT_EQ(Pixel(view, 100, 100), 0x00FF00u);
+  Frame second = rztest::SolidRgbFrame(320, 240, 0x0000FF);
+  Send(second);
+  const RECT part{100, 100, 200, 150};
+  platform::InvalidateRect(view->m_hWnd, &part, platform::FALSE);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(Pixel(view, 150, 130), 0x0000FFu) << "inside the invalid part";
+  EXPECT_EQ(Pixel(view, 159, 110), kCyan) << "the outline, inside the invalid part";
+  EXPECT_EQ(Pixel(view, 50, 50), 0x00FF00u) << "outside it: the picture before";
+  EXPECT_EQ(Pixel(view, 250, 200), 0x00FF00u);
+  Tick();
+  EXPECT_EQ(Pixel(view, 50, 50), 0x0000FFu);
 }
 
 TEST_F(LiveViewTest, PresentationSurfacesFollowFrameAndWindowSizes) {

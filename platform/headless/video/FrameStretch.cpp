@@ -248,18 +248,22 @@ __attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, 
 // less.
 struct alignas(16) Yuy2Group {
   std::uint8_t yv[32];
-  std::uint8_t index[8];    // macropixel of each pixel, counted from `base`
-  std::uint32_t base = 0;   // first byte loaded
-  std::uint32_t loads = 0;  // 32-byte loads from base (1 or 2), 0 to gather
+  std::uint8_t index[8];      // macropixel of each pixel, counted from `base`
+  std::uint32_t base = 0;     // first byte loaded
+  std::uint16_t loads = 0;    // 32-byte loads from base (1 or 2), 0 to gather
+  std::uint16_t inOrder = 0;  // one load whose macropixels are the pixels' (a row halved)
 };
+static_assert(sizeof(Yuy2Group) == 48, "a group stays 48 bytes");
 
 Yuy2Group MakeYuy2Group(const std::uint32_t* offsets) {
   Yuy2Group g{};
   g.base = offsets[0] & ~3u;
   const std::uint32_t span = (offsets[7] & ~3u) - g.base;
-  g.loads = span < 32 ? 1 : (span < 64 ? 2 : 0);
+  g.loads = static_cast<std::uint16_t>(span < 32 ? 1 : (span < 64 ? 2 : 0));
+  g.inOrder = 1;
   for (int k = 0; k < 8; ++k) {
     g.index[k] = static_cast<std::uint8_t>(((offsets[k] & ~3u) - g.base) >> 2);
+    if (g.index[k] != k) g.inOrder = 0;
     // pshufb works within 16-byte halves: the pixel's macropixel sits at
     // dword k % 4 of its half after the permute or gather.
     const std::uint8_t at = static_cast<std::uint8_t>(4 * (k % 4));
@@ -284,7 +288,9 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
   for (std::size_t i = 0; i < count; i += 8) {
     const Yuy2Group& g = groups[i / 8];
     __m256i m;
-    if (g.loads == 1 && g.base + 32 <= avail) {
+    if (g.inOrder != 0 && g.base + 32 <= avail) {
+      m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base));
+    } else if (g.loads == 1 && g.base + 32 <= avail) {
       const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.index)));
       m = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base)), index);
     } else if (g.loads == 2 && g.base + 64 <= avail) {
@@ -551,6 +557,78 @@ __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const s
   Yuy2ConvertRowAvx2(macro, offsets, out, count);
 }
 
+// One channel of both pixels of eight macropixels, as 16-bit words: the
+// even pixels' four, then the odd pixels' four, in each 128-bit half.
+__attribute__((target("avx2"))) inline __m256i Yuy2PairChannelAvx2(__m256i l0, __m256i l1, __m256i c) {
+  return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(l0, c), 16),
+                            _mm256_srai_epi32(_mm256_add_epi32(l1, c), 16));
+}
+
+// Rows shown one to one, sixteen pixels from each 32-byte load: the eight
+// macropixels' chroma terms are worked out once for both their pixels, in
+// full 32-bit products, so the sums are the plain formula's. Stops before a
+// load would pass `avail` bytes from `p`; returns the pixels done.
+__attribute__((target("avx2"))) std::size_t Yuy2ContiguousAvx2(const std::uint8_t* p, std::size_t avail,
+                                                                 std::uint32_t* out, std::size_t count) {
+  const __m256i byteMask = _mm256_set1_epi32(0xFF);
+  const __m256i yLo = _mm256_set1_epi32(kY - 65536);
+  // Within each 16-byte half: B (or R) of the four even pixels, then of the
+  // four odd ones, into pixel order; the same for the G half.
+  const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  std::size_t i = 0;
+  for (; i + 16 <= count && 2 * i + 32 <= avail; i += 16) {
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2 * i));
+    const __m256i y0 = _mm256_and_si256(m, byteMask);
+    const __m256i y1 = _mm256_and_si256(_mm256_srli_epi32(m, 16), byteMask);
+    const __m256i u = _mm256_and_si256(_mm256_srli_epi32(m, 8), byteMask);
+    const __m256i v = _mm256_srli_epi32(m, 24);
+    // y x kY as y x 65536 + y x (kY - 65536): the lumas sit in the low
+    // halves of their words, so the multiply-add is one exact product.
+    const __m256i l0 = _mm256_add_epi32(_mm256_slli_epi32(y0, 16), _mm256_madd_epi16(y0, yLo));
+    const __m256i l1 = _mm256_add_epi32(_mm256_slli_epi32(y1, 16), _mm256_madd_epi16(y1, yLo));
+    const __m256i cr = _mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(kRV)), _mm256_set1_epi32(kDR));
+    const __m256i cg = _mm256_sub_epi32(
+        _mm256_sub_epi32(_mm256_set1_epi32(kDG), _mm256_mullo_epi32(u, _mm256_set1_epi32(kGU))),
+        _mm256_mullo_epi32(v, _mm256_set1_epi32(kGV)));
+    const __m256i cb = _mm256_add_epi32(_mm256_mullo_epi32(u, _mm256_set1_epi32(kBU)), _mm256_set1_epi32(kDB));
+    // Per half: B and G of its eight pixels, and R with zeros.
+    const __m256i bg = _mm256_shuffle_epi8(
+        _mm256_packus_epi16(Yuy2PairChannelAvx2(l0, l1, cb), Yuy2PairChannelAvx2(l0, l1, cg)), order);
+    const __m256i r0 = _mm256_shuffle_epi8(
+        _mm256_packus_epi16(Yuy2PairChannelAvx2(l0, l1, cr), _mm256_setzero_si256()), order);
+    const __m256i br = _mm256_unpacklo_epi8(bg, r0);  // B R pairs
+    const __m256i g0 = _mm256_unpackhi_epi8(bg, r0);  // G 0 pairs
+    const __m256i lo = _mm256_unpacklo_epi8(br, g0);  // pixels 0-3 of each half
+    const __m256i hi = _mm256_unpackhi_epi8(br, g0);  // pixels 4-7
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+  return i;
+}
+
+// Columns one to one: an odd first column goes alone, the rest sixteen at
+// a time, and what is left as the general row does it.
+__attribute__((target("avx2"))) void Yuy2ContiguousRowAvx2(const Columns& columns, const std::uint8_t* row,
+                                                             std::size_t avail, std::size_t first, std::size_t count,
+                                                             std::size_t /*wide*/, std::uint32_t* out) {
+  const std::uint32_t* offsets = columns.offsets.data() + first;
+  std::uint32_t* macro = columns.scratch.data();
+  std::size_t i = 0;
+  if (count > 0 && (offsets[0] & 1u) != 0) {
+    macro[0] = Load4(row + (offsets[0] & ~3u));
+    Yuy2ConvertRowAvx2(macro, offsets, out, 1);
+    i = 1;
+  }
+  if (i < count) {
+    const std::size_t at = offsets[i] & ~3u;
+    i += Yuy2ContiguousAvx2(row + at, avail - at, out + i, count - i);
+  }
+  i += Yuy2ToXrgbRowAvx2(row, avail, offsets + i, out + i, count - i);
+  for (std::size_t k = i; k < count; ++k) macro[k - i] = Load4(row + (offsets[k] & ~3u));
+  Yuy2ConvertRowAvx2(macro, offsets + i, out + i, count - i);
+}
+
 // Eight picks at a time from one load and a permute: in an enlarged row
 // neighbouring columns show the same or the next source pixel, so eight of
 // them lie within eight converted pixels. `converted` has eight pixels to
@@ -575,7 +653,7 @@ __attribute__((target("avx2"))) void Yuy2SpanRowAvx2(const Columns& columns, con
   // Only the source pixels this piece shows, from the groups' grid.
   const std::size_t from = columns.picks[first] / 8 * 8;
   const std::size_t to = columns.picks[first + count - 1] + 1;
-  Yuy2RowAvx2(span, row, avail, from, to - from, wide, columns.converted.data() + from);
+  span.drawRow(span, row, avail, from, to - from, wide, columns.converted.data() + from);
   PickRowAvx2(columns.converted.data(), columns.picks.data() + first, out, count);
 }
 #endif
@@ -748,6 +826,9 @@ void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, c
   if (rows.yuy2Groups && fitsIndex) {
     columns.groups.resize(offsets.size() / 8);
     for (std::size_t g = 0; g < columns.groups.size(); ++g) columns.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
+    // One to one (a view at the frame's size, and the span of an
+    // enlargement): every macropixel's pixels side by side.
+    if (srcW == dstW) columns.drawRow = Yuy2ContiguousRowAvx2;
     PlanYuy2Span(columns, layout, src, dst, box, rows);
   }
 #endif
@@ -862,7 +943,12 @@ void StretchBox(const FrameLayout& layout, const void* bits, const RECT& src, Su
   Columns local;
   const Columns* columns = &local;
   if (hold.owns_lock()) {
-    std::unique_ptr<StretchCache::Plan>& plan = cache->plan;
+    std::unique_ptr<StretchCache::Plan>* plans = cache->plans;
+    if (!(plans[0] && plans[0]->Fits(layout, src, dst, box, rows))) {
+      // The other plan comes first; a miss replaces the one used longer ago.
+      std::swap(plans[0], plans[1]);
+    }
+    std::unique_ptr<StretchCache::Plan>& plan = plans[0];
     if (!plan || !plan->Fits(layout, src, dst, box, rows)) {
       plan.reset(new (std::nothrow) StretchCache::Plan);
       if (plan) {
@@ -895,6 +981,13 @@ bool StretchFrameToRegion(const FrameLayout& layout, const void* bits, const REC
   clip.GetRgnBox(&box);
   const RECT bounds = surface.bounds();
   if (!IntersectRect(&box, &box, &bounds) || !IntersectRect(&box, &box, &dst)) return true;
+  // The columns span all the surface shows of dst, whatever the clip cuts
+  // off, so that draws clipped differently (the bands under an overlay) share
+  // a plan.
+  RECT across;
+  IntersectRect(&across, &bounds, &dst);
+  box.left = across.left;
+  box.right = across.right;
   StretchBox(layout, bits, src, surface, dst, box, cache, [&](auto draw) {
     for (const RECT& c : clip.Rects()) {
       if (c.top >= box.bottom) break;

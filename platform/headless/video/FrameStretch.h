@@ -36,8 +36,10 @@ PLATFORM_API FrameLayout DescribeFrame(const BITMAPINFOHEADER* header);
 
 // What a stretch works out from the rectangles before it draws a row (the
 // column map and what the row set needs of it), kept from one draw to the
-// next: a view draws every frame at the same size, and each in bands of
-// rows. A draw that finds it in use by another thread works alone.
+// next: a view draws every frame at the same size, most of it straight
+// into the window and the pixels under its overlay in bands of rows off
+// screen, so two plans are kept, the one used last first. A draw that finds
+// the cache in use by another thread works alone.
 class PLATFORM_API StretchCache {
  public:
   StretchCache();
@@ -48,7 +50,7 @@ class PLATFORM_API StretchCache {
   // For the stretch itself.
   struct Plan;
   std::mutex lock;
-  std::unique_ptr<Plan> plan;
+  std::unique_ptr<Plan> plans[2];
 };
 
 // Scales `src` (picture coordinates, inside the frame) of the frame to
