@@ -742,29 +742,6 @@ struct ProfileFile::Impl {
     return names;
   }
 
-  bool ForEachKey(const char* section, const std::function<void(std::string_view, std::string_view)>& visit) const {
-    std::lock_guard<std::mutex> guard(keysLock);
-    std::uint32_t s;
-    if (!FindSection(Trim(section), s)) return false;
-    auto it = edited.find(s);
-    if (it != edited.end() && it->second.materialised) {
-      const Section& edit = it->second;
-      for (size_t i = 0; i < edit.body.size(); ++i) {
-        const Line& l = edit.body[i];
-        if (!l.isKey || l.deleted) continue;
-        auto k = edit.keys.find(Lower(l.key));
-        if (k != edit.keys.end() && k->second == i) visit(AsName(l.key), Unquote(l.value));
-      }
-      return true;
-    }
-    for (std::uint32_t offset : KeysOf(s).firsts) {
-      std::string_view key, value;
-      KeyAt(offset, key, value);
-      visit(AsName(key), Unquote(value));
-    }
-    return true;
-  }
-
   bool ForEachKeyLine(const char* section,
                       const std::function<void(std::string_view, std::string_view)>& visit) const {
     std::uint32_t s;
@@ -890,12 +867,6 @@ std::vector<std::string> ProfileFile::SectionNames() const { return impl_->Secti
 std::vector<std::string> ProfileFile::KeyNames(const char* section) const {
   if (section == nullptr) return {};
   return impl_->KeyNames(section);
-}
-
-bool ProfileFile::ForEachKey(const char* section,
-                             const std::function<void(std::string_view, std::string_view)>& visit) const {
-  if (section == nullptr) return false;
-  return impl_->ForEachKey(section, visit);
 }
 
 bool ProfileFile::ForEachKeyLine(const char* section,

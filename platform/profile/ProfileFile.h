@@ -55,19 +55,12 @@ class PLATFORM_API ProfileFile {
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> KeyNames(const char* section) const;
 
-  // Calls visit(name, value) for each key of the section as lookups see it:
-  // each name once (where it first occurs), in file order, with the value
-  // GetString gives (quotes removed, not cut). For readers that want most
-  // of a section: one pass instead of a lookup for every name they might
-  // want. Both views hold until the next change; visit must not call back
-  // into this profile. False when there is no such section.
-  bool ForEachKey(const char* section,
-                  const std::function<void(std::string_view name, std::string_view value)>& visit) const;
   // Calls visit(name, value) for every key line of the section, in file
   // order, repeats included: of a repeated name the first is the one lookups
   // see, so a reader that keeps the first value of each name sees what
-  // lookups see. For readers that want a whole section once: unlike
-  // ForEachKey it builds no index. Same views and rules as ForEachKey.
+  // lookups see. For readers that want a whole section once; it builds no
+  // index. Both views hold until the next change; visit must not call back
+  // into this profile. False when there is no such section.
   bool ForEachKeyLine(const char* section,
                       const std::function<void(std::string_view name, std::string_view value)>& visit) const;
   // Calls visit(name) for each section that lookups see (the first of each
