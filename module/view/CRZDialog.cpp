@@ -264,6 +264,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
     if (CameraSetting* record = cameraSetting) ptzIOEnable = record->enable;
   }
   drawDib = platform::DrawDibOpen();
+  yuy2Refused = platform::SIZE{0, 0};
   LoadViewTexts();
 
   std::unique_ptr<PresentationLibrary> library(new (std::nothrow) PresentationLibrary());
@@ -484,6 +485,34 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
       drawn.biCompression = BI_RGB;
     }
   }
+  // A YUY2 frame the system's DrawDib cannot draw (it has no decompressor
+  // for it) is converted here, once a paint, and drawn as 24-bit rows: a
+  // refused draw leaves the context as it was, and the window would keep
+  // showing the last picture drawn before. Once refused, frames of that size
+  // are converted from the start.
+  const void* drawnPixels = pixels;
+  auto convert = [&]() -> bool {
+    BITMAPINFOHEADER rgb = drawn;
+    rgb.biBitCount = 24;
+    rgb.biCompression = BI_RGB;
+    const std::uint64_t size = FrameBytes(rgb);
+    rgb.biSizeImage = static_cast<DWORD>(size);
+    if (!convertedFrame || convertedFrameSize != size) {
+      convertedFrame.reset();
+      convertedFrameSize = 0;
+      convertedFrame.reset(new (std::nothrow) std::uint8_t[size]);
+      if (!convertedFrame) return false;
+      convertedFrameSize = size;
+    }
+    ConvertYuy2Frame(drawn, pixels, convertedFrame.get());
+    drawn = rgb;
+    drawnPixels = convertedFrame.get();
+    return true;
+  };
+  if (placed && drawn.biBitCount == 16 && yuy2Refused.cx == drawn.biWidth && yuy2Refused.cy == drawn.biHeight &&
+      !convert()) {
+    placed = false;
+  }
   // The background and the picture, through whatever clip the context has.
   auto drawPicture = [&](platform::CDC& dc) {
     if (videoLost) {
@@ -495,10 +524,18 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     }
     PaintBars(&dc, d);
     // The frame is only read; the call takes it without const, as on Windows.
-    if (placed) {
-      platform::DrawDibDraw(drawDib, dc.GetSafeHdc(), d.left, d.top, Width(d), Height(d), &drawn,
-                            const_cast<void*>(pixels), s.left, s.top, Width(s), Height(s), 0);
+    if (!placed) return;
+    auto draw = [&] {
+      return platform::DrawDibDraw(drawDib, dc.GetSafeHdc(), d.left, d.top, Width(d), Height(d), &drawn,
+                                   const_cast<void*>(drawnPixels), s.left, s.top, Width(s), Height(s), 0);
+    };
+    if (draw() || drawn.biBitCount != 16) return;
+    const platform::SIZE size{drawn.biWidth, drawn.biHeight};
+    if (!convert()) {
+      placed = false;
+      return;
     }
+    if (draw()) yuy2Refused = size;
   };
 
   // The window must never show the picture without its overlay. The rows
@@ -549,6 +586,36 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   }
   DrawStaged(windowDc, staged, stagedCount, area, drawPicture, shapes, shapeCount, feedback);
   release();
+}
+
+void CRZDialog::ConvertYuy2Frame(const BITMAPINFOHEADER& yuy2, const void* pixels, std::uint8_t* out) {
+  // 16.16 fixed point, rounded at the end: 1.164383, 1.596027, 0.391762,
+  // 0.812968, 2.017232.
+  constexpr int kY = 76309, kRV = 104597, kGU = 25675, kGV = 53279, kBU = 132202;
+  constexpr int kMax = 255 << 16;
+  auto clamp = [](int v) { return static_cast<std::uint8_t>((v < 0 ? 0 : (v > kMax ? kMax : v)) >> 16); };
+  const int width = yuy2.biWidth;
+  const int height = yuy2.biHeight;
+  const std::size_t inRow = (static_cast<std::size_t>(width) * 2 + 3) & ~std::size_t{3};
+  const std::size_t outRow = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  const std::uint8_t* in = static_cast<const std::uint8_t*>(pixels);
+  for (int y = 0; y < height; ++y) {
+    // YUY2 rows run top-down, 24-bit rows bottom-up.
+    const std::uint8_t* row = in + inRow * static_cast<std::size_t>(y);
+    std::uint8_t* o = out + outRow * static_cast<std::size_t>(height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* m = row + static_cast<std::size_t>(x / 2) * 4;
+      const int luma = (x & 1) ? m[2] : m[0];
+      const int u = m[1] - 128;
+      const int v = m[3] - 128;
+      const int c = (luma - 16) * kY + 32768;
+      o[0] = clamp(c + kBU * u);
+      o[1] = clamp(c - kGU * u - kGV * v);
+      o[2] = clamp(c + kRV * v);
+      o += 3;
+    }
+    std::memset(o, 0, outRow - static_cast<std::size_t>(width) * 3);
+  }
 }
 
 int CRZDialog::MergeRowRanges(RowRange* ranges, int count) {

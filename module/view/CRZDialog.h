@@ -112,6 +112,12 @@ class CRZDialog : public platform::CDialog {
   // of clientRect.
   static platform::RECT ComputeDisplayRect(int w, int h, int cw, int ch, int clientHeight, bool keepAspect);
   void DrawFrameGdi(platform::BITMAPINFOHEADER* header, const void* pixels);
+  // A YUY2 frame (`yuy2` is a header ReadableFrameBytes accepts, with
+  // biBitCount 16) as 24-bit RGB rows, bottom-up and padded to 4 bytes, into
+  // `out` of FrameBytes of the 24-bit header; BT.601 limited range, with the
+  // integers the platform's own YUY2 stretch uses. For a system with no
+  // YUY2 decompressor, whose DrawDib refuses such frames.
+  static void ConvertYuy2Frame(const platform::BITMAPINFOHEADER& yuy2, const void* pixels, std::uint8_t* out);
   struct OverlayShape;
   // Rows top to bottom (excluded) of the client area.
   struct RowRange {
@@ -225,6 +231,11 @@ class CRZDialog : public platform::CDialog {
   std::unique_ptr<std::uint8_t[]> frameBuffer;
   std::uint32_t frameBufferSize = 0;
   platform::HDRAWDIB drawDib = nullptr;
+  // YUY2 frames of this size were refused by drawDib and are converted
+  // before they are drawn; {0, 0} while none was refused.
+  platform::SIZE yuy2Refused{0, 0};
+  std::unique_ptr<std::uint8_t[]> convertedFrame;
+  std::uint64_t convertedFrameSize = 0;
   std::atomic<bool> useDirectDraw{false};
   std::atomic<bool> videoLost{true};
   std::atomic<bool> acceptFrames{true};
