@@ -7,7 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/api/Vfw.h"
 #include "platform/api/WinBase.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
 #include "platform/base/Library.h"
 #include "tests/support/ViewHost.h"
 #include "platform/testing/TestSwitches.h"
@@ -211,6 +214,57 @@ TEST_F(LiveViewTest, Yuy2FrameColours) {
     }
   }
   EXPECT_EQ(view->frameHeader->biCompression, platform::FOURCC_YUY2) << "the stored header is marked YUY2";
+}
+
+// Where the system cannot draw YUY2 the view draws its own conversion: it
+// must show what the platform's YUY2 stretch shows, bit for bit, at odd
+// widths (the last pixel's half of a macropixel) and at the clamps.
+TEST(Yuy2ConversionTest, DrawsAsThePlatformDrawsTheYuy2Frame) {
+  platform::HDRAWDIB hdd = platform::DrawDibOpen();
+  ASSERT_NE(hdd, nullptr);
+  for (int width : {1, 7, 64}) {
+    const int height = 5;
+    platform::BITMAPINFOHEADER yuy2{};
+    yuy2.biSize = sizeof yuy2;
+    yuy2.biWidth = width;
+    yuy2.biHeight = height;
+    yuy2.biPlanes = 1;
+    yuy2.biBitCount = 16;
+    yuy2.biCompression = platform::FOURCC_YUY2;
+    // Every byte value turns up in each of Y, U and V, extremes included;
+    // the buffer ends where the rows end.
+    std::vector<std::uint8_t> in(CRZDialog::FrameBytes(yuy2));
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<std::uint8_t>(i * 37 + (i >> 8) * 101);
+    platform::BITMAPINFOHEADER rgb = yuy2;
+    rgb.biBitCount = 24;
+    rgb.biCompression = platform::BI_RGB;
+    std::vector<std::uint8_t> out(CRZDialog::FrameBytes(rgb), 0xA5);
+    CRZDialog::ConvertYuy2Frame(yuy2, in.data(), out.data());
+
+    platform::CDC a, b;
+    a.CreateCompatibleDC(nullptr);
+    b.CreateCompatibleDC(nullptr);
+    platform::CBitmap bitmapA, bitmapB;
+    bitmapA.CreateCompatibleBitmap(&a, width, height);
+    bitmapB.CreateCompatibleBitmap(&b, width, height);
+    a.SelectObject(&bitmapA);
+    b.SelectObject(&bitmapB);
+    ASSERT_TRUE(platform::DrawDibDraw(hdd, a.GetSafeHdc(), 0, 0, width, height, &yuy2, in.data(), 0, 0, width,
+                                      height, 0));
+    ASSERT_TRUE(platform::DrawDibDraw(hdd, b.GetSafeHdc(), 0, 0, width, height, &rgb, out.data(), 0, 0, width,
+                                      height, 0));
+    int bad = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (a.GetPixel(x, y) != b.GetPixel(x, y) && bad++ < 5) {
+          ADD_FAILURE() << width << " wide, at " << x << "," << y << ": " << std::hex << b.GetPixel(x, y)
+                        << " for " << a.GetPixel(x, y);
+        }
+      }
+    }
+    EXPECT_EQ(bad, 0) << width << " wide";
+  }
+  platform::DrawDibClose(hdd);
 }
 
 TEST_F(LiveViewTest, DigitalZoomShowsTheZoomWindowOfTheFrame) {
