@@ -10,7 +10,8 @@
 #     and OK, byte for byte;
 #   - the live view's pictures (24-bit pushed, pulled, pulled through the
 #     presentation library, YUY2 pushed) against
-#     `rzhost demo --frame 0`, pixel for pixel (the view draws no text).
+#     `rzhost demo --frame 0`, pixel for pixel (the view draws no text;
+#     YUY2 inside the picture within a decoder's rounding, see below).
 # Needs the default preset built (the Linux references). Starts its own
 # Xvfb on a free display from :57 and a Wine prefix inside build/windows,
 # and stops both at the end. A missing or failing Wine or Xvfb fails the
@@ -124,14 +125,18 @@ for name in live-24 live-pull live-pull-presentation; do
     sed 's/^/  /'
   [ "${PIPESTATUS[0]}" = 0 ] || fail "the $name picture differs (marked in $stage/$name-diff.png)"
 done
-# YUY2 frames go through the system's YUY2 decompressor, and Wine's places
-# the decoded rows differently from the Linux build's: outside the picture's
-# display rectangle (the bars beside it and the host window) every pixel
-# must still be equal; inside, the difference is shown, not judged.
-python3 $pictures compare "$stage/wine/live-yuy2.bmp" "$stage/linux/live-yuy2.png" --ignore 96,16,576,376 |
-  sed 's/^/  /'
-[ "${PIPESTATUS[0]}" = 0 ] || fail "the live-yuy2 picture differs outside the frame"
-python3 $pictures compare "$stage/wine/live-yuy2.bmp" "$stage/linux/live-yuy2.png" --diff "$stage/live-yuy2-diff.png" |
-  sed 's/^/  (not judged) /' || true
+# YUY2 frames: where the system's DrawDib has a YUY2 decompressor the view
+# draws them through it, and that decoder rounds its own way; where it has
+# none (Wine 8 has none) the view converts them itself and the picture is
+# the Linux build's to the bit. So inside the picture's display rectangle
+# each channel may be 2 off (the platform's conversion and a decoder each
+# within one step of the exact BT.601 value), and everywhere else (the bars
+# beside it, the overlay lines outside it, the host window) every pixel is
+# equal. The host inverts the window before these frames: the 24-bit
+# picture shown before is only a few steps from the YUY2 one, and a YUY2
+# frame the view failed to draw would leave it standing.
+python3 $pictures compare "$stage/wine/live-yuy2.bmp" "$stage/linux/live-yuy2.png" --near 96,16,576,376,2 \
+  --diff "$stage/live-yuy2-diff.png" | sed 's/^/  /'
+[ "${PIPESTATUS[0]}" = 0 ] || fail "the live-yuy2 picture differs (marked in $stage/live-yuy2-diff.png)"
 python3 $pictures png "$stage/wine/live-24.bmp" "$stage/wine/live-24.png"
 echo "Windows stage passed in $((SECONDS - started)) s; the host's picture: $stage/wine/live-24.png"

@@ -249,6 +249,21 @@ bool Photograph(HWND hwnd, const char* file) {
   return ok;
 }
 
+// Turns the window's picture into its negative. Before frames of another
+// format, so that a frame the view fails to draw cannot pass for the picture
+// of the last format, which would stay (the test frames show the same bars).
+bool Invert(HWND hwnd) {
+  constexpr DWORD kDstInvert = 0x00550009;
+  RECT r{};
+  if (!GetClientRect(hwnd, &r)) return false;
+  HDC dc = GetDC(hwnd);
+  if (!dc) return false;
+  const bool ok = BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, nullptr, 0, 0, kDstInvert) != 0;
+  GdiFlush();
+  ReleaseDC(hwnd, dc);
+  return ok;
+}
+
 // The button messages the window thread takes from its queue for the view.
 HHOOK messageHook = nullptr;
 HWND watched = nullptr;
@@ -487,6 +502,7 @@ int RunLiveView() {
   const long pushed24 = Push(video, frame24);
   Line() << "24-bit frames pushed from the second thread: " << pushed24 << " (messages " << dispatched << ")";
   Check(pushed24 == 25 && Photograph(host, "live-24.bmp"), "live-24.bmp taken");
+  Check(Invert(view), "the 24-bit picture inverted before the YUY2 frames");
   const long pushedYuy2 = Push(video, frameYuy2);
   Line() << "YUY2 frames pushed from the second thread: " << pushedYuy2;
   Check(pushedYuy2 == 25 && Photograph(host, "live-yuy2.bmp"), "live-yuy2.bmp taken");

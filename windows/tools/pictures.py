@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Pictures of the Windows host against the Linux build's, without libraries.
 
-  pictures.py compare WINDOWS.bmp LINUX.png [--ignore x0,y0,x1,y1 ...] [--diff OUT.png]
+  pictures.py compare WINDOWS.bmp LINUX.png [--ignore x0,y0,x1,y1 ...]
+                      [--near x0,y0,x1,y1,N ...] [--diff OUT.png]
       every pixel equal outside the ignored rectangles (right and bottom
-      edges excluded); prints the count and the bounding box of differences
+      edges excluded), and inside a --near rectangle every channel within
+      N of the other's; prints the count and the bounding box of
+      differences, and the largest channel difference met in --near ones
   pictures.py png IN.bmp OUT.png
       the BMP as a PNG (for the README and for looking at)
 """
@@ -94,11 +97,16 @@ def write_png(path, width, height, rows):
 def compare(args):
     windows, linux = args[0], args[1]
     ignored = []
+    near = []
     diff_out = None
     i = 2
     while i < len(args):
         if args[i] == '--ignore':
             ignored.append(tuple(int(v) for v in args[i + 1].split(',')))
+            i += 2
+        elif args[i] == '--near':
+            x0, y0, x1, y1, n = (int(v) for v in args[i + 1].split(','))
+            near.append((x0, y0, x1, y1, n))
             i += 2
         elif args[i] == '--diff':
             diff_out = args[i + 1]
@@ -112,22 +120,33 @@ def compare(args):
         return 1
     count = 0
     box = None
+    largest = 0
     marked = [list(row) for row in a]
     for y in range(h1):
         for x in range(w1):
             if any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in ignored):
                 continue
-            if a[y][x] != b[y][x]:
+            allowed = 0
+            for x0, y0, x1, y1, n in near:
+                if x0 <= x < x1 and y0 <= y < y1:
+                    allowed = n
+                    largest = max(largest, max(abs(p - q) for p, q in zip(a[y][x], b[y][x])))
+            if any(abs(p - q) > allowed for p, q in zip(a[y][x], b[y][x])):
                 count += 1
                 marked[y][x] = (255, 0, 255)
                 box = (x, y, x + 1, y + 1) if box is None else (
                     min(box[0], x), min(box[1], y), max(box[2], x + 1), max(box[3], y + 1))
     if diff_out and count:
         write_png(diff_out, w1, h1, marked)
+    within = ''
+    if near:
+        within = ' (inside %s within %s a channel; the largest difference there %d)' % (
+            [r[:4] for r in near], '/'.join(str(r[4]) for r in near), largest)
     if count:
-        print('%s: %d pixels differ from %s, within %s' % (windows, count, linux, box))
+        print('%s: %d pixels differ from %s, within %s%s' % (windows, count, linux, box, within))
         return 1
-    print('%s: every pixel equal to %s%s' % (windows, linux, ' outside %s' % ignored if ignored else ''))
+    print('%s: every pixel %s %s%s%s' % (windows, 'matches' if near else 'equal to', linux,
+                                         ' outside %s' % ignored if ignored else '', within))
     return 0
 
 
