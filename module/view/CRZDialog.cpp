@@ -235,6 +235,8 @@ void CRZDialog::ReleaseFrameResources() {
   frameHeader.reset();
   frameBuffer.reset();
   frameBufferSize = 0;
+  convertedFrame.reset();
+  convertedFrameSize = 0;
   if (ddraw) {
     ddraw->Release();  // shuts the object down, then releases it
     ddraw.reset();
