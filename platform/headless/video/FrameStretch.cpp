@@ -834,16 +834,6 @@ void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, c
 #endif
 }
 
-#if defined(__x86_64__)
-__attribute__((target("prfchw"))) inline void PrefetchForWrite(const void* p) { __builtin_prefetch(p, 1); }
-#else
-inline void PrefetchForWrite(const void* p) { __builtin_prefetch(p, 1); }
-#endif
-
-// Box columns drawn between two rounds of prefetches; a multiple of every
-// row set's group width.
-constexpr std::size_t kPrefetchRun = 64;
-
 class Stretcher {
  public:
   Stretcher(const FrameLayout& layout, const std::uint8_t* bits, const RECT& src, const RECT& dst, const RECT& box,
@@ -876,44 +866,25 @@ class Stretcher {
       }
       const int memoryRow = layout_.bottomUp ? layout_.height - 1 - sy : sy;
       const std::uint8_t* row = bits_ + layout_.stride * static_cast<std::size_t>(memoryRow);
+      // Skipping source rows makes the hardware prefetcher start over at
+      // each row; asking for the first lines of the next row now gets it
+      // going before the row is read. Asking for the whole row measured
+      // slower: the requests queue up behind each other. Neighbouring rows
+      // it follows by itself.
+      if (y + 1 < piece.bottom) {
+        const int nextSy = rows_[static_cast<std::size_t>(y + 1 - box_.top)];
+        const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
+        if (nextRow != memoryRow && nextRow != memoryRow - 1 && nextRow != memoryRow + 1) {
+          const std::uint8_t* next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
+          for (std::size_t b = spanBegin; b < std::min(spanEnd, spanBegin + 128); b += 64) __builtin_prefetch(next + b);
+        }
+      }
       std::uint32_t* out = surface.Row(y) + piece.left;
       // Vector loads may run past a row into the next one, never past the
       // frame.
       const std::size_t avail = layout_.imageSize - layout_.stride * static_cast<std::size_t>(memoryRow);
-      const std::size_t wide = memoryRow == layout_.height - 1 ? SafeCount(first, count) : count;
-      // Skipping source rows makes the hardware prefetcher start over at
-      // each row, and the row then waits on every line it reads. The row
-      // is drawn in stretches instead, each asking for the lines of the
-      // next source row that the same columns will read: the requests go
-      // out spread over the row, a few at a time, rather than queued up at
-      // once. Neighbouring rows the prefetcher follows by itself.
-      const std::uint8_t* next = nullptr;
-      if (y + 1 < piece.bottom) {
-        const int nextSy = rows_[static_cast<std::size_t>(y + 1 - box_.top)];
-        const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
-        if (nextRow != memoryRow && nextRow != memoryRow - 1 && nextRow != memoryRow + 1)
-          next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
-      }
-      std::uint8_t* nextOut = y + 1 < piece.bottom ? reinterpret_cast<std::uint8_t*>(surface.Row(y + 1) + piece.left) : nullptr;
-      if ((next == nullptr && nextOut == nullptr) || columns_.span) {
-        columns_.drawRow(columns_, row, avail, first, count, wide, out);
-        continue;
-      }
-      std::size_t lastLine = (spanBegin & ~std::size_t{63}) - 64;
-      for (std::size_t done = 0; done < count;) {
-        const std::size_t n = std::min(count - done, kPrefetchRun);
-        const std::size_t end = std::min<std::size_t>(spanEnd, (offsets[first + done + n - 1] & ~3u) + 4);
-        if (next != nullptr)
-        for (std::size_t b = std::max(lastLine + 64, offsets[first + done] & ~std::size_t{63}); b < end; b += 64) {
-          __builtin_prefetch(next + b);
-          lastLine = b;
-        }
-        if (nextOut != nullptr)
-          for (std::size_t b = 4 * done; b < 4 * (done + n); b += 64) PrefetchForWrite(nextOut + b);
-        const std::size_t w = wide > done ? std::min(n, wide - done) : 0;
-        columns_.drawRow(columns_, row, avail, first + done, n, w, out + done);
-        done += n;
-      }
+      const bool lastInMemory = memoryRow == layout_.height - 1;
+      columns_.drawRow(columns_, row, avail, first, count, lastInMemory ? SafeCount(first, count) : count, out);
     }
   }
 
