@@ -306,7 +306,14 @@ void CRZDialog::OnTimer(platform::UINT_PTR id) {
   if (id == kRepaintTimer) {
     WheelStopCheck();
     PanelAutoHide();
-    Invalidate(TRUE);
+    // Bars that nothing has touched since they were painted stay as they
+    // are: filling them again each period cost a large part of the paint
+    // of a view whose picture leaves wide bars.
+    if (barsKept_ && !(useDirectDraw && ddraw)) {
+      InvalidateRect(&keptPicture_, TRUE);
+    } else {
+      Invalidate(TRUE);
+    }
   } else if (digitalTimerId != 0 && id == digitalTimerId) {
     DigitalPtzStep(pendingCommand);
   }
@@ -467,7 +474,11 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   // make a view far larger than any screen.
   RECT area{0, 0, width, height};
   RECT shown;
-  if (windowDc->GetClipBox(&shown) == NULLREGION || !IntersectRect(&area, &area, &shown)) {
+  const int clipKind = windowDc->GetClipBox(&shown);
+  const bool wholeView = paintDc == nullptr ||
+                         (clipKind == SIMPLEREGION && shown.left <= 0 && shown.top <= 0 && shown.right >= width &&
+                          shown.bottom >= height);
+  if (clipKind == NULLREGION || !IntersectRect(&area, &area, &shown)) {
     release();
     return;
   }
@@ -566,6 +577,22 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
     }
     stagedCount = MergeRowRanges(staged, stagedCount);
   }
+  // Whether only bars lie beside the picture after this paint. A paint the
+  // timer limited to the picture cannot redraw the rest: when the picture
+  // moved, the colour changed or something reaches beyond the picture, the
+  // whole view is asked for again.
+  bool onlyBars = !videoLost && !feedback;
+  for (int i = 0; i < shapeCount && onlyBars; ++i) {
+    const RECT& r = shapes[i].rect;
+    if (r.right > r.left && r.bottom > r.top)
+      onlyBars = r.left >= d.left && r.top >= d.top && r.right <= d.right && r.bottom <= d.bottom;
+  }
+  const COLORREF color = backColor;
+  const bool unchanged = barsKept_ && EqualRect(&d, &keptPicture_) && color == keptBackColor_;
+  if (barsKept_ && !wholeView && (!unchanged || !onlyBars)) Invalidate(TRUE);
+  barsKept_ = onlyBars && (unchanged || wholeView);
+  keptPicture_ = d;
+  keptBackColor_ = color;
 
   if (stagedCount == 0) {
     drawPicture(*windowDc);

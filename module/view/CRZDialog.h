@@ -344,6 +344,12 @@ class CRZDialog : public platform::CDialog {
   platform::HCURSOR gridCursor_ = nullptr;  // the setup view's drawing cursor
   std::atomic<platform::HWND> windowHandle_{nullptr};
   platform::CDC* paintDc_ = nullptr;  // the context of the paint under way (frameLock)
+  // What the GDI path last left beside the picture: bars alone, in this
+  // colour, around this rectangle. While that holds, the repaint timer asks
+  // for the picture only (window thread).
+  bool barsKept_ = false;
+  platform::RECT keptPicture_{};
+  platform::COLORREF keptBackColor_ = 0;
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
   mutable platform::CriticalSection namesLock_;
   std::string presetNames_[kPresetNames];

@@ -20,6 +20,7 @@ constexpr int kLostPictureHeight = 240;
 }  // namespace
 
 bool CRZDialog::DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const void* pixels) {
+  barsKept_ = false;  // this path paints the window its own way
   // A frame the view may not read is no frame: the library loads the rows
   // from the buffer as they are.
   if (header == nullptr || pixels == nullptr || ReadableFrameBytes(*header) == 0) {

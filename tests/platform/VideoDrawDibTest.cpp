@@ -212,6 +212,7 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       {99, 3, {0, 0, 99, 3}, {22, 3}},     // nine to two, steps of four and five
       {96, 4, {10, 0, 96, 4}, {43, 4}},    // a zoom window reaching the last column
       {96, 9, {0, 0, 96, 9}, {32, 3}},     // three to one both ways
+      {400, 9, {0, 0, 400, 9}, {137, 3}},  // rows skipped, rows of many groups
       {61, 5, {3, 1, 61, 5}, {87, 9}},     // enlarged, uneven
       {64, 3, {0, 0, 64, 3}, {96, 6}},     // enlarged by half, rows twice
       {48, 4, {0, 0, 48, 4}, {100, 12}},   // enlarged about twice, rows three times

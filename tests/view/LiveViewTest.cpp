@@ -597,3 +597,34 @@ TEST_F(LiveViewTest, AViewWhoseWindowWentWithTheHostsCanBeShownAgain) {
   Tick();
   EXPECT_EQ(Pixel(view, 100, 100), 0x00FF00u);
 }
+
+// The repaint timer leaves untouched bars as they are; whatever changes
+// beside the picture must still reach the screen by the next period.
+TEST_F(LiveViewTest, BarsFollowTheColourAndThePictureFromPeriodToPeriod) {
+  CRZDialog* view = Show(0, 1, RZ_Rect{0, 0, 400, 400});
+  ASSERT_NE(view, nullptr);
+  auto colour = [&](platform::COLORREF c) {
+    video.SetInfo(11, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(c)), nullptr);
+  };
+  colour(0x123456);
+  Frame square = rztest::SolidRgbFrame(640, 480, 0x00FF00);
+  Frame wide = rztest::SolidRgbFrame(1280, 720, 0x0000FF);
+  Send(square);
+  Tick();
+  Tick();
+  EXPECT_EQ(Pixel(view, 200, 40), 0x123456u);
+  EXPECT_EQ(Pixel(view, 200, 60), 0x00FF00u);
+  colour(0x654321);
+  Tick();
+  EXPECT_EQ(Pixel(view, 200, 40), 0x654321u) << "the bar in the new colour";
+  EXPECT_EQ(Pixel(view, 200, 360), 0x654321u);
+  // A wider picture leaves a wider bar: where the old picture was is bar now.
+  Send(wide);
+  Tick();
+  EXPECT_EQ(Pixel(view, 200, 60), 0x654321u);
+  EXPECT_EQ(Pixel(view, 200, 200), 0x0000FFu);
+  Send(square);
+  Tick();
+  EXPECT_EQ(Pixel(view, 200, 60), 0x00FF00u);
+  EXPECT_EQ(Pixel(view, 200, 40), 0x654321u);
+}
