@@ -261,7 +261,10 @@ bool Invert(HWND hwnd) {
   const bool ok = BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, nullptr, 0, 0, kDstInvert) != 0;
   GdiFlush();
   ReleaseDC(hwnd, dc);
-  return ok;
+  // Drawn over from outside, the view is told so, as a host must: it then
+  // paints all of itself again, and a picture it fails to draw stays
+  // inverted while the bars beside it come back.
+  return ok && InvalidateRect(hwnd, nullptr, 0) != 0;
 }
 
 // The button messages the window thread takes from its queue for the view.

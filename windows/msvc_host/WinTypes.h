@@ -192,6 +192,7 @@ WINUSERAPI HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR n
                                        void* param);
 WINUSERAPI LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 WINUSERAPI BOOL WINAPI ShowWindow(HWND hwnd, int command);
+WINUSERAPI BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 WINUSERAPI BOOL WINAPI UpdateWindow(HWND hwnd);
 WINUSERAPI BOOL WINAPI PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 WINUSERAPI BOOL WINAPI TranslateMessage(const MSG* msg);
