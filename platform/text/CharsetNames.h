@@ -4,9 +4,15 @@
 
 #include <string>
 
+#include "platform/api/WinDef.h"
+
 namespace platform {
 
 // Lower case, without '-' and '_'; "windows-N" becomes "cpN".
 std::string NormalisedCharset(const std::string& charset);
+
+// The charset name that converters know a code page by (CP_ACP resolved
+// by the caller): "UTF-8", "ISO-8859-N", "CPN" and a few others.
+std::string CharsetNameOfCodePage(UINT codePage);
 
 }  // namespace platform

@@ -121,17 +121,7 @@ void SetAnsiCodePageOverride(UINT codePage) { ansiOverride.store(codePage, std::
 
 std::string CodePageName(UINT codePage) {
   codePage = Resolve(codePage);
-  switch (codePage) {
-    case CP_UTF8: return "UTF-8";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 20932: return "EUC-JP";
-    case 28605: return "ISO-8859-15";
-    default: break;
-  }
-  if (codePage >= 28591 && codePage <= 28599) return "ISO-8859-" + std::to_string(codePage - 28590);
-  return "CP" + std::to_string(codePage);
+  return CharsetNameOfCodePage(codePage);
 }
 
 bool ConvertCharset(const std::string& from, const std::string& to, const std::string& in, std::string& out,
