@@ -246,32 +246,21 @@ void CEditIODlg::OnCancel() { EndDialog(IDCANCEL); }
 // ---- dragging the dialog by its body ------------------------------------------------
 
 void CEditIODlg::OnLButtonDown(UINT flags, POINT point) {
-  dragging = true;
-  GetWindowRect(&dragWindowRect);
-  POINT cursor = point;
-  ClientToScreen(&cursor);
-  grabOffset = POINT{cursor.x - dragWindowRect.left, cursor.y - dragWindowRect.top};
-  SetCapture();
+  bodyDrag.Press(*this, point);
   CDialog::OnLButtonDown(flags, point);
 }
 
 void CEditIODlg::OnMouseMove(UINT flags, POINT point) {
-  if (dragging) {
-    POINT cursor = point;
-    ClientToScreen(&cursor);
-    MoveWindow(cursor.x - grabOffset.x, cursor.y - grabOffset.y, dragWindowRect.right - dragWindowRect.left,
-               dragWindowRect.bottom - dragWindowRect.top, TRUE);
-  }
+  bodyDrag.Move(*this, point);
   CDialog::OnMouseMove(flags, point);
 }
 
 void CEditIODlg::OnLButtonUp(UINT flags, POINT point) {
-  dragging = false;
-  ReleaseCapture();
+  bodyDrag.Release();
   CDialog::OnLButtonUp(flags, point);
 }
 
 void CEditIODlg::OnCaptureChanged(CWnd* wnd) {
-  dragging = false;
+  bodyDrag.CaptureLost();
   CDialog::OnCaptureChanged(wnd);
 }

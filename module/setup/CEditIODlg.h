@@ -17,6 +17,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
+#include "setup/BodyDrag.h"
 
 class CRZDialog;
 
@@ -53,9 +54,7 @@ class CEditIODlg : public platform::CDialog {
   platform::CComboBox moduleList;
   platform::CComboBox pinList;
   std::string note;
-  bool dragging = false;
-  platform::POINT grabOffset{0, 0};
-  platform::RECT dragWindowRect{0, 0, 0, 0};
+  BodyDrag bodyDrag;
 
  protected:
   void DoDataExchange(platform::CDataExchange* dx) override;

@@ -237,32 +237,21 @@ void CIOListDlg::OnOK() {
 // ---- dragging the dialog by its body ------------------------------------------------
 
 void CIOListDlg::OnLButtonDown(UINT flags, POINT point) {
-  dragging = true;
-  GetWindowRect(&dragWindowRect);
-  POINT cursor = point;
-  ClientToScreen(&cursor);
-  grabOffset = POINT{cursor.x - dragWindowRect.left, cursor.y - dragWindowRect.top};
-  SetCapture();
+  bodyDrag.Press(*this, point);
   CDialog::OnLButtonDown(flags, point);
 }
 
 void CIOListDlg::OnMouseMove(UINT flags, POINT point) {
-  if (dragging) {
-    POINT cursor = point;
-    ClientToScreen(&cursor);
-    MoveWindow(cursor.x - grabOffset.x, cursor.y - grabOffset.y, dragWindowRect.right - dragWindowRect.left,
-               dragWindowRect.bottom - dragWindowRect.top, TRUE);
-  }
+  bodyDrag.Move(*this, point);
   CDialog::OnMouseMove(flags, point);
 }
 
 void CIOListDlg::OnLButtonUp(UINT flags, POINT point) {
-  dragging = false;
-  ReleaseCapture();
+  bodyDrag.Release();
   CDialog::OnLButtonUp(flags, point);
 }
 
 void CIOListDlg::OnCaptureChanged(CWnd* wnd) {
-  dragging = false;
+  bodyDrag.CaptureLost();
   CDialog::OnCaptureChanged(wnd);
 }

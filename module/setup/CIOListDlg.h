@@ -12,6 +12,7 @@
 #include "platform/api/WinDef.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CListBox.h"
+#include "setup/BodyDrag.h"
 
 class CRZDialog;
 class CameraSetting;
@@ -36,9 +37,7 @@ class CIOListDlg : public platform::CDialog {
   CRZDialog* view = nullptr;
   bool editMode = true;
   platform::CListBox setListBox;
-  bool dragging = false;
-  platform::POINT grabOffset{0, 0};
-  platform::RECT dragWindowRect{0, 0, 0, 0};
+  BodyDrag bodyDrag;
 
  protected:
   int OnCreate() override;
