@@ -27,18 +27,21 @@ constexpr COLORREF ColorrefFromXrgb(std::uint32_t p) {
 // block's usual 16-byte start every second one of them straddles two lines,
 // and since every pitch is a multiple of 4 pixels only, a line-aligned start
 // keeps the rows of the common widths (multiples of 16 pixels) aligned too.
+// Screen-sized blocks start on a large page (Surface.cpp says why).
+PLATFORM_API void* AllocatePixels(std::size_t bytes);
+PLATFORM_API void FreePixels(void* p, std::size_t bytes);
+
 template <typename T>
 struct LineAlignedAllocator {
   using value_type = T;
-  static constexpr std::size_t kAlignment = 64;
   LineAlignedAllocator() = default;
   template <typename U>
   LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
-    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kAlignment}));
+    return static_cast<T*>(AllocatePixels(n * sizeof(T)));
   }
-  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{kAlignment}); }
+  void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
   template <typename U>
   bool operator==(const LineAlignedAllocator<U>&) const { return true; }
   template <typename U>
