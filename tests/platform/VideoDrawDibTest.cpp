@@ -217,6 +217,8 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       {64, 3, {0, 0, 64, 3}, {96, 6}},     // enlarged by half, rows twice
       {48, 4, {0, 0, 48, 4}, {100, 12}},   // enlarged about twice, rows three times
       {80, 3, {0, 0, 80, 3}, {92, 3}},     // enlarged a little: converted per column
+      {40, 3, {0, 0, 40, 3}, {80, 6}},     // every pixel twice both ways
+      {41, 3, {1, 0, 41, 3}, {80, 3}},     // twice from an odd column
   };
   const unsigned cpu = DetectedCpuFeatures();
   for (bool yuy2 : {false, true}) {

@@ -387,6 +387,72 @@ __attribute__((target("avx2"))) std::size_t Bgr24PairsAvx2(const std::uint8_t* r
   return i;
 }
 
+// Columns one to one: eight pixels from the 24 bytes at the first, with
+// one fixed shuffle; no per-column offsets or controls to read.
+__attribute__((target("avx2"))) std::size_t Bgr24ContiguousAvx2(const std::uint8_t* row, std::size_t avail,
+                                                                  const std::uint32_t* offsets, const std::uint8_t*,
+                                                                  std::uint32_t* out, std::size_t count) {
+  const __m256i k = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
+                                     0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  std::size_t i = 0;
+  if (count == 0) return 0;
+  const std::size_t base = offsets[0];
+  for (; i + 8 <= count && base + 3 * i + 28 <= avail; i += 8) {
+    const std::uint8_t* p = row + base + 3 * i;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+    const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_shuffle_epi8(v, k));
+  }
+  return i;
+}
+
+// Columns a fixed 2, 3 or 4 pixels apart (a picture halved, cut to a third
+// or a quarter): each 16-byte load holds two shown pixels `Step` bytes
+// apart, and one fixed shuffle picks them.
+template <unsigned Step>
+__attribute__((target("avx2"))) std::size_t Bgr24StepPairsAvx2(const std::uint8_t* row, std::size_t avail,
+                                                                 const std::uint32_t* offsets, const std::uint8_t*,
+                                                                 std::uint32_t* out, std::size_t count) {
+  static_assert(Step + 3 <= 16, "both pixels lie in one load");
+  constexpr char s0 = static_cast<char>(Step), s1 = static_cast<char>(Step + 1), s2 = static_cast<char>(Step + 2);
+  const __m256i pair = _mm256_setr_epi8(0, 1, 2, -128, s0, s1, s2, -128, -128, -128, -128, -128, -128, -128, -128,
+                                        -128, 0, 1, 2, -128, s0, s1, s2, -128, -128, -128, -128, -128, -128, -128,
+                                        -128, -128);
+  std::size_t i = 0;
+  if (count == 0) return 0;
+  const std::size_t base = offsets[0];
+  for (; i + 8 <= count && base + Step * i + 6 * Step + 16 <= avail; i += 8) {
+    const std::uint8_t* p = row + base + Step * i;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * Step));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * Step));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 6 * Step));
+    const __m256i lo = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), c, 1), pair);
+    const __m256i hi = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(b), d, 1), pair);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_unpacklo_epi64(lo, hi));
+  }
+  return i;
+}
+
+// Every source pixel twice (a picture doubled in width, from an even
+// column of the box): eight pixels from the 12 bytes at the first.
+__attribute__((target("avx2"))) std::size_t Bgr24DoublesAvx2(const std::uint8_t* row, std::size_t avail,
+                                                               const std::uint32_t* offsets, const std::uint8_t*,
+                                                               std::uint32_t* out, std::size_t count) {
+  const __m256i k = _mm256_setr_epi8(0, 1, 2, -128, 0, 1, 2, -128, 3, 4, 5, -128, 3, 4, 5, -128,  //
+                                     6, 7, 8, -128, 6, 7, 8, -128, 9, 10, 11, -128, 9, 10, 11, -128);
+  std::size_t i = 0;
+  if (count == 0) return 0;
+  const std::size_t base = offsets[0];
+  for (; i + 8 <= count && base + 3 * (i / 2) + 16 <= avail; i += 8) {
+    const __m256i v = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base + 3 * (i / 2))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_shuffle_epi8(v, k));
+  }
+  return i;
+}
+
 // Steps wider than four pixels: one 4-byte gather per pixel. Offsets must
 // fit a signed 32-bit index; the caller checks.
 __attribute__((target("avx2"))) std::size_t Bgr24GatherAvx2(const std::uint8_t* row, std::size_t avail,
@@ -438,7 +504,7 @@ inline void PutControl(std::uint8_t* at, std::uint32_t r) {
 
 // Quads and pairs hold columns whose first bytes lie within 13 bytes of
 // their group's first (a 16-byte load covers them); wider steps gather.
-enum class Bgr24Grouping { None, Quads, Pairs, Gather };
+enum class Bgr24Grouping { None, Ones, Twos, Threes, Fours, Doubles, Quads, Pairs, Gather };
 
 // The box's columns and what one draw works out from them for every row.
 struct Columns {
@@ -502,13 +568,34 @@ using GroupKernel = std::size_t (*)(const std::uint8_t* row, std::size_t avail, 
 // A piece of a clipped box may start inside a group: its first pixels go
 // one at a time up to the grid, and whatever the kernel leaves at the end
 // (a part group, loads that would pass the frame) likewise.
-template <GroupKernel Quads, GroupKernel Pairs, GroupKernel Gather>
+// The rows of fixed steps, where a row set has them.
+struct FixedStepKernels {
+  GroupKernel ones, twos, threes, fours, doubles;
+};
+
+template <const FixedStepKernels* Fixed, GroupKernel Quads, GroupKernel Pairs, GroupKernel Gather>
 void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
                      std::size_t count, std::size_t wide, std::uint32_t* out) {
   const std::uint32_t* offsets = columns.offsets.data() + first;
   GroupKernel kernel = nullptr;
   std::size_t unit = 1;
   switch (columns.grouping) {
+    case Bgr24Grouping::Ones:
+      kernel = Fixed->ones;
+      break;
+    case Bgr24Grouping::Twos:
+      kernel = Fixed->twos;
+      break;
+    case Bgr24Grouping::Threes:
+      kernel = Fixed->threes;
+      break;
+    case Bgr24Grouping::Fours:
+      kernel = Fixed->fours;
+      break;
+    case Bgr24Grouping::Doubles:
+      kernel = Fixed->doubles;
+      unit = 2;
+      break;
     case Bgr24Grouping::Quads:
       kernel = Quads;
       unit = 4;
@@ -527,13 +614,18 @@ void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_
   if (kernel != nullptr) {
     done = std::min(count, (unit - first % unit) % unit);
     Bgr24Pixels(row, offsets, 0, done, std::min(done, wide), out);
-    done += kernel(row, avail, offsets + done, columns.controls.data() + 4 * (first + done), out + done, count - done);
+    const std::uint8_t* controls = columns.controls.empty() ? nullptr : columns.controls.data() + 4 * (first + done);
+    done += kernel(row, avail, offsets + done, controls, out + done, count - done);
   }
   Bgr24Pixels(row, offsets, done, count, wide, out);
 }
 
-constexpr RowFunction Bgr24RowSsse3 = Bgr24RowGrouped<Bgr24QuadsSsse3, Bgr24PairsSsse3, nullptr>;
-constexpr RowFunction Bgr24RowAvx2 = Bgr24RowGrouped<Bgr24QuadsAvx2, Bgr24PairsAvx2, Bgr24GatherAvx2>;
+constexpr FixedStepKernels kNoFixedSteps{nullptr, nullptr, nullptr, nullptr, nullptr};
+constexpr FixedStepKernels kFixedStepsAvx2{Bgr24ContiguousAvx2, Bgr24StepPairsAvx2<6>, Bgr24StepPairsAvx2<9>,
+                                           Bgr24StepPairsAvx2<12>, Bgr24DoublesAvx2};
+constexpr RowFunction Bgr24RowSsse3 = Bgr24RowGrouped<&kNoFixedSteps, Bgr24QuadsSsse3, Bgr24PairsSsse3, nullptr>;
+constexpr RowFunction Bgr24RowAvx2 =
+    Bgr24RowGrouped<&kFixedStepsAvx2, Bgr24QuadsAvx2, Bgr24PairsAvx2, Bgr24GatherAvx2>;
 
 __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const std::uint8_t* row, std::size_t avail,
                                                    std::size_t first, std::size_t count, std::size_t /*wide*/,
@@ -664,9 +756,11 @@ struct RowSet {
   RowFunction bgr24;
   RowFunction yuy2;
   // The 24-bit row reads Columns::controls; it gathers where steps are
-  // wide, and then its offsets must fit a signed 32-bit index.
+  // wide, and then its offsets must fit a signed 32-bit index; it has rows
+  // of fixed steps of one and two pixels.
   bool bgr24Groups;
   bool bgr24Gathers;
+  bool bgr24FixedSteps;
   // The YUY2 row reads Columns::groups, and its offsets must fit a signed
   // 32-bit index.
   bool yuy2Groups;
@@ -676,10 +770,10 @@ struct RowSet {
 // other set must give their bits.
 constexpr RowSet kRowSets[] = {
 #if defined(__x86_64__)
-    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowAvx2, Yuy2RowAvx2, true, true, true},
-    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, true, false, false},
+    {"AVX2", kCpuAvx2 | kCpuSsse3, Bgr24RowAvx2, Yuy2RowAvx2, true, true, true, true},
+    {"SSSE3", kCpuSsse3, Bgr24RowSsse3, Yuy2RowC, true, false, false, false},
 #endif
-    {"C", 0, Bgr24RowC, Yuy2RowC, false, false, false},
+    {"C", 0, Bgr24RowC, Yuy2RowC, false, false, false, false},
 };
 constexpr const RowSet& kPlainRows = kRowSets[sizeof kRowSets / sizeof kRowSets[0] - 1];
 
@@ -735,15 +829,37 @@ void CentreMap(int first, int count, int n, int from, int to, Emit emit) {
   }
 }
 
-// Quads when every group of four fits one load, else pairs when every pair
-// does, else a gather where the row set has one.
-void GroupBgr24Columns(Columns& columns, bool canGather) {
+// Fixed steps of one to four pixels, and every pixel twice, where the row
+// set has rows for them; else quads when every group of four
+// fits one load, else pairs when every pair does, else a gather where the
+// row set has one.
+void GroupBgr24Columns(Columns& columns, bool canGather, bool fixedSteps) {
   const std::vector<std::uint32_t>& offsets = columns.offsets;
   const std::size_t n = offsets.size();
   std::uint32_t quadSpan = 0, pairSpan = 0;
+  // Per step of 1 to 4 pixels: whether every column is that step from the
+  // one before; and whether the columns show each pixel twice from the first.
+  bool steps[5] = {false, n > 0, n > 0, n > 0, n > 0};
+  bool doubles = n > 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (i < n / 4 * 4) quadSpan = std::max(quadSpan, offsets[i] - offsets[i & ~std::size_t{3}]);
     if (i < n / 2 * 2) pairSpan = std::max(pairSpan, offsets[i] - offsets[i & ~std::size_t{1}]);
+    for (std::size_t k = 1; k <= 4; ++k) steps[k] = steps[k] && offsets[i] - offsets[0] == 3 * k * i;
+    doubles = doubles && offsets[i] - offsets[0] == 3 * (i / 2);
+  }
+  if (fixedSteps) {
+    const Bgr24Grouping fixed[5] = {Bgr24Grouping::None, Bgr24Grouping::Ones, Bgr24Grouping::Twos,
+                                    Bgr24Grouping::Threes, Bgr24Grouping::Fours};
+    for (std::size_t k = 1; k <= 4; ++k) {
+      if (steps[k]) {
+        columns.grouping = fixed[k];
+        return;
+      }
+    }
+    if (doubles) {
+      columns.grouping = Bgr24Grouping::Doubles;
+      return;
+    }
   }
   std::size_t unit = 0;
   if (quadSpan <= 13) {
@@ -807,7 +923,7 @@ void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, c
     CentreMap(src.left, srcW, dstW, box.left - dst.left, box.right - dst.left, [&](int i, int sx) {
       offsets[static_cast<std::size_t>(i - (box.left - dst.left))] = static_cast<std::uint32_t>(sx) * 3u;
     });
-    if (rows.bgr24Groups) GroupBgr24Columns(columns, rows.bgr24Gathers);
+    if (rows.bgr24Groups) GroupBgr24Columns(columns, rows.bgr24Gathers, rows.bgr24FixedSteps);
     // The last pixel of a row may end less than 4 bytes before the end
     // of the frame; those columns load 3 bytes on the final row in memory.
     columns.safeEnd = offsets.size();
