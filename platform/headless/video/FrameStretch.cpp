@@ -312,6 +312,42 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
   }
 }
 
+// Groups that differ only in where they start, each a fixed number of bytes
+// after the one before (any shrink by a whole factor, and every ratio whose
+// pattern repeats every eight columns): the controls stay in registers and
+// only the start moves. Stops before a group's loads would pass `avail`;
+// returns the pixels done.
+__attribute__((target("avx2"))) std::size_t Yuy2UniformGroupsAvx2(const std::uint8_t* row, std::size_t avail,
+                                                                    const Yuy2Group& g, std::size_t step,
+                                                                    std::uint32_t* out, std::size_t count) {
+  const __m256i uvControl = _mm256_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128,
+                                             1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128);
+  const __m256i yvControl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.yv));
+  const __m256i yuControl = _mm256_sub_epi32(yvControl, _mm256_set1_epi32(0x00020000));
+  const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.index)));
+  const __m256i fromB = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7));
+  const std::size_t need = g.loads == 2 ? 64 : 32;
+  std::size_t base = g.base, i = 0;
+  if (g.loads == 0) return 0;
+  for (; i + 8 <= count && base + need <= avail; i += 8, base += step) {
+    __m256i m;
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+    if (g.inOrder != 0) {
+      m = a;
+    } else if (g.loads == 1) {
+      m = _mm256_permutevar8x32_epi32(a, index);
+    } else {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 32));
+      m = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index), _mm256_permutevar8x32_epi32(b, index), fromB);
+    }
+    const __m256i yv = _mm256_shuffle_epi8(m, yvControl);
+    const __m256i yu = _mm256_shuffle_epi8(m, yuControl);
+    const __m256i uv = _mm256_shuffle_epi8(m, uvControl);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv));
+  }
+  return i;
+}
+
 // 24-bit rows from shuffle controls worked out once per draw (see
 // Bgr24Grouping below). A 16-byte load holds every pixel whose first byte lies
 // within 13 bytes of the load's start; the control picks each pixel's three
@@ -502,8 +538,10 @@ inline void PutControl(std::uint8_t* at, std::uint32_t r) {
 
 // ---------------------------------------------------------------- row sets
 
-// Quads and pairs hold columns whose first bytes lie within 13 bytes of
-// their group's first (a 16-byte load covers them); wider steps gather.
+// Columns a fixed one to four pixels apart, and every pixel twice, take rows
+// of their own that read no per-column table. Otherwise quads and pairs hold
+// columns whose first bytes lie within 13 bytes of their group's first (a
+// 16-byte load covers them); wider steps gather.
 enum class Bgr24Grouping { None, Ones, Twos, Threes, Fours, Doubles, Quads, Pairs, Gather };
 
 // The box's columns and what one draw works out from them for every row.
@@ -521,6 +559,10 @@ struct Columns {
   mutable std::vector<std::uint32_t> scratch;  // one row of YUY2 macropixels
 #if defined(__x86_64__)
   std::vector<Yuy2Group> groups;  // YUY2 columns in eights, from the box's left
+  // Whether the groups differ only in their start, each `groupStep` bytes
+  // after the one before.
+  bool uniformGroups = false;
+  std::size_t groupStep = 0;
 #endif
   // Enlarged YUY2 rows convert each source pixel once, one to one through
   // `span` (the source columns the box shows), into `converted`, and then
@@ -565,14 +607,14 @@ void Yuy2RowC(const Columns& columns, const std::uint8_t* row, std::size_t /*ava
 using GroupKernel = std::size_t (*)(const std::uint8_t* row, std::size_t avail, const std::uint32_t* offsets,
                                     const std::uint8_t* controls, std::uint32_t* out, std::size_t count);
 
-// A piece of a clipped box may start inside a group: its first pixels go
-// one at a time up to the grid, and whatever the kernel leaves at the end
-// (a part group, loads that would pass the frame) likewise.
 // The rows of fixed steps, where a row set has them.
 struct FixedStepKernels {
   GroupKernel ones, twos, threes, fours, doubles;
 };
 
+// A piece of a clipped box may start inside a group: its first pixels go
+// one at a time up to the grid, and whatever the kernel leaves at the end
+// (a part group, loads that would pass the frame) likewise.
 template <const FixedStepKernels* Fixed, GroupKernel Quads, GroupKernel Pairs, GroupKernel Gather>
 void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
                      std::size_t count, std::size_t wide, std::uint32_t* out) {
@@ -634,7 +676,16 @@ __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const s
   // Pieces of a clipped box that start off the groups' grid take the
   // slower row below.
   if (first % 8 == 0 && first / 8 < columns.groups.size()) {
-    const std::size_t done = std::min(count / 8, columns.groups.size() - first / 8) * 8;
+    std::size_t done = std::min(count / 8, columns.groups.size() - first / 8) * 8;
+    if (columns.uniformGroups) {
+      const std::size_t uniform =
+          Yuy2UniformGroupsAvx2(row, avail, columns.groups[first / 8], columns.groupStep, out, done);
+      offsets += uniform;
+      out += uniform;
+      count -= uniform;
+      done -= uniform;
+      first += uniform;
+    }
     Yuy2GroupsRowAvx2(row, avail, columns.groups.data() + first / 8, offsets, out, done);
     offsets += done;
     out += done;
@@ -757,7 +808,7 @@ struct RowSet {
   RowFunction yuy2;
   // The 24-bit row reads Columns::controls; it gathers where steps are
   // wide, and then its offsets must fit a signed 32-bit index; it has rows
-  // of fixed steps of one and two pixels.
+  // for columns a fixed one to four pixels apart and for every pixel twice.
   bool bgr24Groups;
   bool bgr24Gathers;
   bool bgr24FixedSteps;
@@ -830,9 +881,8 @@ void CentreMap(int first, int count, int n, int from, int to, Emit emit) {
 }
 
 // Fixed steps of one to four pixels, and every pixel twice, where the row
-// set has rows for them; else quads when every group of four
-// fits one load, else pairs when every pair does, else a gather where the
-// row set has one.
+// set has rows for them; else quads when every group of four fits one load,
+// else pairs when every pair does, else a gather where the row set has one.
 void GroupBgr24Columns(Columns& columns, bool canGather, bool fixedSteps) {
   const std::vector<std::uint32_t>& offsets = columns.offsets;
   const std::size_t n = offsets.size();
@@ -942,6 +992,15 @@ void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, c
   if (rows.yuy2Groups && fitsIndex) {
     columns.groups.resize(offsets.size() / 8);
     for (std::size_t g = 0; g < columns.groups.size(); ++g) columns.groups[g] = MakeYuy2Group(offsets.data() + 8 * g);
+    const std::vector<Yuy2Group>& groups = columns.groups;
+    columns.uniformGroups = groups.size() >= 2 && groups[0].loads != 0 && groups[1].base > groups[0].base;
+    if (columns.uniformGroups) columns.groupStep = groups[1].base - groups[0].base;
+    for (std::size_t g = 1; g < groups.size() && columns.uniformGroups; ++g) {
+      columns.uniformGroups = groups[g].base - groups[g - 1].base == columns.groupStep &&
+                              std::memcmp(groups[g].yv, groups[0].yv, sizeof groups[0].yv) == 0 &&
+                              std::memcmp(groups[g].index, groups[0].index, sizeof groups[0].index) == 0 &&
+                              groups[g].loads == groups[0].loads && groups[g].inOrder == groups[0].inOrder;
+    }
     // One to one (a view at the frame's size, and the span of an
     // enlargement): every macropixel's pixels side by side.
     if (srcW == dstW) columns.drawRow = Yuy2ContiguousRowAvx2;
