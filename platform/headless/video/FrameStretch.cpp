@@ -700,11 +700,12 @@ __attribute__((target("avx2"))) void Yuy2RowAvx2(const Columns& columns, const s
   Yuy2ConvertRowAvx2(macro, offsets, out, count);
 }
 
-// One channel of both pixels of eight macropixels, as 16-bit words: the
-// even pixels' four, then the odd pixels' four, in each 128-bit half.
+// One channel of both pixels of eight macropixels, as 16-bit words in pixel
+// order: the high word of each 32-bit sum is the sum shifted right by 16
+// (every sum here lies far inside 24 bits either side of zero), so the even
+// pixel's is shifted down and the odd pixel's is taken where it stands.
 __attribute__((target("avx2"))) inline __m256i Yuy2PairChannelAvx2(__m256i l0, __m256i l1, __m256i c) {
-  return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(l0, c), 16),
-                            _mm256_srai_epi32(_mm256_add_epi32(l1, c), 16));
+  return _mm256_blend_epi16(_mm256_srli_epi32(_mm256_add_epi32(l0, c), 16), _mm256_add_epi32(l1, c), 0xAA);
 }
 
 // Rows shown one to one, sixteen pixels from each 32-byte load: the eight
@@ -715,10 +716,6 @@ __attribute__((target("avx2"))) std::size_t Yuy2ContiguousAvx2(const std::uint8_
                                                                  std::uint32_t* out, std::size_t count) {
   const __m256i byteMask = _mm256_set1_epi32(0xFF);
   const __m256i yLo = _mm256_set1_epi32(kY - 65536);
-  // Within each 16-byte half: B (or R) of the four even pixels, then of the
-  // four odd ones, into pixel order; the same for the G half.
-  const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
-                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
   std::size_t i = 0;
   for (; i + 16 <= count && 2 * i + 32 <= avail; i += 16) {
     const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2 * i));
@@ -735,11 +732,10 @@ __attribute__((target("avx2"))) std::size_t Yuy2ContiguousAvx2(const std::uint8_
         _mm256_sub_epi32(_mm256_set1_epi32(kDG), _mm256_mullo_epi32(u, _mm256_set1_epi32(kGU))),
         _mm256_mullo_epi32(v, _mm256_set1_epi32(kGV)));
     const __m256i cb = _mm256_add_epi32(_mm256_mullo_epi32(u, _mm256_set1_epi32(kBU)), _mm256_set1_epi32(kDB));
-    // Per half: B and G of its eight pixels, and R with zeros.
-    const __m256i bg = _mm256_shuffle_epi8(
-        _mm256_packus_epi16(Yuy2PairChannelAvx2(l0, l1, cb), Yuy2PairChannelAvx2(l0, l1, cg)), order);
-    const __m256i r0 = _mm256_shuffle_epi8(
-        _mm256_packus_epi16(Yuy2PairChannelAvx2(l0, l1, cr), _mm256_setzero_si256()), order);
+    // Per half: B and G of its eight pixels, and R with zeros; the packs
+    // clamp to 0..255.
+    const __m256i bg = _mm256_packus_epi16(Yuy2PairChannelAvx2(l0, l1, cb), Yuy2PairChannelAvx2(l0, l1, cg));
+    const __m256i r0 = _mm256_packus_epi16(Yuy2PairChannelAvx2(l0, l1, cr), _mm256_setzero_si256());
     const __m256i br = _mm256_unpacklo_epi8(bg, r0);  // B R pairs
     const __m256i g0 = _mm256_unpackhi_epi8(bg, r0);  // G 0 pairs
     const __m256i lo = _mm256_unpacklo_epi8(br, g0);  // pixels 0-3 of each half
