@@ -219,6 +219,9 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       {80, 3, {0, 0, 80, 3}, {92, 3}},     // enlarged a little: converted per column
       {40, 3, {0, 0, 40, 3}, {80, 6}},     // every pixel twice both ways
       {41, 3, {1, 0, 41, 3}, {80, 3}},     // twice from an odd column
+      {40, 3, {0, 0, 40, 3}, {64, 3}},     // columns repeating every group of eight
+      {36, 3, {0, 0, 36, 3}, {64, 3}},     // ... every two groups
+      {63, 3, {0, 0, 63, 3}, {96, 3}},     // ... every four groups
   };
   const unsigned cpu = DetectedCpuFeatures();
   for (bool yuy2 : {false, true}) {

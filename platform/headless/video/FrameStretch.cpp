@@ -423,6 +423,52 @@ __attribute__((target("avx2"))) std::size_t Bgr24PairsAvx2(const std::uint8_t* r
   return i;
 }
 
+// Quads whose columns repeat every few groups of eight, each repetition a
+// fixed number of bytes further on (every ratio of small whole numbers, such
+// as a picture enlarged by half): where each group loads from within its
+// repetition, and where its second quad starts.
+struct Bgr24Period {
+  std::size_t groups = 0;      // groups of eight columns in one repetition; 0: none
+  std::uint32_t bytes = 0;     // from one repetition's first byte to the next one's
+  std::uint32_t start[4] = {};  // group g's first byte, after the repetition's
+  std::uint32_t high[4] = {};   // group g's second quad, after the group's first byte
+};
+
+// The repeating quads with their controls and load offsets held in
+// registers: per group two loads, one shuffle and one store. `base` is the
+// byte offset of the first column, the first of group `phase` of a
+// repetition; `controls` are the box's first repetition's.
+template <std::size_t Groups>
+__attribute__((target("avx2"))) std::size_t Bgr24PeriodAvx2(const std::uint8_t* row, std::size_t avail,
+                                                              std::size_t base, const Bgr24Period& period,
+                                                              std::size_t phase, const std::uint8_t* controls,
+                                                              std::uint32_t* out, std::size_t count) {
+  // Unrolled, so that the controls and offsets stay in registers.
+  __m256i k[Groups];
+  std::size_t lo[Groups], hi[Groups];
+#pragma GCC unroll 4
+  for (std::size_t j = 0; j < Groups; ++j) {
+    const std::size_t g = (phase + j) % Groups;
+    const std::size_t wrap = phase + j >= Groups ? period.bytes : 0;
+    lo[j] = period.start[g] + wrap - period.start[phase];
+    hi[j] = lo[j] + period.high[g];
+    k[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls + 32 * g));
+  }
+  // Every load of a repetition starts before the next repetition's first byte.
+  std::size_t i = 0;
+  for (; i + 8 * Groups <= count && base + period.bytes + 16 <= avail; i += 8 * Groups, base += period.bytes) {
+    const std::uint8_t* p = row + base;
+#pragma GCC unroll 4
+    for (std::size_t j = 0; j < Groups; ++j) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + lo[j]));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + hi[j]));
+      const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8 * j), _mm256_shuffle_epi8(v, k[j]));
+    }
+  }
+  return i;
+}
+
 // Columns one to one: eight pixels from the 24 bytes at the first, with
 // one fixed shuffle; no per-column offsets or controls to read.
 __attribute__((target("avx2"))) std::size_t Bgr24ContiguousAvx2(const std::uint8_t* row, std::size_t avail,
@@ -556,6 +602,9 @@ struct Columns {
   // box's left; quads and pairs start on multiples of 4 and 2).
   Bgr24Grouping grouping = Bgr24Grouping::None;
   std::vector<std::uint8_t> controls;
+#if defined(__x86_64__)
+  Bgr24Period period;  // quads that repeat, where the row set draws them so
+#endif
   mutable std::vector<std::uint32_t> scratch;  // one row of YUY2 macropixels
 #if defined(__x86_64__)
   std::vector<Yuy2Group> groups;  // YUY2 columns in eights, from the box's left
@@ -608,8 +657,12 @@ using GroupKernel = std::size_t (*)(const std::uint8_t* row, std::size_t avail, 
                                     const std::uint8_t* controls, std::uint32_t* out, std::size_t count);
 
 // The rows of fixed steps, where a row set has them.
+using PeriodKernel = std::size_t (*)(const std::uint8_t* row, std::size_t avail, std::size_t base,
+                                     const Bgr24Period& period, std::size_t phase, const std::uint8_t* controls,
+                                     std::uint32_t* out, std::size_t count);
 struct FixedStepKernels {
   GroupKernel ones, twos, threes, fours, doubles;
+  PeriodKernel periods[4];  // quads repeating every 1 to 4 groups
 };
 
 // A piece of a clipped box may start inside a group: its first pixels go
@@ -653,18 +706,34 @@ void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_
       break;
   }
   std::size_t done = 0;
-  if (kernel != nullptr) {
+  const Bgr24Period& period = columns.period;
+  if (kernel == Quads && period.groups > 0 && Fixed->periods[period.groups - 1] != nullptr) {
+    // From the first whole group on, repetitions at a time.
+    done = std::min(count, (8 - first % 8) % 8);
+    Bgr24Pixels(row, offsets, 0, done, std::min(done, wide), out);
+    if (done < count) {
+      done += Fixed->periods[period.groups - 1](row, avail, offsets[done], period, (first + done) / 8 % period.groups,
+                                                columns.controls.data(), out + done, count - done);
+    }
+  } else if (kernel != nullptr) {
     done = std::min(count, (unit - first % unit) % unit);
     Bgr24Pixels(row, offsets, 0, done, std::min(done, wide), out);
+  }
+  if (kernel != nullptr) {
     const std::uint8_t* controls = columns.controls.empty() ? nullptr : columns.controls.data() + 4 * (first + done);
     done += kernel(row, avail, offsets + done, controls, out + done, count - done);
   }
   Bgr24Pixels(row, offsets, done, count, wide, out);
 }
 
-constexpr FixedStepKernels kNoFixedSteps{nullptr, nullptr, nullptr, nullptr, nullptr};
-constexpr FixedStepKernels kFixedStepsAvx2{Bgr24ContiguousAvx2, Bgr24StepPairsAvx2<6>, Bgr24StepPairsAvx2<9>,
-                                           Bgr24StepPairsAvx2<12>, Bgr24DoublesAvx2};
+constexpr FixedStepKernels kNoFixedSteps{nullptr, nullptr, nullptr, nullptr, nullptr, {}};
+constexpr FixedStepKernels kFixedStepsAvx2{
+    Bgr24ContiguousAvx2,
+    Bgr24StepPairsAvx2<6>,
+    Bgr24StepPairsAvx2<9>,
+    Bgr24StepPairsAvx2<12>,
+    Bgr24DoublesAvx2,
+    {Bgr24PeriodAvx2<1>, Bgr24PeriodAvx2<2>, Bgr24PeriodAvx2<3>, Bgr24PeriodAvx2<4>}};
 constexpr RowFunction Bgr24RowSsse3 = Bgr24RowGrouped<&kNoFixedSteps, Bgr24QuadsSsse3, Bgr24PairsSsse3, nullptr>;
 constexpr RowFunction Bgr24RowAvx2 =
     Bgr24RowGrouped<&kFixedStepsAvx2, Bgr24QuadsAvx2, Bgr24PairsAvx2, Bgr24GatherAvx2>;
@@ -922,6 +991,27 @@ void GroupBgr24Columns(Columns& columns, bool canGather, bool fixedSteps) {
   }
   columns.controls.resize(4 * n);
   for (std::size_t i = 0; i < n; ++i) PutControl(&columns.controls[4 * i], offsets[i] - offsets[i - i % unit]);
+#if defined(__x86_64__)
+  // Quads that repeat every one to four groups, seen over two repetitions
+  // at least.
+  if (!fixedSteps || columns.grouping != Bgr24Grouping::Quads) return;
+  for (std::size_t groups = 1; groups <= 4; ++groups) {
+    const std::size_t columnsPer = 8 * groups;
+    if (n < 2 * columnsPer) break;
+    const std::uint32_t bytes = offsets[columnsPer] - offsets[0];
+    bool repeats = true;
+    for (std::size_t i = columnsPer; i < n && repeats; ++i) repeats = offsets[i] - offsets[i - columnsPer] == bytes;
+    if (!repeats) continue;
+    Bgr24Period& period = columns.period;
+    period.groups = groups;
+    period.bytes = bytes;
+    for (std::size_t g = 0; g < groups; ++g) {
+      period.start[g] = offsets[8 * g] - offsets[0];
+      period.high[g] = offsets[8 * g + 4] - offsets[8 * g];
+    }
+    return;
+  }
+#endif
 }
 
 void PlanColumns(Columns& columns, const FrameLayout& layout, const RECT& src, const RECT& dst, const RECT& box,
