@@ -434,6 +434,15 @@ struct Bgr24Period {
   std::uint32_t high[4] = {};   // group g's second quad, after the group's first byte
 };
 
+// Picks of an enlarged row that repeat every few groups of eight columns,
+// each repetition a fixed number of converted pixels further on.
+struct PickPeriod {
+  std::size_t groups = 0;       // groups of eight columns in one repetition; 0: none
+  std::uint32_t step = 0;       // converted pixels from one repetition to the next
+  std::uint32_t start[4] = {};  // group g's first pick, after the repetition's
+  std::uint32_t index[4][8] = {};  // each column's pick, after its group's first
+};
+
 // The repeating quads with their controls and load offsets held in
 // registers: per group two loads, one shuffle and one store. `base` is the
 // byte offset of the first column, the first of group `phase` of a
@@ -618,6 +627,9 @@ struct Columns {
   // pick each box column's pixel from there: `picks` holds its index.
   std::unique_ptr<Columns> span;
   std::vector<std::uint32_t> picks;
+#if defined(__x86_64__)
+  PickPeriod pickPeriod;
+#endif
   mutable std::vector<std::uint32_t> converted;
   void (*drawRow)(const Columns& columns, const std::uint8_t* row, std::size_t avail, std::size_t first,
                   std::size_t count, std::size_t wide, std::uint32_t* out) = nullptr;
@@ -854,6 +866,41 @@ __attribute__((target("avx2"))) void PickRowAvx2(const std::uint32_t* converted,
   for (; i < count; ++i) out[i] = converted[picks[i]];
 }
 
+// Repeating picks with the permutes and offsets in registers: per group one
+// load, one permute and one store. `picks` starts at the first column of
+// group `phase` of a repetition.
+template <std::size_t Groups>
+__attribute__((target("avx2"))) std::size_t PickPeriodAvx2(const std::uint32_t* converted,
+                                                             const std::uint32_t* picks, const PickPeriod& period,
+                                                             std::size_t phase, std::uint32_t* out,
+                                                             std::size_t count) {
+  __m256i index[Groups];
+  std::size_t at[Groups];
+#pragma GCC unroll 4
+  for (std::size_t j = 0; j < Groups; ++j) {
+    const std::size_t g = (phase + j) % Groups;
+    const std::size_t wrap = phase + j >= Groups ? period.step : 0;
+    at[j] = period.start[g] + wrap - period.start[phase];
+    index[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(period.index[g]));
+  }
+  std::size_t i = 0;
+  const std::uint32_t* from = converted + picks[0];
+  for (; i + 8 * Groups <= count; i += 8 * Groups, from += period.step) {
+#pragma GCC unroll 4
+    for (std::size_t j = 0; j < Groups; ++j) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + at[j]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8 * j), _mm256_permutevar8x32_epi32(v, index[j]));
+    }
+  }
+  return i;
+}
+
+using PickPeriodKernel = std::size_t (*)(const std::uint32_t* converted, const std::uint32_t* picks,
+                                         const PickPeriod& period, std::size_t phase, std::uint32_t* out,
+                                         std::size_t count);
+constexpr PickPeriodKernel kPickPeriods[4] = {PickPeriodAvx2<1>, PickPeriodAvx2<2>, PickPeriodAvx2<3>,
+                                              PickPeriodAvx2<4>};
+
 __attribute__((target("avx2"))) void Yuy2SpanRowAvx2(const Columns& columns, const std::uint8_t* row,
                                                        std::size_t avail, std::size_t first, std::size_t count,
                                                        std::size_t wide, std::uint32_t* out) {
@@ -862,7 +909,22 @@ __attribute__((target("avx2"))) void Yuy2SpanRowAvx2(const Columns& columns, con
   const std::size_t from = columns.picks[first] / 8 * 8;
   const std::size_t to = columns.picks[first + count - 1] + 1;
   span.drawRow(span, row, avail, from, to - from, wide, columns.converted.data() + from);
-  PickRowAvx2(columns.converted.data(), columns.picks.data() + first, out, count);
+  const std::uint32_t* converted = columns.converted.data();
+  const std::uint32_t* picks = columns.picks.data() + first;
+  const PickPeriod& period = columns.pickPeriod;
+  if (period.groups > 0) {
+    // From the first whole group on, repetitions at a time.
+    std::size_t done = std::min(count, (8 - first % 8) % 8);
+    for (std::size_t i = 0; i < done; ++i) out[i] = converted[picks[i]];
+    if (done < count) {
+      done += kPickPeriods[period.groups - 1](converted, picks + done, period, (first + done) / 8 % period.groups,
+                                              out + done, count - done);
+    }
+    picks += done;
+    out += done;
+    count -= done;
+  }
+  PickRowAvx2(converted, picks, out, count);
 }
 #endif
 
@@ -1043,6 +1105,27 @@ void PlanYuy2Span(Columns& columns, const FrameLayout& layout, const RECT& src, 
   columns.converted.assign(shown + 8, 0);
   columns.span = std::move(span);
   columns.drawRow = Yuy2SpanRowAvx2;
+  // Picks that repeat every one to four groups, seen over two repetitions
+  // at least.
+  const std::vector<std::uint32_t>& picks = columns.picks;
+  for (std::size_t groups = 1; groups <= 4; ++groups) {
+    const std::size_t columnsPer = 8 * groups;
+    if (n < 2 * columnsPer) break;
+    const std::uint32_t step = picks[columnsPer] - picks[0];
+    bool repeats = true;
+    for (std::size_t i = columnsPer; i < n && repeats; ++i) repeats = picks[i] - picks[i - columnsPer] == step;
+    // A permute reaches eight pixels from the group's first.
+    for (std::size_t i = 0; i < columnsPer && repeats; ++i) repeats = picks[i] - picks[i & ~std::size_t{7}] < 8;
+    if (!repeats) continue;
+    PickPeriod& period = columns.pickPeriod;
+    period.groups = groups;
+    period.step = step;
+    for (std::size_t g = 0; g < groups; ++g) {
+      period.start[g] = picks[8 * g] - picks[0];
+      for (std::size_t k = 0; k < 8; ++k) period.index[g][k] = picks[8 * g + k] - picks[8 * g];
+    }
+    return;
+  }
 }
 #endif
 
