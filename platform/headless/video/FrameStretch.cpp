@@ -312,11 +312,9 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
   }
 }
 
-// Groups that differ only in where they start, each a fixed number of bytes
-// after the one before (any shrink by a whole factor, and every ratio whose
-// pattern repeats every eight columns): the controls stay in registers and
-// only the start moves. Stops before a group's loads would pass `avail`;
-// returns the pixels done.
+// `Loads` is 1 for macropixels in order, 2 for one permuted load, 3 for
+// two permuted loads blended.
+template <int Loads>
 __attribute__((target("avx2"))) std::size_t Yuy2UniformGroupsAvx2(const std::uint8_t* row, std::size_t avail,
                                                                     const Yuy2Group& g, std::size_t step,
                                                                     std::uint32_t* out, std::size_t count) {
@@ -326,19 +324,15 @@ __attribute__((target("avx2"))) std::size_t Yuy2UniformGroupsAvx2(const std::uin
   const __m256i yuControl = _mm256_sub_epi32(yvControl, _mm256_set1_epi32(0x00020000));
   const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.index)));
   const __m256i fromB = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7));
-  const std::size_t need = g.loads == 2 ? 64 : 32;
+  const std::size_t need = Loads == 3 ? 64 : 32;
   std::size_t base = g.base, i = 0;
-  if (g.loads == 0) return 0;
   for (; i + 8 <= count && base + need <= avail; i += 8, base += step) {
-    __m256i m;
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
-    if (g.inOrder != 0) {
-      m = a;
-    } else if (g.loads == 1) {
-      m = _mm256_permutevar8x32_epi32(a, index);
-    } else {
+    __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+    if (Loads == 2) {
+      m = _mm256_permutevar8x32_epi32(m, index);
+    } else if (Loads == 3) {
       const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 32));
-      m = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, index), _mm256_permutevar8x32_epi32(b, index), fromB);
+      m = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(m, index), _mm256_permutevar8x32_epi32(b, index), fromB);
     }
     const __m256i yv = _mm256_shuffle_epi8(m, yvControl);
     const __m256i yu = _mm256_shuffle_epi8(m, yuControl);
@@ -346,6 +340,20 @@ __attribute__((target("avx2"))) std::size_t Yuy2UniformGroupsAvx2(const std::uin
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv));
   }
   return i;
+}
+
+// Groups that differ only in where they start, each a fixed number of bytes
+// after the one before (any shrink by a whole factor, and every ratio whose
+// pattern repeats every eight columns): the controls stay in registers and
+// only the start moves. Stops before a group's loads would pass `avail`;
+// returns the pixels done.
+__attribute__((target("avx2"))) std::size_t Yuy2UniformGroupsAvx2(const std::uint8_t* row, std::size_t avail,
+                                                                    const Yuy2Group& g, std::size_t step,
+                                                                    std::uint32_t* out, std::size_t count) {
+  if (g.inOrder != 0) return Yuy2UniformGroupsAvx2<1>(row, avail, g, step, out, count);
+  if (g.loads == 1) return Yuy2UniformGroupsAvx2<2>(row, avail, g, step, out, count);
+  if (g.loads == 2) return Yuy2UniformGroupsAvx2<3>(row, avail, g, step, out, count);
+  return 0;
 }
 
 // 24-bit rows from shuffle controls worked out once per draw (see
