@@ -97,28 +97,51 @@ TEST(GdiRgnTest, RectangleRegionsOrderTheirCornersAndMayBeEmpty) {
 TEST(GdiRgnTest, CombiningMatchesAPixelReferenceAndStaysBanded) {
   std::mt19937 rng(1234);
   const int modes[] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 600; ++round) {
     const Region a = RandomRegion(rng);
-    const Region b = RandomRegion(rng);
-    const Grid ga = OfRects(a.Rects());
-    const Grid gb = OfRects(b.Rects());
-    for (int mode : modes) {
-      Region out;
-      const int complexity = out.CombineRgn(&a, &b, mode);
-      ASSERT_NO_FATAL_FAILURE(ExpectBanded(out));
-      Grid want(kGrid * kGrid);
-      for (int i = 0; i < kGrid * kGrid; ++i) {
-        switch (mode) {
-          case RGN_AND: want[i] = ga[i] && gb[i]; break;
-          case RGN_OR: want[i] = ga[i] || gb[i]; break;
-          case RGN_XOR: want[i] = ga[i] != gb[i]; break;
-          default: want[i] = ga[i] && !gb[i]; break;
-        }
+    Region b = RandomRegion(rng);
+    // Every other round the second operand is one that a combination can be
+    // read off: empty, a rectangle covering the first's box or inside it,
+    // or one beside it.
+    if (round % 2 == 1) {
+      RECT box;
+      a.GetRgnBox(&box);
+      switch (round / 2 % 4) {
+        case 0: b = Region(); break;
+        case 1: b = Region::FromRect(box.left - 1, box.top, box.right + 2, box.bottom + 1); break;
+        case 2: b = Region::FromRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1); break;
+        default: b = Region::FromRect(box.right, box.top, box.right + 3, box.bottom + 2); break;
       }
-      // Coordinates beyond the grid are kept small, so the grid sees all.
-      ASSERT_EQ(OfRects(out.Rects()), want) << "round " << round << " mode " << mode;
-      ASSERT_EQ(Rasterise(out), want);
-      EXPECT_EQ(complexity, out.Complexity());
+    }
+    for (bool swapped : {false, true}) {
+      const Region& first = swapped ? b : a;
+      const Region& second = swapped ? a : b;
+      const Grid ga = OfRects(first.Rects());
+      const Grid gb = OfRects(second.Rects());
+      for (int mode : modes) {
+        // Into a third region, and into either operand.
+        Region out;
+        const int complexity = out.CombineRgn(&first, &second, mode);
+        Region inPlace = first, intoSecond = second;
+        EXPECT_EQ(inPlace.CombineRgn(&inPlace, &second, mode), complexity);
+        EXPECT_EQ(intoSecond.CombineRgn(&first, &intoSecond, mode), complexity);
+        EXPECT_EQ(inPlace.Rects(), out.Rects());
+        EXPECT_EQ(intoSecond.Rects(), out.Rects());
+        ASSERT_NO_FATAL_FAILURE(ExpectBanded(out));
+        Grid want(kGrid * kGrid);
+        for (int i = 0; i < kGrid * kGrid; ++i) {
+          switch (mode) {
+            case RGN_AND: want[i] = ga[i] && gb[i]; break;
+            case RGN_OR: want[i] = ga[i] || gb[i]; break;
+            case RGN_XOR: want[i] = ga[i] != gb[i]; break;
+            default: want[i] = ga[i] && !gb[i]; break;
+          }
+        }
+        // Coordinates beyond the grid are kept small, so the grid sees all.
+        ASSERT_EQ(OfRects(out.Rects()), want) << "round " << round << " mode " << mode;
+        ASSERT_EQ(Rasterise(out), want);
+        EXPECT_EQ(complexity, out.Complexity());
+      }
     }
   }
 }

@@ -118,6 +118,87 @@ std::vector<RECT> Combine(const std::vector<RECT>& ra, const std::vector<RECT>& 
   return out;
 }
 
+// ---------------------------------------------------------------- quick results
+
+// `rects` not empty.
+RECT BoxOf(const std::vector<RECT>& rects) {
+  RECT b{rects.front().left, rects.front().top, rects.front().right, rects.back().bottom};
+  for (const RECT& r : rects) {
+    b.left = std::min(b.left, r.left);
+    b.right = std::max(b.right, r.right);
+  }
+  return b;
+}
+
+bool Covers(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Most combinations a paint makes are of plain rectangles, of a region and
+// an empty one, or of regions whose boxes do not meet or of which one is a
+// rectangle covering the other: their results are read off the operands,
+// already in the banded form. False leaves `out` alone; it may be either
+// operand.
+bool CombineQuickly(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode, std::vector<RECT>& out) {
+  if (a.empty() || b.empty()) {
+    if (mode == RGN_AND || (mode == RGN_DIFF && a.empty())) {
+      out.clear();
+    } else if (&out != (a.empty() ? &b : &a)) {
+      out = a.empty() ? b : a;
+    }
+    return true;
+  }
+  const RECT boxA = BoxOf(a), boxB = BoxOf(b);
+  if (!Meet(boxA, boxB)) {
+    if (mode == RGN_AND) {
+      out.clear();
+      return true;
+    }
+    if (mode == RGN_DIFF) {
+      if (&out != &a) out = a;
+      return true;
+    }
+    return false;
+  }
+  const bool bCoversA = b.size() == 1 && Covers(b.front(), boxA);
+  const bool aCoversB = a.size() == 1 && Covers(a.front(), boxB);
+  switch (mode) {
+    case RGN_AND:
+      if (bCoversA || aCoversB) {
+        const std::vector<RECT>& inner = bCoversA ? a : b;
+        if (&out != &inner) out = inner;
+        return true;
+      }
+      if (a.size() == 1 && b.size() == 1) {
+        const RECT r{std::max(boxA.left, boxB.left), std::max(boxA.top, boxB.top), std::min(boxA.right, boxB.right),
+                     std::min(boxA.bottom, boxB.bottom)};
+        out.assign(1, r);
+        return true;
+      }
+      return false;
+    case RGN_OR:
+      if (bCoversA || aCoversB) {
+        const std::vector<RECT>& outer = bCoversA ? b : a;
+        if (&out != &outer) out = outer;
+        return true;
+      }
+      return false;
+    case RGN_DIFF:
+      if (bCoversA) {
+        out.clear();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- building
@@ -189,7 +270,7 @@ int Region::CombineRgn(const Region* a, const Region* b, int mode) {
     return Complexity();
   }
   if (!b || mode < RGN_AND || mode > RGN_DIFF) return RGN_ERROR;
-  rects_ = Combine(a->rects_, b->rects_, mode);
+  if (!CombineQuickly(a->rects_, b->rects_, mode, rects_)) rects_ = Combine(a->rects_, b->rects_, mode);
   return Complexity();
 }
 
