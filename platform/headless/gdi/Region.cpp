@@ -320,13 +320,7 @@ int Region::GetRgnBox(RECT* box) const {
     *box = RECT{0, 0, 0, 0};
     return NULLREGION;
   }
-  RECT b = rects_.front();
-  b.bottom = rects_.back().bottom;
-  for (const RECT& r : rects_) {
-    b.left = std::min(b.left, r.left);
-    b.right = std::max(b.right, r.right);
-  }
-  *box = b;
+  *box = BoxOf(rects_);
   return Complexity();
 }
 

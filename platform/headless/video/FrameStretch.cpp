@@ -1015,6 +1015,24 @@ void CentreMap(int first, int count, int n, int from, int to, Emit emit) {
   }
 }
 
+#if defined(__x86_64__)
+// The fewest groups of eight (one to four) after which `v` repeats, each
+// repetition the same amount further on, seen over two repetitions at
+// least; 0 when there are none.
+std::size_t RepeatingGroups(const std::vector<std::uint32_t>& v) {
+  const std::size_t n = v.size();
+  for (std::size_t groups = 1; groups <= 4; ++groups) {
+    const std::size_t columnsPer = 8 * groups;
+    if (n < 2 * columnsPer) return 0;
+    const std::uint32_t step = v[columnsPer] - v[0];
+    bool repeats = true;
+    for (std::size_t i = columnsPer; i < n && repeats; ++i) repeats = v[i] - v[i - columnsPer] == step;
+    if (repeats) return groups;
+  }
+  return 0;
+}
+#endif
+
 // Fixed steps of one to four pixels, and every pixel twice, where the row
 // set has rows for them; else quads when every group of four fits one load,
 // else pairs when every pair does, else a gather where the row set has one.
@@ -1062,24 +1080,16 @@ void GroupBgr24Columns(Columns& columns, bool canGather, bool fixedSteps) {
   columns.controls.resize(4 * n);
   for (std::size_t i = 0; i < n; ++i) PutControl(&columns.controls[4 * i], offsets[i] - offsets[i - i % unit]);
 #if defined(__x86_64__)
-  // Quads that repeat every one to four groups, seen over two repetitions
-  // at least.
+  // Quads that repeat every one to four groups.
   if (!fixedSteps || columns.grouping != Bgr24Grouping::Quads) return;
-  for (std::size_t groups = 1; groups <= 4; ++groups) {
-    const std::size_t columnsPer = 8 * groups;
-    if (n < 2 * columnsPer) break;
-    const std::uint32_t bytes = offsets[columnsPer] - offsets[0];
-    bool repeats = true;
-    for (std::size_t i = columnsPer; i < n && repeats; ++i) repeats = offsets[i] - offsets[i - columnsPer] == bytes;
-    if (!repeats) continue;
-    Bgr24Period& period = columns.period;
-    period.groups = groups;
-    period.bytes = bytes;
-    for (std::size_t g = 0; g < groups; ++g) {
-      period.start[g] = offsets[8 * g] - offsets[0];
-      period.high[g] = offsets[8 * g + 4] - offsets[8 * g];
-    }
-    return;
+  const std::size_t groups = RepeatingGroups(offsets);
+  if (groups == 0) return;
+  Bgr24Period& period = columns.period;
+  period.groups = groups;
+  period.bytes = offsets[8 * groups] - offsets[0];
+  for (std::size_t g = 0; g < groups; ++g) {
+    period.start[g] = offsets[8 * g] - offsets[0];
+    period.high[g] = offsets[8 * g + 4] - offsets[8 * g];
   }
 #endif
 }
@@ -1113,26 +1123,19 @@ void PlanYuy2Span(Columns& columns, const FrameLayout& layout, const RECT& src, 
   columns.converted.assign(shown + 8, 0);
   columns.span = std::move(span);
   columns.drawRow = Yuy2SpanRowAvx2;
-  // Picks that repeat every one to four groups, seen over two repetitions
-  // at least.
+  // Picks that repeat every one to four groups, each group's within the
+  // eight pixels a permute reaches from its first.
   const std::vector<std::uint32_t>& picks = columns.picks;
-  for (std::size_t groups = 1; groups <= 4; ++groups) {
-    const std::size_t columnsPer = 8 * groups;
-    if (n < 2 * columnsPer) break;
-    const std::uint32_t step = picks[columnsPer] - picks[0];
-    bool repeats = true;
-    for (std::size_t i = columnsPer; i < n && repeats; ++i) repeats = picks[i] - picks[i - columnsPer] == step;
-    // A permute reaches eight pixels from the group's first.
-    for (std::size_t i = 0; i < columnsPer && repeats; ++i) repeats = picks[i] - picks[i & ~std::size_t{7}] < 8;
-    if (!repeats) continue;
-    PickPeriod& period = columns.pickPeriod;
-    period.groups = groups;
-    period.step = step;
-    for (std::size_t g = 0; g < groups; ++g) {
-      period.start[g] = picks[8 * g] - picks[0];
-      for (std::size_t k = 0; k < 8; ++k) period.index[g][k] = picks[8 * g + k] - picks[8 * g];
-    }
-    return;
+  const std::size_t groups = RepeatingGroups(picks);
+  if (groups == 0) return;
+  for (std::size_t i = 0; i < 8 * groups; ++i)
+    if (picks[i] - picks[i & ~std::size_t{7}] >= 8) return;
+  PickPeriod& period = columns.pickPeriod;
+  period.groups = groups;
+  period.step = picks[8 * groups] - picks[0];
+  for (std::size_t g = 0; g < groups; ++g) {
+    period.start[g] = picks[8 * g] - picks[0];
+    for (std::size_t k = 0; k < 8; ++k) period.index[g][k] = picks[8 * g + k] - picks[8 * g];
   }
 }
 #endif
