@@ -506,9 +506,9 @@ __attribute__((target("avx2"))) std::size_t Bgr24ContiguousAvx2(const std::uint8
   return i;
 }
 
-// Columns a fixed 2, 3 or 4 pixels apart (a picture halved, cut to a third
-// or a quarter): each 16-byte load holds two shown pixels `Step` bytes
-// apart, and one fixed shuffle picks them.
+// Columns a fixed 3 or 4 pixels apart (a picture cut to a third or a
+// quarter): each 16-byte load holds two shown pixels `Step` bytes apart, and
+// one fixed shuffle picks them.
 template <unsigned Step>
 __attribute__((target("avx2"))) std::size_t Bgr24StepPairsAvx2(const std::uint8_t* row, std::size_t avail,
                                                                  const std::uint32_t* offsets, const std::uint8_t*,
@@ -530,6 +530,33 @@ __attribute__((target("avx2"))) std::size_t Bgr24StepPairsAvx2(const std::uint8_
     const __m256i lo = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), c, 1), pair);
     const __m256i hi = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(b), d, 1), pair);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_unpacklo_epi64(lo, hi));
+  }
+  return i;
+}
+
+// Every second column (a picture halved): the eight pixels lie in 45 bytes.
+// A 32-byte load at the first gives pixels 0, 1 and 2 in its low lane and
+// pixel 4 in its high lane; one 13 bytes on gives pixel 3 in its low lane
+// and pixels 5, 6 and 7 in its high lane. Each lane lands where it is
+// stored, so two in-lane shuffles and an or make the eight.
+__attribute__((target("avx2"))) std::size_t Bgr24HalvesAvx2(const std::uint8_t* row, std::size_t avail,
+                                                              const std::uint32_t* offsets, const std::uint8_t*,
+                                                              std::uint32_t* out, std::size_t count) {
+  const __m256i first = _mm256_setr_epi8(0, 1, 2, -128, 6, 7, 8, -128, 12, 13, 14, -128, -128, -128, -128, -128,  //
+                                         8, 9, 10, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                         -128, -128);
+  const __m256i second = _mm256_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 5,
+                                          6, 7, -128,  //
+                                          -128, -128, -128, -128, 1, 2, 3, -128, 7, 8, 9, -128, 13, 14, 15, -128);
+  std::size_t i = 0;
+  if (count == 0) return 0;
+  const std::size_t base = offsets[0];
+  for (; i + 8 <= count && base + 6 * i + 45 <= avail; i += 8) {
+    const std::uint8_t* p = row + base + 6 * i;
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 13));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_or_si256(_mm256_shuffle_epi8(a, first), _mm256_shuffle_epi8(b, second)));
   }
   return i;
 }
@@ -749,7 +776,7 @@ void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_
 constexpr FixedStepKernels kNoFixedSteps{nullptr, nullptr, nullptr, nullptr, nullptr, {}};
 constexpr FixedStepKernels kFixedStepsAvx2{
     Bgr24ContiguousAvx2,
-    Bgr24StepPairsAvx2<6>,
+    Bgr24HalvesAvx2,
     Bgr24StepPairsAvx2<9>,
     Bgr24StepPairsAvx2<12>,
     Bgr24DoublesAvx2,
