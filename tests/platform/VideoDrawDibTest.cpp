@@ -215,6 +215,7 @@ TEST_F(DrawDibTest, VectorRowsGiveTheSameBitsAsThePixelByPixelPath) {
       {400, 9, {0, 0, 400, 9}, {137, 3}},  // rows skipped, rows of many groups
       {61, 5, {3, 1, 61, 5}, {87, 9}},     // enlarged, uneven
       {64, 3, {0, 0, 64, 3}, {96, 6}},     // enlarged by half, rows twice
+      {300, 3, {0, 0, 300, 3}, {600, 6}},  // rows twice, long enough to be moved as strings
       {48, 4, {0, 0, 48, 4}, {100, 12}},   // enlarged about twice, rows three times
       {80, 3, {0, 0, 80, 3}, {92, 3}},     // enlarged a little: converted per column
       {40, 3, {0, 0, 40, 3}, {80, 6}},     // every pixel twice both ways

@@ -601,12 +601,25 @@ inline std::uint32_t Load4(const std::uint8_t* p) {
   return v;
 }
 
-// Rows of one surface lie a pitch apart, which for some widths is a little
-// more than a multiple of 4096 bytes: the C library's string move slows down
-// many times over there, plain vector copies do not.
+// A row shown twice is copied from the one drawn just before. The string
+// move is the fastest copy there (it writes whole lines without reading them
+// first), except where the destination lies less than a cache line past a
+// multiple of 4096 bytes from the source: each of its stores then seems to
+// overlap the loads still pending and it slows down more than tenfold.
+// Short rows and those distances take plain vector copies.
 inline void CopyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
   std::size_t i = 0;
 #if defined(__x86_64__)
+#if defined(__GNUC__)
+  const std::uintptr_t apart = (reinterpret_cast<std::uintptr_t>(out) - reinterpret_cast<std::uintptr_t>(in)) & 4095u;
+  if (count >= 256 && (apart == 0 || apart >= 64)) {
+    void* to = out;
+    const void* from = in;
+    std::size_t bytes = count * sizeof(std::uint32_t);
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(bytes) : : "memory");
+    return;
+  }
+#endif
   for (; i + 8 <= count; i += 8) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4));
