@@ -843,18 +843,20 @@ __attribute__((target("avx2"))) inline __m256i Yuy2PairChannelAvx2(__m256i l0, _
 __attribute__((target("avx2"))) std::size_t Yuy2ContiguousAvx2(const std::uint8_t* p, std::size_t avail,
                                                                  std::uint32_t* out, std::size_t count) {
   const __m256i byteMask = _mm256_set1_epi32(0xFF);
-  const __m256i yLo = _mm256_set1_epi32(kY - 65536);
+  const __m256i lumaMask = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i highWord = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+  const __m256i y0Lo = _mm256_set1_epi32(Pair(kY - 65536, 0));
+  const __m256i y1Lo = _mm256_set1_epi32(Pair(0, kY - 65536));
   std::size_t i = 0;
   for (; i + 16 <= count && 2 * i + 32 <= avail; i += 16) {
     const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2 * i));
-    const __m256i y0 = _mm256_and_si256(m, byteMask);
-    const __m256i y1 = _mm256_and_si256(_mm256_srli_epi32(m, 16), byteMask);
+    const __m256i lumas = _mm256_and_si256(m, lumaMask);  // y0 | y1 << 16
     const __m256i u = _mm256_and_si256(_mm256_srli_epi32(m, 8), byteMask);
     const __m256i v = _mm256_srli_epi32(m, 24);
-    // y x kY as y x 65536 + y x (kY - 65536): the lumas sit in the low
-    // halves of their words, so the multiply-add is one exact product.
-    const __m256i l0 = _mm256_add_epi32(_mm256_slli_epi32(y0, 16), _mm256_madd_epi16(y0, yLo));
-    const __m256i l1 = _mm256_add_epi32(_mm256_slli_epi32(y1, 16), _mm256_madd_epi16(y1, yLo));
+    // y x kY as y x 65536 + y x (kY - 65536): a multiply-add with a zero
+    // for the other luma is one exact product.
+    const __m256i l0 = _mm256_add_epi32(_mm256_slli_epi32(lumas, 16), _mm256_madd_epi16(lumas, y0Lo));
+    const __m256i l1 = _mm256_add_epi32(_mm256_and_si256(lumas, highWord), _mm256_madd_epi16(lumas, y1Lo));
     const __m256i cr = _mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(kRV)), _mm256_set1_epi32(kDR));
     const __m256i cg = _mm256_sub_epi32(
         _mm256_sub_epi32(_mm256_set1_epi32(kDG), _mm256_mullo_epi32(u, _mm256_set1_epi32(kGU))),
