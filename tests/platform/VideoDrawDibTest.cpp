@@ -369,17 +369,29 @@ TEST_F(DrawDibTest, Yuy2VectorColoursEqualTheFixedPointFormulaForEveryTriple) {
     return (channel(c + 104597 * v) << 16) | (channel(c - 25675 * u - 53279 * v) << 8) | channel(c + 132202 * u);
   };
   int bad = 0;
+  auto expect = [&](const Target& t, int x, int y, const std::uint8_t* m, int luma) {
+    const std::uint32_t want = fixedPoint(m[luma], m[1], m[3]);
+    if (t.surface.Pixel(x, y) != want && bad++ < 5)
+      ADD_FAILURE() << "Y " << int(m[luma]) << " U " << int(m[1]) << " V " << int(m[3]) << " gives " << std::hex
+                    << t.surface.Pixel(x, y) << ", the formula " << want;
+  };
+  // One to one, and halved from column 0 and from column 1: each halved
+  // pixel shows one luma of its own macropixel, the second and the first.
   Target t(kWidth, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth, kStrip));
+  Target halved(kWidth / 2, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth / 2, kStrip));
   for (int top = 0; top < kHeight; top += kStrip) {
     ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, kWidth, kStrip, &f.header, f.bits.data(), 0, top, kWidth, kStrip, 0));
     for (int y = 0; y < kStrip; ++y) {
       const std::uint8_t* row = f.bits.data() + f.stride * static_cast<std::size_t>(top + y);
-      for (int x = 0; x < kWidth; ++x) {
-        const std::uint8_t* m = row + (x / 2) * 4;
-        const std::uint32_t want = fixedPoint(m[x % 2 ? 2 : 0], m[1], m[3]);
-        if (t.surface.Pixel(x, y) != want && bad++ < 5)
-          ADD_FAILURE() << "Y " << int(m[x % 2 ? 2 : 0]) << " U " << int(m[1]) << " V " << int(m[3]) << " gives "
-                        << std::hex << t.surface.Pixel(x, y) << ", the formula " << want;
+      for (int x = 0; x < kWidth; ++x) expect(t, x, y, row + (x / 2) * 4, x % 2 ? 2 : 0);
+    }
+    for (int from : {0, 1}) {
+      const int w = kWidth - 2 * from;
+      ASSERT_TRUE(DrawDibDraw(hdd_, halved.dc.GetSafeHdc(), 0, 0, w / 2, kStrip, &f.header, f.bits.data(), from, top,
+                              w, kStrip, 0));
+      for (int y = 0; y < kStrip; ++y) {
+        const std::uint8_t* row = f.bits.data() + f.stride * static_cast<std::size_t>(top + y);
+        for (int x = 0; x < w / 2; ++x) expect(halved, x, y, row + (x + from) * 4, from ? 0 : 2);
       }
     }
   }

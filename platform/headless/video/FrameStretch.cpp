@@ -219,24 +219,35 @@ constexpr int Pair(int first, int second) {
   return static_cast<int>((static_cast<std::uint32_t>(second) << 16) | (static_cast<std::uint32_t>(first) & 0xFFFFu));
 }
 
-__attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, __m256i yu, __m256i uv) {
+// `ququ` holds per pixel the bytes (luma, U, luma, V): one multiply-add of
+// bytes gives the hi parts of B and G, (luma + 2U, luma - V), as 16-bit
+// words, another that of R, luma + 2V, in the high word. Each channel is the
+// high word of its lo sum, floored, plus its hi part; every one lies far
+// inside 16 bits either side of zero, so the words add exactly and the pack
+// clamps to 0..255.
+__attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, __m256i yu, __m256i uv,
+                                                                    __m256i ququ) {
   const __m256i bLo = _mm256_madd_epi16(yu, _mm256_set1_epi32(Pair(kYLo, kBULo)));
-  const __m256i r = _mm256_add_epi32(
-      _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(yv, _mm256_set1_epi32(Pair(kYLo, kRVLo))),
-                                         _mm256_set1_epi32(kDR)), 16),
-      _mm256_madd_epi16(yv, _mm256_set1_epi32(Pair(1, 2))));
-  const __m256i b = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(bLo, _mm256_set1_epi32(kDB)), 16),
-                                     _mm256_madd_epi16(yu, _mm256_set1_epi32(Pair(1, 2))));
-  // G's lo sum is B's with the U coefficient changed and the V one added.
+  const __m256i rLo = _mm256_madd_epi16(yv, _mm256_set1_epi32(Pair(kYLo, kRVLo)));
   const __m256i gLo = _mm256_add_epi32(bLo, _mm256_madd_epi16(uv, _mm256_set1_epi32(Pair(-kGU - kBULo, kGVLo))));
-  const __m256i g = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(gLo, _mm256_set1_epi32(kDG)), 16),
-                                     _mm256_madd_epi16(yv, _mm256_set1_epi32(Pair(1, -1))));
-  const __m256i bg = _mm256_packs_epi32(b, g);
-  const __m256i r0 = _mm256_packs_epi32(r, _mm256_setzero_si256());
-  const __m256i planar = _mm256_packus_epi16(bg, r0);
-  const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
-                                              0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-  return _mm256_shuffle_epi8(planar, interleave);
+  const __m256i b = _mm256_srli_epi32(_mm256_add_epi32(bLo, _mm256_set1_epi32(kDB)), 16);
+  const __m256i g = _mm256_add_epi32(gLo, _mm256_set1_epi32(kDG));
+  const __m256i r = _mm256_and_si256(_mm256_add_epi32(rLo, _mm256_set1_epi32(kDR)),
+                                     _mm256_set1_epi32(static_cast<int>(0xFFFF0000u)));
+  const __m256i bgHi = _mm256_maddubs_epi16(ququ, _mm256_set1_epi32(0xFF010201));  // bytes 1, 2, 1, -1
+  const __m256i rHi = _mm256_maddubs_epi16(ququ, _mm256_set1_epi32(0x02010000));   // bytes 0, 0, 1, 2
+  const __m256i bg = _mm256_add_epi16(_mm256_blend_epi16(b, g, 0xAA), bgHi);        // B G words
+  const __m256i r0 = _mm256_add_epi16(r, rHi);                                      // 0 R words
+  const __m256i interleave = _mm256_setr_epi8(0, 1, 9, 8, 2, 3, 11, 10, 4, 5, 13, 12, 6, 7, 15, 14,  //
+                                              0, 1, 9, 8, 2, 3, 11, 10, 4, 5, 13, 12, 6, 7, 15, 14);
+  return _mm256_shuffle_epi8(_mm256_packus_epi16(bg, r0), interleave);
+}
+
+// The (luma, U, luma, V) shuffle from the (luma, V) one.
+__attribute__((target("avx2"))) inline __m256i QuquControlAvx2(__m256i yvControl) {
+  const __m256i spread = _mm256_setr_epi8(0, 2, 0, 2, 4, 6, 4, 6, 8, 10, 8, 10, 12, 14, 12, 14,  //
+                                          0, 2, 0, 2, 4, 6, 4, 6, 8, 10, 8, 10, 12, 14, 12, 14);
+  return _mm256_sub_epi8(_mm256_shuffle_epi8(yvControl, spread), _mm256_set1_epi32(0x00000200));
 }
 
 // What eight adjacent columns need, worked out once per draw since every
@@ -308,7 +319,8 @@ __attribute__((target("avx2"))) void Yuy2GroupsRowAvx2(const std::uint8_t* row, 
     const __m256i yv = _mm256_shuffle_epi8(m, yvControl);
     const __m256i yu = _mm256_shuffle_epi8(m, _mm256_sub_epi32(yvControl, vToU));
     const __m256i uv = _mm256_shuffle_epi8(m, uvControl);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv));
+    const __m256i ququ = _mm256_shuffle_epi8(m, QuquControlAvx2(yvControl));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv, ququ));
   }
 }
 
@@ -322,6 +334,7 @@ __attribute__((target("avx2"))) std::size_t Yuy2UniformGroupsAvx2(const std::uin
                                              1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128);
   const __m256i yvControl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.yv));
   const __m256i yuControl = _mm256_sub_epi32(yvControl, _mm256_set1_epi32(0x00020000));
+  const __m256i ququControl = QuquControlAvx2(yvControl);
   const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.index)));
   const __m256i fromB = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7));
   const std::size_t need = Loads == 3 ? 64 : 32;
@@ -337,7 +350,8 @@ __attribute__((target("avx2"))) std::size_t Yuy2UniformGroupsAvx2(const std::uin
     const __m256i yv = _mm256_shuffle_epi8(m, yvControl);
     const __m256i yu = _mm256_shuffle_epi8(m, yuControl);
     const __m256i uv = _mm256_shuffle_epi8(m, uvControl);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv));
+    const __m256i ququ = _mm256_shuffle_epi8(m, ququControl);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Yuy2PairsToXrgb8Avx2(yv, yu, uv, ququ));
   }
   return i;
 }
