@@ -234,8 +234,8 @@ __attribute__((target("avx2"))) inline __m256i Yuy2PairsToXrgb8Avx2(__m256i yv, 
   const __m256i g = _mm256_add_epi32(gLo, _mm256_set1_epi32(kDG));
   const __m256i r = _mm256_and_si256(_mm256_add_epi32(rLo, _mm256_set1_epi32(kDR)),
                                      _mm256_set1_epi32(static_cast<int>(0xFFFF0000u)));
-  const __m256i bgHi = _mm256_maddubs_epi16(ququ, _mm256_set1_epi32(0xFF010201));  // bytes 1, 2, 1, -1
-  const __m256i rHi = _mm256_maddubs_epi16(ququ, _mm256_set1_epi32(0x02010000));   // bytes 0, 0, 1, 2
+  const __m256i bgHi = _mm256_maddubs_epi16(ququ, _mm256_set1_epi32(static_cast<int>(0xFF010201u)));  // 1, 2, 1, -1
+  const __m256i rHi = _mm256_maddubs_epi16(ququ, _mm256_set1_epi32(0x02010000));  // 0, 0, 1, 2
   const __m256i bg = _mm256_add_epi16(_mm256_blend_epi16(b, g, 0xAA), bgHi);        // B G words
   const __m256i r0 = _mm256_add_epi16(r, rHi);                                      // 0 R words
   const __m256i interleave = _mm256_setr_epi8(0, 1, 9, 8, 2, 3, 11, 10, 4, 5, 13, 12, 6, 7, 15, 14,  //
