@@ -790,13 +790,13 @@ void Bgr24RowGrouped(const Columns& columns, const std::uint8_t* row, std::size_
     }
   } else if (kernel != nullptr) {
     done = std::min(count, (unit - first % unit) % unit);
-    Bgr24Pixels(row, offsets, 0, done, std::min(done, wide), out);
+    if (done > 0) Bgr24Pixels(row, offsets, 0, done, std::min(done, wide), out);
   }
   if (kernel != nullptr) {
     const std::uint8_t* controls = columns.controls.empty() ? nullptr : columns.controls.data() + 4 * (first + done);
     done += kernel(row, avail, offsets + done, controls, out + done, count - done);
   }
-  Bgr24Pixels(row, offsets, done, count, wide, out);
+  if (done < count) Bgr24Pixels(row, offsets, done, count, wide, out);
 }
 
 constexpr FixedStepKernels kNoFixedSteps{nullptr, nullptr, nullptr, nullptr, nullptr, {}};
@@ -1266,6 +1266,7 @@ class Stretcher {
     const std::vector<std::uint32_t>& offsets = columns_.offsets;
     const std::size_t spanBegin = offsets[first] & ~3u;
     const std::size_t spanEnd = std::min<std::size_t>(layout_.stride, (offsets[first + count - 1] & ~3u) + 4);
+    const std::size_t prefetchEnd = std::min(spanEnd, spanBegin + 128);
     for (int y = piece.top; y < piece.bottom; ++y) {
       const int sy = rows_[static_cast<std::size_t>(y - box_.top)];
       // An enlarged picture shows source rows more than once: the row
@@ -1286,7 +1287,7 @@ class Stretcher {
         const int nextRow = layout_.bottomUp ? layout_.height - 1 - nextSy : nextSy;
         if (nextRow != memoryRow && nextRow != memoryRow - 1 && nextRow != memoryRow + 1) {
           const std::uint8_t* next = bits_ + layout_.stride * static_cast<std::size_t>(nextRow);
-          for (std::size_t b = spanBegin; b < std::min(spanEnd, spanBegin + 128); b += 64) __builtin_prefetch(next + b);
+          for (std::size_t b = spanBegin; b < prefetchEnd; b += 64) __builtin_prefetch(next + b);
         }
       }
       std::uint32_t* out = surface.Row(y) + piece.left;
