@@ -377,6 +377,8 @@ TEST_F(DrawDibTest, Yuy2VectorColoursEqualTheFixedPointFormulaForEveryTriple) {
   };
   // One to one, and halved from column 0 and from column 1: each halved
   // pixel shows one luma of its own macropixel, the second and the first.
+  // The halved draws miss only the first luma of each row's first
+  // macropixel (Y 0 with an even U), which the one-to-one draw has.
   Target t(kWidth, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth, kStrip));
   Target halved(kWidth / 2, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth / 2, kStrip));
   for (int top = 0; top < kHeight; top += kStrip) {
