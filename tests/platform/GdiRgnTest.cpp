@@ -21,7 +21,7 @@ Grid Rasterise(const Region& rgn) {
   return g;
 }
 
-Grid OfRects(const std::vector<RECT>& rects) {
+Grid OfRects(const RectList& rects) {
   Grid g(kGrid * kGrid);
   for (const RECT& r : rects)
     for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, kGrid); ++y)
@@ -33,7 +33,7 @@ Grid OfRects(const std::vector<RECT>& rects) {
 // spans in a band neither touch nor overlap, and two touching bands never
 // carry the same spans (they would have been merged).
 void ExpectBanded(const Region& rgn) {
-  const std::vector<RECT>& r = rgn.Rects();
+  const RectList& r = rgn.Rects();
   for (std::size_t i = 0; i < r.size(); ++i) {
     ASSERT_LT(r[i].left, r[i].right);
     ASSERT_LT(r[i].top, r[i].bottom);

@@ -3,9 +3,51 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <utility>
 
 namespace platform {
+
+// ---------------------------------------------------------------- rectangle list
+
+void RectList::assign(const RECT* first, const RECT* last) {
+  const std::size_t n = static_cast<std::size_t>(last - first);
+  size_ = 0;
+  if (n > capacity_) Grow(n);
+  if (n > 0) std::memcpy(data_, first, n * sizeof(RECT));
+  size_ = n;
+}
+
+void RectList::Grow(std::size_t atLeast) {
+  std::size_t capacity = std::max(atLeast, 2 * capacity_);
+  RECT* grown = static_cast<RECT*>(::operator new(capacity * sizeof(RECT)));
+  if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(RECT));
+  Release();
+  data_ = grown;
+  capacity_ = capacity;
+}
+
+void RectList::Release() {
+  if (data_ != inline_) ::operator delete(data_);
+  data_ = inline_;
+  capacity_ = kInline;
+}
+
+void RectList::TakeFrom(RectList& other) noexcept {
+  if (other.data_ == other.inline_) {
+    std::memcpy(inline_, other.inline_, other.size_ * sizeof(RECT));
+    data_ = inline_;
+    capacity_ = kInline;
+  } else {
+    data_ = other.data_;
+    capacity_ = other.capacity_;
+    other.data_ = other.inline_;
+    other.capacity_ = kInline;
+  }
+  size_ = other.size_;
+  other.size_ = 0;
+}
 
 // Index:
 //   - bands: a region as rows of identical x-spans
@@ -27,7 +69,7 @@ struct Band {
 
 // ---------------------------------------------------------------- bands
 
-std::vector<Band> ToBands(const std::vector<RECT>& rects) {
+std::vector<Band> ToBands(const RectList& rects) {
   std::vector<Band> bands;
   for (const RECT& r : rects) {
     if (bands.empty() || bands.back().top != r.top) bands.push_back(Band{r.top, r.bottom, {}});
@@ -38,7 +80,7 @@ std::vector<Band> ToBands(const std::vector<RECT>& rects) {
 
 // Appends a row of spans, merging it into the previous band when it
 // continues it exactly; this is what keeps the form canonical.
-void AppendBand(std::vector<RECT>& out, LONG top, LONG bottom, const std::vector<Span>& spans) {
+void AppendBand(RectList& out, LONG top, LONG bottom, const std::vector<Span>& spans) {
   if (spans.empty() || bottom <= top) return;
   // Find the previous band: the trailing rectangles sharing one top.
   const std::size_t n = out.size();
@@ -92,7 +134,7 @@ void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mo
   }
 }
 
-std::vector<RECT> Combine(const std::vector<RECT>& ra, const std::vector<RECT>& rb, int mode) {
+RectList Combine(const RectList& ra, const RectList& rb, int mode) {
   const std::vector<Band> a = ToBands(ra);
   const std::vector<Band> b = ToBands(rb);
   std::vector<LONG> ys;
@@ -102,7 +144,7 @@ std::vector<RECT> Combine(const std::vector<RECT>& ra, const std::vector<RECT>& 
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
   static const std::vector<Span> kNone;
-  std::vector<RECT> out;
+  RectList out;
   std::vector<Span> row;
   std::size_t ia = 0, ib = 0;
   for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
@@ -121,7 +163,7 @@ std::vector<RECT> Combine(const std::vector<RECT>& ra, const std::vector<RECT>& 
 // ---------------------------------------------------------------- quick results
 
 // `rects` not empty.
-RECT BoxOf(const std::vector<RECT>& rects) {
+RECT BoxOf(const RectList& rects) {
   RECT b{rects.front().left, rects.front().top, rects.front().right, rects.back().bottom};
   for (const RECT& r : rects) {
     b.left = std::min(b.left, r.left);
@@ -144,7 +186,7 @@ bool Meet(const RECT& a, const RECT& b) {
 // rectangle covering the other: their results are read off the operands,
 // already in the banded form. False leaves `out` alone; it may be either
 // operand.
-bool CombineQuickly(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode, std::vector<RECT>& out) {
+bool CombineQuickly(const RectList& a, const RectList& b, int mode, RectList& out) {
   if (a.empty() || b.empty()) {
     if (mode == RGN_AND || (mode == RGN_DIFF && a.empty())) {
       out.clear();
@@ -170,20 +212,21 @@ bool CombineQuickly(const std::vector<RECT>& a, const std::vector<RECT>& b, int 
   switch (mode) {
     case RGN_AND:
       if (bCoversA || aCoversB) {
-        const std::vector<RECT>& inner = bCoversA ? a : b;
+        const RectList& inner = bCoversA ? a : b;
         if (&out != &inner) out = inner;
         return true;
       }
       if (a.size() == 1 && b.size() == 1) {
         const RECT r{std::max(boxA.left, boxB.left), std::max(boxA.top, boxB.top), std::min(boxA.right, boxB.right),
                      std::min(boxA.bottom, boxB.bottom)};
-        out.assign(1, r);
+        out.clear();
+        out.push_back(r);
         return true;
       }
       return false;
     case RGN_OR:
       if (bCoversA || aCoversB) {
-        const std::vector<RECT>& outer = bCoversA ? b : a;
+        const RectList& outer = bCoversA ? b : a;
         if (&out != &outer) out = outer;
         return true;
       }
@@ -281,13 +324,12 @@ int Region::OffsetRgn(int dx, int dy) {
     long long s = static_cast<long long>(v) + d;
     return static_cast<LONG>(s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : s);
   };
-  std::vector<RECT> moved;
-  moved.reserve(rects_.size());
+  std::size_t kept = 0;
   for (const RECT& r : rects_) {
-    RECT m{add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
-    if (m.right > m.left && m.bottom > m.top) moved.push_back(m);
+    const RECT m{add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
+    if (m.right > m.left && m.bottom > m.top) rects_[kept++] = m;
   }
-  rects_.swap(moved);
+  rects_.truncate(kept);
   return Complexity();
 }
 

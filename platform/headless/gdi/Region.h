@@ -7,6 +7,7 @@
 // order, and equal regions have equal rectangle lists.
 //
 // Values, not handles: copy, move and compare freely.
+#include <cstddef>
 #include <vector>
 
 #include "platform/api/PlatformApi.h"
@@ -15,6 +16,75 @@
 #include "platform/api/WinGdi.h"
 
 namespace platform {
+
+// The rectangles of a region. A paint makes and drops many regions of one
+// to a few rectangles (a window's area, an update area, a clip); those stay
+// inside the object, and only larger ones take memory from the heap.
+class PLATFORM_API RectList {
+ public:
+  using value_type = RECT;
+  using iterator = RECT*;
+  using const_iterator = const RECT*;
+
+  RectList() = default;
+  RectList(const RectList& other) { assign(other.begin(), other.end()); }
+  RectList(RectList&& other) noexcept { TakeFrom(other); }
+  RectList& operator=(const RectList& other) {
+    if (this != &other) assign(other.begin(), other.end());
+    return *this;
+  }
+  RectList& operator=(RectList&& other) noexcept {
+    if (this != &other) {
+      Release();
+      TakeFrom(other);
+    }
+    return *this;
+  }
+  ~RectList() { Release(); }
+
+  const RECT* begin() const { return data_; }
+  const RECT* end() const { return data_ + size_; }
+  RECT* begin() { return data_; }
+  RECT* end() { return data_ + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const RECT& operator[](std::size_t i) const { return data_[i]; }
+  RECT& operator[](std::size_t i) { return data_[i]; }
+  const RECT& front() const { return data_[0]; }
+  const RECT& back() const { return data_[size_ - 1]; }
+
+  void clear() { size_ = 0; }
+  void push_back(const RECT& r) {
+    if (size_ == capacity_) Grow(size_ + 1);
+    data_[size_++] = r;
+  }
+  // Replaces the content with [first, last), which may not lie inside it.
+  void assign(const RECT* first, const RECT* last);
+  // Keeps the first n rectangles (n no more than there are).
+  void truncate(std::size_t n) { size_ = n; }
+
+  friend bool operator==(const RectList& a, const RectList& b) {
+    if (a.size_ != b.size_) return false;
+    for (std::size_t i = 0; i < a.size_; ++i) {
+      const RECT& x = a.data_[i];
+      const RECT& y = b.data_[i];
+      if (x.left != y.left || x.top != y.top || x.right != y.right || x.bottom != y.bottom) return false;
+    }
+    return true;
+  }
+  friend bool operator!=(const RectList& a, const RectList& b) { return !(a == b); }
+
+ private:
+  static constexpr std::size_t kInline = 4;
+  void Grow(std::size_t atLeast);
+  void Release();
+  void TakeFrom(RectList& other) noexcept;
+
+  RECT inline_[kInline];
+  RECT* data_ = inline_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = kInline;
+};
 
 class PLATFORM_API Region {
  public:
@@ -59,13 +129,13 @@ class PLATFORM_API Region {
   int Complexity() const;
   bool IsEmpty() const { return rects_.empty(); }
   // The banded rectangles, for clipping walks.
-  const std::vector<RECT>& Rects() const { return rects_; }
+  const RectList& Rects() const { return rects_; }
 
   friend bool operator==(const Region& a, const Region& b) { return a.rects_ == b.rects_; }
   friend bool operator!=(const Region& a, const Region& b) { return !(a == b); }
 
  private:
-  std::vector<RECT> rects_;
+  RectList rects_;
 };
 
 }  // namespace platform
