@@ -433,10 +433,11 @@ RECT CRZDialog::DisplayRect(int w, int h, int cw, int ch) {
 }
 
 void CRZDialog::PaintBars(platform::CDC* dc, const RECT& d) {
-  if (dc == nullptr) return;
+  const RECT& c = clientRect;
+  // A picture that fills the view leaves no bars, and no brush is made.
+  if (dc == nullptr || (d.left == c.left && d.top == c.top)) return;
   platform::CBrush brush;
   brush.CreateSolidBrush(backColor);
-  const RECT& c = clientRect;
   if (d.left != c.left) {
     RECT left{c.left, c.top, d.left, c.bottom};
     RECT right{d.right, c.top, c.right, c.bottom};
