@@ -20,7 +20,8 @@ void RectList::assign(const RECT* first, const RECT* last) {
 }
 
 void RectList::Grow(std::size_t atLeast) {
-  std::size_t capacity = std::max(atLeast, 2 * capacity_);
+  if (atLeast > static_cast<std::size_t>(-1) / (2 * sizeof(RECT))) throw std::bad_alloc();
+  const std::size_t capacity = std::max(atLeast, 2 * capacity_);
   RECT* grown = static_cast<RECT*>(::operator new(capacity * sizeof(RECT)));
   if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(RECT));
   Release();
