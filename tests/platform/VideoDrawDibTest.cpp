@@ -375,17 +375,33 @@ TEST_F(DrawDibTest, Yuy2VectorColoursEqualTheFixedPointFormulaForEveryTriple) {
       ADD_FAILURE() << "Y " << int(m[luma]) << " U " << int(m[1]) << " V " << int(m[3]) << " gives " << std::hex
                     << t.surface.Pixel(x, y) << ", the formula " << want;
   };
-  // One to one, and halved from column 0 and from column 1: each halved
-  // pixel shows one luma of its own macropixel, the second and the first.
-  // The halved draws miss only the first luma of each row's first
-  // macropixel (Y 0 with an even U), which the one-to-one draw has.
+  // One to one, doubled, and halved from column 0 and from column 1: each
+  // halved pixel shows one luma of its own macropixel, the second and the
+  // first. The halved draws miss only the first luma of each row's first
+  // macropixel (Y 0 with an even U), which the other draws have.
   Target t(kWidth, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth, kStrip));
   Target halved(kWidth / 2, kStrip, POINT{0, 0}, Region::FromRect(0, 0, kWidth / 2, kStrip));
+  Target doubled(2 * kWidth, kStrip, POINT{0, 0}, Region::FromRect(0, 0, 2 * kWidth, kStrip));
   for (int top = 0; top < kHeight; top += kStrip) {
     ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 0, 0, kWidth, kStrip, &f.header, f.bits.data(), 0, top, kWidth, kStrip, 0));
     for (int y = 0; y < kStrip; ++y) {
       const std::uint8_t* row = f.bits.data() + f.stride * static_cast<std::size_t>(top + y);
       for (int x = 0; x < kWidth; ++x) expect(t, x, y, row + (x / 2) * 4, x % 2 ? 2 : 0);
+    }
+    // Doubled in width from column 0, and from column 1 placed one column
+    // to the left, so that the drawn columns open on the second column of
+    // an odd pixel.
+    for (int from : {0, 1}) {
+      const int w = kWidth - from;
+      ASSERT_TRUE(DrawDibDraw(hdd_, doubled.dc.GetSafeHdc(), -from, 0, 2 * w, kStrip, &f.header, f.bits.data(), from,
+                              top, w, kStrip, 0));
+      for (int y = 0; y < kStrip; ++y) {
+        const std::uint8_t* row = f.bits.data() + f.stride * static_cast<std::size_t>(top + y);
+        for (int x = 0; x < 2 * w - from; ++x) {
+          const int pixel = from + (x + from) / 2;
+          expect(doubled, x, y, row + (pixel / 2) * 4, pixel % 2 ? 2 : 0);
+        }
+      }
     }
     for (int from : {0, 1}) {
       const int w = kWidth - 2 * from;
