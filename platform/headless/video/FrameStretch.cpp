@@ -1225,7 +1225,6 @@ bool PlanYuy2Doubles(Columns& columns) {
 }
 #endif
 
-
 #if defined(__x86_64__)
 // Converting a pixel costs several times what picking one does, so a row
 // that shows each source pixel more than about once and a quarter converts
