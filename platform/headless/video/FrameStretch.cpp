@@ -923,46 +923,47 @@ __attribute__((target("avx2"))) std::size_t Yuy2DoublesAvx2(const std::uint8_t* 
   return i;
 }
 
-// Columns one to one: an odd first column goes alone, the rest sixteen at
-// a time, and what is left as the general row does it.
-__attribute__((target("avx2"))) void Yuy2ContiguousRowAvx2(const Columns& columns, const std::uint8_t* row,
-                                                             std::size_t avail, std::size_t first, std::size_t count,
-                                                             std::size_t /*wide*/, std::uint32_t* out) {
-  const std::uint32_t* offsets = columns.offsets.data() + first;
+// A row drawn by a kernel that runs from a macropixel's first byte: the
+// first `lone` columns go one at a time, the kernel takes what it can from
+// the next column's macropixel on, and what is left goes as the general
+// row does it.
+using Yuy2RunKernel = std::size_t (*)(const std::uint8_t* p, std::size_t avail, std::uint32_t* out,
+                                      std::size_t count);
+template <Yuy2RunKernel Kernel>
+__attribute__((target("avx2"))) void Yuy2RunRowAvx2(const Columns& columns, const std::uint8_t* row,
+                                                      std::size_t avail, const std::uint32_t* offsets,
+                                                      std::size_t lone, std::size_t count, std::uint32_t* out) {
   std::uint32_t* macro = columns.scratch.data();
-  std::size_t i = 0;
-  if (count > 0 && (offsets[0] & 1u) != 0) {
-    macro[0] = Load4(row + (offsets[0] & ~3u));
-    Yuy2ConvertRowAvx2(macro, offsets, out, 1);
-    i = 1;
-  }
+  std::size_t i = std::min(count, lone);
+  for (std::size_t k = 0; k < i; ++k) macro[k] = Load4(row + (offsets[k] & ~3u));
+  Yuy2ConvertRowAvx2(macro, offsets, out, i);
   if (i < count) {
     const std::size_t at = offsets[i] & ~3u;
-    i += Yuy2ContiguousAvx2(row + at, avail - at, out + i, count - i);
+    i += Kernel(row + at, avail - at, out + i, count - i);
   }
   i += Yuy2ToXrgbRowAvx2(row, avail, offsets + i, out + i, count - i);
   for (std::size_t k = i; k < count; ++k) macro[k - i] = Load4(row + (offsets[k] & ~3u));
   Yuy2ConvertRowAvx2(macro, offsets + i, out + i, count - i);
 }
 
+// Columns one to one: an odd first column goes alone, the rest sixteen at
+// a time.
+__attribute__((target("avx2"))) void Yuy2ContiguousRowAvx2(const Columns& columns, const std::uint8_t* row,
+                                                             std::size_t avail, std::size_t first, std::size_t count,
+                                                             std::size_t /*wide*/, std::uint32_t* out) {
+  const std::uint32_t* offsets = columns.offsets.data() + first;
+  const std::size_t lone = count > 0 && (offsets[0] & 1u) != 0 ? 1 : 0;
+  Yuy2RunRowAvx2<Yuy2ContiguousAvx2>(columns, row, avail, offsets, lone, count, out);
+}
+
 // Columns that show every source pixel twice: the columns before the
 // first that opens a macropixel's pair go alone, the rest thirty-two at a
-// time, and what is left as the general row does it.
+// time.
 __attribute__((target("avx2"))) void Yuy2DoublesRowAvx2(const Columns& columns, const std::uint8_t* row,
                                                           std::size_t avail, std::size_t first, std::size_t count,
                                                           std::size_t /*wide*/, std::uint32_t* out) {
-  const std::uint32_t* offsets = columns.offsets.data() + first;
-  std::uint32_t* macro = columns.scratch.data();
-  std::size_t i = std::min(count, (columns.doublesPhase + 4 - first % 4) % 4);
-  for (std::size_t k = 0; k < i; ++k) macro[k] = Load4(row + (offsets[k] & ~3u));
-  Yuy2ConvertRowAvx2(macro, offsets, out, i);
-  if (i < count) {
-    const std::size_t at = offsets[i] & ~3u;
-    i += Yuy2DoublesAvx2(row + at, avail - at, out + i, count - i);
-  }
-  i += Yuy2ToXrgbRowAvx2(row, avail, offsets + i, out + i, count - i);
-  for (std::size_t k = i; k < count; ++k) macro[k - i] = Load4(row + (offsets[k] & ~3u));
-  Yuy2ConvertRowAvx2(macro, offsets + i, out + i, count - i);
+  const std::size_t lone = (columns.doublesPhase + 4 - first % 4) % 4;
+  Yuy2RunRowAvx2<Yuy2DoublesAvx2>(columns, row, avail, columns.offsets.data() + first, lone, count, out);
 }
 
 // Eight picks at a time from one load and a permute: in an enlarged row
