@@ -8,7 +8,6 @@
 //
 // Values, not handles: copy, move and compare freely.
 #include <cstddef>
-#include <vector>
 
 #include "platform/api/PlatformApi.h"
 #include "platform/api/WinDef.h"
