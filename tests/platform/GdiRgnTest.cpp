@@ -180,6 +180,28 @@ TEST(GdiRgnTest, CombineRefusesBadArgumentsAndLeavesTheRegion) {
   EXPECT_EQ(r.CombineRgn(&r, &r, RGN_XOR), NULLREGION);
 }
 
+// A region's rectangles stay inside it up to four and move to the heap
+// beyond; copies and moves keep them either way, and a list may take one of
+// its own rectangles while it grows.
+TEST(GdiRgnTest, RectangleListsKeepTheirRectanglesInsideAndOnTheHeap) {
+  RectList small;
+  for (LONG i = 0; i < 4; ++i) small.push_back(RECT{i, 0, i + 1, 1});
+  RectList grown = small;
+  // The fifth leaves the inside storage, the ninth the first heap block.
+  for (std::size_t i = 4; i < 9; ++i) grown.push_back(grown[i - 4]);
+  ASSERT_EQ(grown.size(), 9u);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(grown[i], (RECT{LONG(i % 4), 0, LONG(i % 4 + 1), 1})) << i;
+  EXPECT_EQ(small.size(), 4u);
+  for (RectList* from : {&small, &grown}) {
+    const RectList copy = *from;
+    RectList moved = std::move(*from);
+    EXPECT_EQ(moved, copy);
+    EXPECT_TRUE(from->empty());
+    *from = std::move(moved);
+    EXPECT_EQ(*from, copy);
+  }
+}
+
 TEST(GdiRgnTest, OffsetBoxAndRectangleTests) {
   Region r = Region::FromRect(0, 0, 4, 4);
   Region far = Region::FromRect(10, 6, 12, 20);

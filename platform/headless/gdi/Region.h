@@ -53,9 +53,11 @@ class PLATFORM_API RectList {
   const RECT& back() const { return data_[size_ - 1]; }
 
   void clear() { size_ = 0; }
+  // `r` may be one of the list's own rectangles.
   void push_back(const RECT& r) {
+    const RECT copy = r;
     if (size_ == capacity_) Grow(size_ + 1);
-    data_[size_++] = r;
+    data_[size_++] = copy;
   }
   // Replaces the content with [first, last), which may not lie inside it.
   void assign(const RECT* first, const RECT* last);
