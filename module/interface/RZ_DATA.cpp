@@ -118,6 +118,10 @@ bool RZ_DATA::GetSaveDataEx(int& length, char* buffer) {
       return false;
     }
     std::memcpy(buffer, text.data(), text.size());
+    // With the length its first call gave, the host's length stays as it
+    // was. A save in between may also have made the text shorter: the host
+    // then learns how much of its buffer is text, instead of reading the
+    // bytes past it as the end of the document.
     length = size;
     return true;
   });

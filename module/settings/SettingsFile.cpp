@@ -194,11 +194,16 @@ void ReadCamera(const CameraKeys& keys, SettingsFile::Contents::Camera& camera) 
 
 }  // namespace
 
+// Without a data folder there is no file: the empty path opens nothing, so
+// it reads as a missing file, and a save refuses it, instead of the name
+// landing in the root of the current drive.
 std::string SettingsFile::SettingsPath(const std::string& dataFolder) {
+  if (dataFolder.empty()) return std::string();
   return dataFolder + platform::kPathSeparator + kSettingsName;
 }
 
 std::string SettingsFile::PtzPath(const std::string& dataFolder) {
+  if (dataFolder.empty()) return std::string();
   return dataFolder + platform::kPathSeparator + kPtzName;
 }
 
@@ -311,6 +316,7 @@ bool SettingsFile::Save(SettingStore& store, int viewCamera, bool viewPtzIOEnabl
   // be read now: either save would replace what the file holds.
   if (store.readFailed) return false;
   const std::string path = SettingsPath(dataFolder);
+  if (path.empty()) return false;
   platform::ProfileFile file;
   if (file.Read(path) == platform::FileRead::kFailed) return false;
 

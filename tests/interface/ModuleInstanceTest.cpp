@@ -1,4 +1,5 @@
 #include "interface/CRZ_EXPORT_DLLApp.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,26 @@ TEST(ModuleInstanceTest, DataFolderWhoseParentIsMissingIsNotCreated) {
   // Settings read as defaults there; nothing breaks.
   SettingStore store;
   EXPECT_TRUE(store.Load(s.app().dataFolder));
+}
+
+TEST(ModuleInstanceTest, WithoutACommonDataFolderSettingsReadAsDefaultsAndAreNeverSaved) {
+  // A common data folder longer than a path may be: the system has none.
+  StartedApp s("/" + std::string(300, 'p'));
+  ASSERT_TRUE(s.started());
+  ASSERT_EQ(s.app().dataFolder, "");
+  struct stat st;
+  const bool rootHadFile = stat("/RZSetting.ini", &st) == 0;
+  const bool hereHadFile = stat("RZSetting.ini", &st) == 0;
+  SettingStore store;
+  ASSERT_TRUE(store.AttachSetLists(SettingStore::kCameras));
+  ASSERT_TRUE(store.Load(s.app().dataFolder));
+  EXPECT_EQ(store.cameras[0].setCount, 0);
+  // A camera with a set to write: the save fails and writes nowhere.
+  store.cameras[0].index = 0;
+  store.cameras[0].setCount = 1;
+  EXPECT_FALSE(SettingsFile::Save(store, 0, true, s.app().dataFolder));
+  if (!rootHadFile) EXPECT_NE(stat("/RZSetting.ini", &st), 0);
+  if (!hereHadFile) EXPECT_NE(stat("RZSetting.ini", &st), 0);
 }
 
 TEST(ModuleInstanceTest, ApplyHostInfoCamerasAndModules) {

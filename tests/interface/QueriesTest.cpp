@@ -215,6 +215,15 @@ TEST(QueriesTest, SecondCallNeverOverrunsTheHostBuffer) {
   EXPECT_TRUE(data.GetSaveDataEx(size, buffer.data()));
   EXPECT_EQ(size, given);
   EXPECT_EQ(buffer.back(), '\n');
+  // A save that makes it shorter again: the text is copied, and the length
+  // says where it ends; the rest of the buffer is left alone.
+  folder.WriteSettings("");
+  buffer.assign(static_cast<size_t>(given), '#');
+  size = given;
+  EXPECT_TRUE(data.GetSaveDataEx(size, buffer.data()));
+  EXPECT_EQ(size, 15);
+  EXPECT_EQ(std::string(buffer.data(), 15), "{\"camList\":[]}\n");
+  EXPECT_EQ(buffer[15], '#');
 }
 
 // The text call may give the text its length call made, but only for the file
