@@ -257,6 +257,10 @@ platform::BOOL CRZDialog::OnInitDialog() {
   sizeFollowsWindow_ = true;
   windowHandle_ = m_hWnd;
   MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), TRUE);
+  // A move that keeps the template's size brings no size message, and
+  // viewRect would still be the host's, in its parent's coordinates: the
+  // view's own rectangle is its client area either way.
+  GetClientRect(&viewRect);
   clientRect = viewRect;
   scaleX = Width(clientRect) / kReferenceWidth;
   scaleY = Height(clientRect) / kReferenceHeight;

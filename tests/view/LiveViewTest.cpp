@@ -12,6 +12,9 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/base/Library.h"
+#include "platform/ui/CDialog.h"
+#include "resources/ModuleResources.h"
+#include "resources/ResourceIds.h"
 #include "tests/support/ViewHost.h"
 #include "platform/testing/TestSwitches.h"
 
@@ -596,6 +599,37 @@ TEST_F(LiveViewTest, AViewWhoseWindowWentWithTheHostsCanBeShownAgain) {
   Send(f);
   Tick();
   EXPECT_EQ(Pixel(view, 100, 100), 0x00FF00u);
+}
+
+// A host rectangle of the template's own size moves the window without
+// resizing it: the view's rectangles must still be its client area, not the
+// host's rectangle in the parent's coordinates.
+TEST_F(LiveViewTest, AViewShownAtTheTemplatesSizeDrawsFromItsOwnOrigin) {
+  platform::CDialog measure;
+  ASSERT_TRUE(measure.Create(IDD_RZ_VIEW, &host, ModuleResources::Handle()));
+  RECT t;
+  measure.GetClientRect(&t);
+  measure.DestroyWindow();
+  for (RZ_Rect rect : {RZ_Rect{30, 40, t.right, t.bottom}, RZ_Rect{0, 0, t.right, t.bottom},
+                       RZ_Rect{30, 40, t.right - 1, t.bottom}}) {
+    SCOPED_TRACE(testing::Message() << rect.width << "x" << rect.height << " at " << rect.x << ", " << rect.y);
+    CRZDialog* view = Show(0, 0, rect);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->clientRect, (RECT{0, 0, rect.width, rect.height}));
+    RZ_Set set = MakeSet(0, 0, 320, 240, 0, 3);
+    video.SetViewData(0, kCyan, 1, &set);
+    view->showSets = true;
+    Tick();
+    EXPECT_EQ(Pixel(view, 3, 3), kGrey) << "the marker at the view's corner";
+    EXPECT_EQ(Pixel(view, 0, 100), kCyan) << "the outline along the left edge";
+    video.SetInfo(11, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x123456)), nullptr);
+    Frame f = rztest::SolidRgbFrame(640, 480, 0x00FF00);
+    Send(f);
+    Tick();
+    EXPECT_EQ(Pixel(view, 10, rect.height / 2), 0x123456u) << "the bar left of the picture";
+    EXPECT_EQ(Pixel(view, rect.width / 2, rect.height / 2), 0x00FF00u);
+    video.CloseDialog();
+  }
 }
 
 // The repaint timer leaves untouched bars as they are; whatever changes
