@@ -359,7 +359,10 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         if (p) theApp.ApplyHostInfo(static_cast<RZ_Init*>(p));
         break;
       case RZ_INFO_REFUSE_FRAMES:
-        if (view) view->acceptFrames = (value == 0);
+        if (view) {
+          view->hostAcceptsFrames = (value == 0);
+          view->acceptFrames = (value == 0);
+        }
         break;
       case RZ_INFO_BACK_COLOR:
         if (view) view->backColor = static_cast<platform::COLORREF>(reinterpret_cast<std::uintptr_t>(p));

@@ -123,7 +123,7 @@ bool CRZDialog::CreateView(platform::CWnd* parent) {
   // fresh one rather than a released one.
   if (!language) {
     LoadCatalogue();
-    acceptFrames = true;
+    acceptFrames = hostAcceptsFrames.load();
   }
   sizeFollowsWindow_ = false;  // until the new window is initialised
   return Create(IDD_RZ_VIEW, parent, ModuleResources::Handle()) != FALSE;

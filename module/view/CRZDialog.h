@@ -239,6 +239,9 @@ class CRZDialog : public platform::CDialog {
   std::atomic<bool> useDirectDraw{false};
   std::atomic<bool> videoLost{true};
   std::atomic<bool> acceptFrames{true};
+  // What the host last asked for (SetInfo type 10); a destroyed window
+  // refuses frames whatever it is, and a view shown again goes back to it.
+  std::atomic<bool> hostAcceptsFrames{true};
   std::atomic<bool> keepAspect{true};
   std::atomic<platform::COLORREF> backColor{0};
   std::unique_ptr<PresentationLibrary> ddraw;

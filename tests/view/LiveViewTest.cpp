@@ -632,6 +632,41 @@ TEST_F(LiveViewTest, AViewShownAtTheTemplatesSizeDrawsFromItsOwnOrigin) {
   }
 }
 
+// The window's end refuses frames for its own reasons; shown again, the view
+// takes them as the host last asked, before or after the window went.
+TEST_F(LiveViewTest, AViewShownAgainKeepsTheHostsChoiceOfTakingFrames) {
+  struct Case {
+    const char* name;
+    int before, after;  // SetInfo type 10 values, -1 for none
+    bool takes;
+  };
+  const Case cases[] = {
+      {"refused before the window went", 1, -1, false},
+      {"refused while it was gone", -1, 1, false},
+      {"refused, then taken again while it was gone", 1, 0, true},
+      {"never refused", -1, -1, true},
+  };
+  Frame f = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+    ASSERT_NE(view, nullptr);
+    if (c.before >= 0) video.SetInfo(10, c.before, 0, nullptr, nullptr);
+    host.DestroyWindow();
+    EXPECT_FALSE(view->acceptFrames);
+    if (c.after >= 0) video.SetInfo(10, c.after, 0, nullptr, nullptr);
+    ASSERT_TRUE(host.CreateEx(0, "Window", "host", platform::WS_POPUP | platform::WS_VISIBLE,
+                              RECT{0, 0, 800, 600}, nullptr, 0));
+    ASSERT_NE(video.ShowDialog(host.m_hWnd, RZ_Rect{0, 0, 320, 240}), nullptr);
+    desktop.PumpUntilIdle();
+    EXPECT_EQ(view->acceptFrames, c.takes);
+    Send(f);
+    Tick();
+    EXPECT_EQ(Pixel(view, 100, 100) == 0x00FF00u, c.takes);
+    video.CloseDialog();
+  }
+}
+
 // The repaint timer leaves untouched bars as they are; whatever changes
 // beside the picture must still reach the screen by the next period.
 TEST_F(LiveViewTest, BarsFollowTheColourAndThePictureFromPeriodToPeriod) {
