@@ -272,12 +272,14 @@ HCURSOR Desktop::CurrentCursor() const { return GetCursor(); }
 
 void Desktop::PostToFocus(UINT message, WPARAM wParam, LPARAM lParam) {
   WindowSystem& ws = WindowSystem::Instance();
-  HWND target = nullptr;
   {
+    // Keys are input: they queue behind the pointer's messages and after
+    // whatever windows post.
     Lock lock(ws.treeLock);
-    if (ws.focus) target = ws.focus->hwnd;
+    if (ws.focus && ws.focus->queue)
+      ws.focus->queue->Post(MSG{ws.focus->hwnd, message, wParam, lParam, GetTickCount(), ws.pointer},
+                            MessageQueue::Source::Keyboard);
   }
-  if (target) PostMessageA(target, message, wParam, lParam);
   AfterInput();
 }
 

@@ -265,6 +265,36 @@ TEST_F(UiInputTest, CursorIsSettledBeforeThePointerMessage) {
   EXPECT_EQ(desktop.CurrentCursor(), arrow);
 }
 
+// Retrieval takes what windows posted before the input waiting with it;
+// pointer and keys keep their order among themselves; and input finds its
+// window when it is taken, so a window disabled meanwhile gets none.
+TEST_F(UiInputTest, PostedMessagesComeBeforeWaitingInputAndInputSkipsDisabledWindows) {
+  view.SetFocus();
+  desktop.PumpUntilIdle();
+  log.Clear();
+  desktop.SetAutoPump(false);
+  desktop.Press(InView(10, 10));
+  desktop.KeyDown('A');
+  desktop.Release(InView(10, 10));
+  view.PostMessage(WM_USER);
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(log.Names({WM_USER, WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONUP}),
+            (std::vector<std::string>{"view:WM_USER", "view:WM_LBUTTONDOWN", "view:WM_KEYDOWN", "view:WM_LBUTTONUP"}));
+
+  log.Clear();
+  desktop.Press(InView(20, 20));
+  desktop.Release(InView(20, 20));
+  host.EnableWindow(FALSE);  // as a modal dialog disables its owner
+  desktop.PumpUntilIdle();
+  host.EnableWindow(TRUE);
+  desktop.SetAutoPump(true);
+  EXPECT_EQ(log.Count("view", WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(log.Count("view", WM_LBUTTONUP), 0);
+  desktop.Advance(1000);  // a new click, not the second of a double-click
+  desktop.Click(InView(20, 20));
+  EXPECT_EQ(log.Count("view", WM_LBUTTONDOWN), 1) << "enabled again, it takes the pointer";
+}
+
 TEST_F(UiInputTest, WheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
   desktop.Wheel(InView(5, 5), -WHEEL_DELTA);
   std::vector<std::string> got = log.Names({WM_MOUSEWHEEL});

@@ -14,6 +14,7 @@
 #include "platform/api/WinUser.h"
 #include "resources/ModuleResources.h"
 #include "settings/CameraSetting.h"
+#include "setup/CIOListDlg.h"
 #include "tests/support/ViewHost.h"
 
 using platform::POINT;
@@ -642,6 +643,53 @@ TEST_F(SetupViewTest, EditAndDeleteOpenTheIoListOfThePosition) {
   EXPECT_EQ(record.setList[0].pin, 2);
   EXPECT_EQ(record.setList[1].pin, 3);
   EXPECT_EQ(view->toolTip.GetText(view.get()), "M 01, , N: Second");
+}
+
+// A person picks the menu item with the pointer, and the item lies beside
+// the set, over the view: the move over the view that closing the menu
+// brings must not take the set away from the command.
+TEST_F(SetupViewTest, AMenuItemClickedBesideTheSetStillActsOnIt) {
+  const platform::UINT commands[] = {kAdd, kEdit, kDelete};
+  for (platform::UINT command : commands) {
+    SCOPED_TRACE(command);
+    Open({MakeSet(140, 100, 200, 160, 0, 1), MakeSet(10, 10, 50, 50, 0, 2)});
+    int listed = -1;
+    desktop.OnNextModal([&](platform::CDialog& d) {
+      if (auto* list = dynamic_cast<CIOListDlg*>(&d)) listed = list->setListBox.GetCount();
+      d.SendMessage(platform::WM_COMMAND, platform::IDOK, 0);
+    });
+    // Rows lie 20 pixels apart from 3 below the menu's corner, which is
+    // where the button went down: near the set's right edge, so that every
+    // row lies to the right of the set.
+    desktop.OnNextMenu([&](const platform::ShownMenu& m) {
+      int row = 0;
+      while (m.items[static_cast<std::size_t>(row)].id != command) ++row;
+      const POINT item{m.at.x + 30, m.at.y + 3 + 20 * row + 10};
+      EXPECT_LT(item.y, At(0, 240).y) << "the row lies over the view";
+      desktop.Release(At(195, 150), platform::MouseButton::Right);
+      desktop.MovePointer(item.x - 1, item.y);
+      desktop.MovePointer(item);
+      desktop.Click(item);
+      return platform::Desktop::kMenuByInput;
+    });
+    desktop.Advance(1000);
+    MoveTo(195, 150);
+    desktop.Press(At(195, 150), platform::MouseButton::Right);
+    desktop.PumpUntilIdle();
+    if (command == kAdd) {
+      ASSERT_EQ(record.setCount, 3);
+      const RZ_SetRect& r = record.setList[2].rect;
+      EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{140, 100, 200, 160}));
+    } else {
+      EXPECT_EQ(listed, 1) << "the one set on the picked rectangle";
+      EXPECT_EQ(record.setCount, command == kDelete ? 1 : 2);
+      EXPECT_EQ(record.setList[0].pin, command == kDelete ? 2 : 1);
+    }
+    view.reset();
+    for (int i = 0; i < CameraSetting::kSetSlots; ++i) record.setList[i].Clear();
+    record.setCount = 0;
+    desktop.ClearScriptedAnswers();
+  }
 }
 
 TEST_F(SetupViewTest, CheckNewSetPositionNeedsARecord) {

@@ -20,6 +20,21 @@ bool Due(DWORD now, DWORD due) { return static_cast<DWORD>(now - due) < 0x800000
 
 bool Matches(HWND msgWindow, HWND filter) { return !filter || !msgWindow || msgWindow == filter; }
 
+// Pointer input is routed when it is retrieved, and never to a window that
+// cannot take it: one disabled itself or inside a disabled window (the owner
+// of a modal dialog and its children). A message queued before the window
+// was disabled is dropped, as if it had found its window only now.
+bool TakesPointer(HWND hwnd) {
+  WindowSystem& ws = WindowSystem::Instance();
+  std::lock_guard<std::recursive_mutex> lock(ws.treeLock);
+  if (ws.capture != nullptr) return true;
+  Window* w = ws.Lookup(hwnd);
+  if (w == nullptr) return false;
+  for (; w != nullptr; w = w->parent)
+    if (w->style & WS_DISABLED) return false;
+  return true;
+}
+
 }  // namespace
 
 MessageQueue::MessageQueue() : owner_(std::this_thread::get_id()) {}
@@ -31,10 +46,10 @@ std::shared_ptr<MessageQueue> MessageQueue::ForCurrentThread() {
 
 MessageQueue* MessageQueue::CurrentOrNull() { return currentQueue.get(); }
 
-void MessageQueue::Post(const MSG& msg, bool input) {
+void MessageQueue::Post(const MSG& msg, Source source) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    posted_.push_back(Posted{msg, input});
+    posted_.push_back(Posted{msg, source});
   }
   wake_.notify_all();
 }
@@ -122,16 +137,25 @@ void MessageQueue::Wake() {
   wake_.notify_all();
 }
 
-bool MessageQueue::TakePosted(MSG* out, HWND filter, bool remove, bool* input) {
+bool MessageQueue::TakePosted(MSG* out, HWND filter, bool remove, bool* pointer) {
   std::lock_guard<std::mutex> lock(mutex_);
+  auto firstInput = posted_.end();
   for (auto it = posted_.begin(); it != posted_.end(); ++it) {
     if (!Matches(it->msg.hwnd, filter)) continue;
+    if (it->source != Source::Posted) {
+      if (firstInput == posted_.end()) firstInput = it;
+      continue;
+    }
     *out = it->msg;
-    *input = it->input;
+    *pointer = false;
     if (remove) posted_.erase(it);
     return true;
   }
-  return false;
+  if (firstInput == posted_.end()) return false;
+  *out = firstInput->msg;
+  *pointer = firstInput->source == Source::Pointer;
+  if (remove) posted_.erase(firstInput);
+  return true;
 }
 
 bool MessageQueue::TakeTimer(MSG* out, HWND filter, bool remove, DWORD now) {
@@ -157,9 +181,10 @@ bool MessageQueue::Peek(MSG* out, HWND filter, bool remove) {
       return true;
     }
   }
-  bool input = false;
-  if (TakePosted(out, filter, remove, &input)) {
-    if (input && remove) {
+  bool pointer = false;
+  while (TakePosted(out, filter, remove, &pointer)) {
+    if (pointer && remove && !TakesPointer(out->hwnd)) continue;
+    if (pointer && remove) {
       // The cursor shape is settled before the pointer message is seen, and
       // not while a window holds the capture.
       WindowSystem& ws = WindowSystem::Instance();

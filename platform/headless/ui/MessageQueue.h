@@ -1,9 +1,12 @@
 #pragma once
-// The message queue of one user-interface thread: posted messages (input
-// among them, in arrival order), messages sent from other threads, the
-// window timers of the thread and the quit request. Painting is not queued:
-// WM_PAINT is made from the update regions of the thread's windows only when
-// nothing else is waiting, and WM_TIMER after that, as Windows retrieves them.
+// The message queue of one user-interface thread: posted messages, input
+// (pointer and keyboard), messages sent from other threads, the window
+// timers of the thread and the quit request. Retrieval takes them as
+// Windows does: sent messages, then posted ones, then input, each in arrival
+// order. So a command a window posted while input was waiting (a menu's
+// choice, say) comes before the pointer messages queued behind it. Painting
+// is not queued: WM_PAINT is made from the update regions of the thread's
+// windows only when nothing else is waiting, and WM_TIMER after that.
 //
 // Any thread may post, send, wake and set timers; only the owner retrieves.
 #include <condition_variable>
@@ -30,8 +33,9 @@ class PLATFORM_API MessageQueue {
 
   bool IsOwnerThread() const { return std::this_thread::get_id() == owner_; }
 
-  // `input` marks pointer messages: their retrieval sends WM_SETCURSOR first.
-  void Post(const MSG& msg, bool input = false);
+  enum class Source { Posted, Pointer, Keyboard };
+  // Pointer messages send WM_SETCURSOR first when they are retrieved.
+  void Post(const MSG& msg, Source source = Source::Posted);
   void PostQuit(int exitCode);
 
   // A message sent from another thread: the sender waits until the owner has
@@ -76,7 +80,7 @@ class PLATFORM_API MessageQueue {
   };
 
   void RunSentMessages();
-  bool TakePosted(MSG* out, HWND filter, bool remove, bool* input);
+  bool TakePosted(MSG* out, HWND filter, bool remove, bool* pointer);
   bool TakeTimer(MSG* out, HWND filter, bool remove, DWORD now);
   bool NextTimerDelay(DWORD now, DWORD* delay);
 
@@ -86,7 +90,7 @@ class PLATFORM_API MessageQueue {
   std::condition_variable sentDone_;
   struct Posted {
     MSG msg;
-    bool input;
+    Source source;
   };
   std::deque<Posted> posted_;
   std::deque<std::shared_ptr<Sent>> sent_;

@@ -426,7 +426,7 @@ void WindowSystem::DeliverPointer(UINT message, short wheelDelta) {
     POINT c = ScreenPixelToClient(target, pointer);
     msg.lParam = MAKELPARAM(c.x, c.y);
   }
-  target->queue->Post(msg, true);
+  target->queue->Post(msg, MessageQueue::Source::Pointer);
 }
 
 }  // namespace platform
