@@ -4,7 +4,10 @@
 //
 // Lock order, everywhere in the module: a thread that holds one of these
 // takes only those below it.
-//   1. moduleLock (this instance)      SendVideo, CreateDiag, CloseDialog
+//   1. moduleLock (this instance)      SendVideo, CreateDiag, CloseDialog,
+//                                      VideoLost, SetViewData; a camera
+//                                      switch only to begin (its host calls
+//                                      run with the view pinned instead)
 //   2. frameLock (each view)           the frame store, the paint, the
 //                                      standalone camera switch, destruction
 //   3. settingsLock (this instance)    the module-wide store's records

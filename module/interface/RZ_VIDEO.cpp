@@ -4,7 +4,9 @@
 // a view. Besides SendVideo, CreateDiag and CloseDialog, the other calls that
 // host threads make "from any thread" (VideoLost, SetViewData, the camera
 // switch) take it too, so that none of them can reach a view that
-// CloseDialog is deleting on the window thread.
+// CloseDialog is deleting on the window thread. The camera switch holds it
+// only to begin: it ends in the host's own code, and holds the view by a
+// pin instead (see SetInfo).
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -26,6 +28,29 @@
 using namespace platform;
 
 namespace {
+
+// The view whose camera switch this thread is running, while it runs: a
+// host callback that calls back into its own view from there is not made to
+// wait for the switch it is part of.
+thread_local const CRZDialog* switchingHere = nullptr;
+
+// A view pinned by a camera switch on another thread is left alone until the
+// switch ends; no new switch can pin it while moduleLock is held. Runs
+// `action` under moduleLock once the view (or its absence) allows it.
+template <typename Action>
+void WhenNoOtherSwitch(CRZDialog* const& view, Action action) {
+  for (;;) {
+    {
+      platform::MutexLock lock(moduleLock, INFINITE);
+      if (!lock.locked()) return;
+      if (view == nullptr || view->switchPins.load() == 0 || switchingHere == view) {
+        action();
+        return;
+      }
+    }
+    platform::Sleep(1);
+  }
+}
 
 // Host threads ask too, so this reads the view's own copy of its handle.
 bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->WindowHandle()); }
@@ -115,13 +140,13 @@ bool RZ_VIDEO::RegCallbackClass(RZEXPOTDLL_Callback* callback) {
 
 void RZ_VIDEO::CreateDiag(int mode, int camera) {
   Guarded([&] {
-    platform::MutexLock lock(moduleLock, INFINITE);
-    if (!lock.locked()) return;
-    // A view that cannot be made leaves the object without one, and mode and
-    // camera unstored.
-    if (view == nullptr) view = new CRZDialog();
-    view->viewMode = mode;
-    view->cameraIndex = camera;
+    WhenNoOtherSwitch(view, [&] {
+      // A view that cannot be made leaves the object without one, and mode
+      // and camera unstored.
+      if (view == nullptr) view = new CRZDialog();
+      view->viewMode = mode;
+      view->cameraIndex = camera;
+    });
   });
 }
 
@@ -170,11 +195,19 @@ void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
 
 void RZ_VIDEO::CloseDialog() {
   Guarded([&] {
-    platform::MutexLock lock(moduleLock, INFINITE);
-    if (!lock.locked() || view == nullptr) return;
-    if (HasWindow(view)) view->DestroyWindow();
-    delete view;
-    view = nullptr;
+    WhenNoOtherSwitch(view, [&] {
+      if (view == nullptr) return;
+      // Called back from this thread's own camera switch of the view: the
+      // object lets go of it now, and the switch deletes it as it ends.
+      if (view->switchPins.load() != 0) {
+        view->closeWhenSwitched = true;
+        view = nullptr;
+        return;
+      }
+      if (HasWindow(view)) view->DestroyWindow();
+      delete view;
+      view = nullptr;
+    });
   });
 }
 
@@ -333,8 +366,13 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
       case RZ_INFO_SELECT_CAMERA: {
         if (value < 0) break;
         // The standalone pull view waits 200 ms before it fetches the new
-        // camera's frame; moduleLock is not held through that wait, which would
-        // cost every other view of the process its frames.
+        // camera's frame, and the switch ends in the host's own code
+        // (onCameraSwitch, or LockFrame and GetFrame). moduleLock is held
+        // through neither: the wait would cost every other view of the
+        // process its frames, and a host whose callback waits for one of its
+        // threads calling into any view would never get it back. The view
+        // is pinned instead, so that CloseDialog waits for the switch
+        // rather than deleting it under it.
         CRZDialog* switching = nullptr;
         bool wait = false;
         {
@@ -348,11 +386,24 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
           }
           view->BeginCameraSwitch(value);
           switching = view;
+          ++switching->switchPins;
           wait = view->SwitchWaitsForHost();
         }
+        struct Unpin {
+          CRZDialog* view;
+          const CRZDialog* outer;
+          ~Unpin() {
+            switchingHere = outer;
+            platform::MutexLock lock(moduleLock, INFINITE);
+            if (--view->switchPins == 0 && view->closeWhenSwitched) {
+              if (HasWindow(view)) view->DestroyWindow();
+              delete view;
+            }
+          }
+        } unpin{switching, switchingHere};
+        switchingHere = switching;
         if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
-        platform::MutexLock lock(moduleLock, INFINITE);
-        if (lock.locked() && view != nullptr && view == switching) view->FinishCameraSwitch(value);
+        switching->FinishCameraSwitch(value);
         break;
       }
       case RZ_INFO_HOST_INFO:

@@ -242,6 +242,11 @@ class CRZDialog : public platform::CDialog {
   // What the host last asked for (SetInfo type 10); a destroyed window
   // refuses frames whatever it is, and a view shown again goes back to it.
   std::atomic<bool> hostAcceptsFrames{true};
+  // Camera switches running on host threads outside moduleLock; the view
+  // is not deleted while any is.
+  std::atomic<int> switchPins{0};
+  // Closed by the host from inside such a switch: deleted when it ends.
+  std::atomic<bool> closeWhenSwitched{false};
   std::atomic<bool> keepAspect{true};
   std::atomic<platform::COLORREF> backColor{0};
   std::unique_ptr<PresentationLibrary> ddraw;

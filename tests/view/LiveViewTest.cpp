@@ -3,6 +3,10 @@
 // states, the lost-video picture, camera switches.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -362,6 +366,96 @@ TEST_F(LiveViewTest, StandalonePullSwitchDrawsOnTheCallingThread) {
   EXPECT_EQ(TheHostLog().Take(), (std::vector<std::string>{"LockFrame 1", "GetFrame 1", "UnlockFrame 1"}));
   EXPECT_EQ(view->cameraIndex, 1);
   EXPECT_EQ(Pixel(view, 50, 50), 0xFF00FFu) << "drawn at once, before any paint";
+}
+
+namespace {
+
+std::function<void(int)> switchHook;
+void OnSwitchHook(void*, int camera) {
+  if (switchHook) switchHook(camera);
+}
+
+// Runs `call` on a thread of the host's and waits up to five seconds for it:
+// whether it came back while the caller was still waiting.
+bool ReturnsWhileWaitedFor(std::thread& thread, const std::function<void()>& call) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  thread = std::thread([call, done] {
+    call();
+    *done = true;
+  });
+  for (int i = 0; i < 500 && !*done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return *done;
+}
+
+}  // namespace
+
+// A camera switch ends in the host's code. A host whose callback waits for
+// its own threads calling into the module gets them back, and the views
+// keep their frames meanwhile; the switching view is closed only after the
+// switch.
+class CameraSwitchConcurrencyTest : public rztest::ViewHost {};
+
+TEST_F(CameraSwitchConcurrencyTest, HostCodeInTheSwitchMayWaitForItsThreadsCallingIn) {
+  CRZDialog* view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  RZ_VIDEO other;
+  other.Init(nullptr);
+  other.CreateDiag(0, 1);
+  CRZDialog* otherView =
+      dynamic_cast<CRZDialog*>(platform::CWnd::FromHandle(other.ShowDialog(host.m_hWnd, RZ_Rect{400, 0, 320, 240})));
+  ASSERT_NE(otherView, nullptr);
+  Frame f = rztest::SolidRgbFrame(320, 240, 0x00FF00);
+  RZ_Set set = MakeSet(0, 0, 100, 100, 0, 1);
+  struct Reentry {
+    const char* name;
+    std::function<void()> call;
+  };
+  const Reentry calls[] = {
+      {"VideoLost", [&] { video.VideoLost(); }},
+      {"SetViewData", [&] { video.SetViewData(2, kCyan, 1, &set); }},
+      {"SendVideo to another view", [&] { other.SendVideo(&f.header, f.bits.data()); }},
+      {"CreateDiag and CloseDialog of another object",
+       [&] {
+         RZ_VIDEO third;
+         third.Init(nullptr);
+         third.CreateDiag(0, 3);
+         third.CloseDialog();
+       }},
+  };
+  video.RegCallback(OnSwitchHook, rztest::OnCommand);
+  for (const Reentry& r : calls) {
+    SCOPED_TRACE(r.name);
+    std::thread thread;
+    bool returned = false;
+    switchHook = [&](int) { returned = ReturnsWhileWaitedFor(thread, r.call); };
+    video.SetInfo(8, 2, 0, nullptr, nullptr);
+    thread.join();
+    EXPECT_TRUE(returned);
+  }
+  EXPECT_FALSE(otherView->videoLost) << "the other view took its frame";
+
+  // Closed on the window thread while a host thread switches: the view
+  // outlives the switch. Closed from the callback itself: it goes as the
+  // switch ends.
+  std::atomic<bool> inSwitch{false}, ended{false};
+  switchHook = [&](int) {
+    inSwitch = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ended = true;
+  };
+  std::thread hostThread([&] { video.SetInfo(8, 1, 0, nullptr, nullptr); });
+  while (!inSwitch) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  video.CloseDialog();
+  EXPECT_TRUE(ended) << "the close waited for the switch";
+  hostThread.join();
+  view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  const platform::HWND window = view->m_hWnd;
+  switchHook = [&](int) { video.CloseDialog(); };
+  video.SetInfo(8, 2, 0, nullptr, nullptr);
+  EXPECT_FALSE(platform::IsWindow(window));
+  switchHook = nullptr;
+  other.CloseDialog();
 }
 
 TEST_F(LiveViewTest, StandaloneViewBindsItsOwnCameraFromTheFile) {
