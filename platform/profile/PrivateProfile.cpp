@@ -25,7 +25,9 @@ DWORD CopyList(const std::vector<std::string>& names, char* out, DWORD size) {
   size_t pos = 0;
   for (const std::string& name : names) {
     if (pos + name.size() + 2 > size) {
-      size_t room = size - 2 - pos;
+      // The names before may already fill all but the last byte: then none
+      // of this one fits.
+      const size_t room = pos + 2 < size ? size - 2 - pos : 0;
       std::memcpy(out + pos, name.data(), room);
       out[size - 2] = '\0';
       out[size - 1] = '\0';

@@ -5,9 +5,11 @@
 // - a value enclosed in a matching pair of single or double quotation marks
 //   is returned without them;
 // - the first of two repeated sections or keys is the one that counts;
-// - integers: optional white space and sign, then decimal digits up to the
-//   first non-digit ("-1" reads as -1 cast to UINT, "12ab" as 12, "ab" as 0);
-//   the default applies only when the key is missing;
+// - integers as the system's string-to-integer conversion reads them:
+//   optional white space and sign, then digits up to the first that is not
+//   one, decimal unless "0x", "0o" or "0b" announces hexadecimal, octal or
+//   binary ("-1" reads as -1 cast to UINT, "12ab" as 12, "0x1A" as 26, "ab"
+//   as 0); the default applies only when the key is missing or empty;
 // - writing replaces an existing key's value in place, adds a new key at the
 //   end of its section and a new section at the end of the file, and keeps
 //   every other line as it was.

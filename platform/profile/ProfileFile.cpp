@@ -825,8 +825,29 @@ UINT ProfileFile::IntValue(std::string_view value, int defaultValue) {
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = (*p++ == '-');
+  // A base announced by its prefix, in lower case only.
+  UINT base = 10;
+  if (end - p >= 2 && p[0] == '0') {
+    if (p[1] == 'x') base = 16;
+    if (p[1] == 'o') base = 8;
+    if (p[1] == 'b') base = 2;
+    if (base != 10) p += 2;
+  }
   UINT result = 0;  // wraps like the system's conversion
-  while (p < end && *p >= '0' && *p <= '9') result = result * 10u + static_cast<UINT>(*p++ - '0');
+  for (; p < end; ++p) {
+    UINT digit;
+    if (*p >= '0' && *p <= '9') {
+      digit = static_cast<UINT>(*p - '0');
+    } else if (*p >= 'a' && *p <= 'f') {
+      digit = static_cast<UINT>(*p - 'a' + 10);
+    } else if (*p >= 'A' && *p <= 'F') {
+      digit = static_cast<UINT>(*p - 'A' + 10);
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    result = result * base + digit;
+  }
   return negative ? 0u - result : result;
 }
 

@@ -71,15 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"binaryJunk", "\x01\xff[\x00]=\n\xfe=\xfd", "S", "k", nullptr}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(ProfileTest, IntegersAreDigitsUpToTheFirstNonDigit) {
-  ProfileFile file = Parsed("[S]\na=42\nb=-1\nc=12ab\nd=ab\ne= +7 \nf=\ng=\"5\"\nh=4294967297\n");
+TEST(ProfileTest, IntegersAreDigitsUpToTheFirstNonDigitInTheBaseTheirPrefixSays) {
   struct {
-    const char* key;
+    const char* value;
     int expected;
-  } cases[] = {{"a", 42}, {"b", -1}, {"c", 12}, {"d", 0}, {"e", 7}, {"f", 99}, {"g", 5}, {"h", 1}, {"missing", 99}};
+  } cases[] = {{"42", 42},         {"-1", -1},   {"12ab", 12},     {"ab", 0},         {" +7 ", 7},
+               {"", 99},           {"\"5\"", 5}, {"4294967297", 1}, {"0x1A", 26},      {"-0x10", -16},
+               {"0xFFFFFFFF", -1}, {"0x1g", 1},  {"0x", 0},        {"\"0x10\"", 16},  {"0o17", 15},
+               {"0o8", 0},         {"0b101", 5}, {"0b2", 0},       {"0X10", 0},       {"00x10", 0},
+               {"012", 12}};
   for (const auto& c : cases) {
-    EXPECT_EQ(static_cast<int>(file.GetInt("S", c.key, 99)), c.expected) << c.key;
+    ProfileFile file = Parsed(std::string("[S]\nk=") + c.value + "\n");
+    EXPECT_EQ(static_cast<int>(file.GetInt("S", "k", 99)), c.expected) << c.value;
   }
+  EXPECT_EQ(static_cast<int>(Parsed("[S]\n").GetInt("S", "k", 99)), 99) << "missing";
 }
 
 TEST(ProfileTest, StringResultIsCutToTheBuffer) {
@@ -109,6 +114,33 @@ TEST(ProfileTest, NullSectionOrKeyListsNames) {
   n = platform::GetPrivateProfileStringA(nullptr, nullptr, "", small, sizeof small, path.c_str());
   EXPECT_EQ(n, 5u);
   EXPECT_EQ(std::string(small, 7), std::string("One\0t\0\0", 7));
+  // Every buffer size, with guards either side: the list ends in two zeros
+  // inside the buffer and nothing around it is touched, also where the
+  // names before fill all but its last byte.
+  dir.Write("b.ini", "[ab]\nkk=1\nk2=2\n[cd]\n[e]\n");
+  const std::string list("ab\0cd\0e\0\0", 9);
+  for (const char* section : {static_cast<const char*>(nullptr), "ab"}) {
+    const std::string names = section ? std::string("kk\0k2\0\0", 7) : list;
+    for (DWORD size = 1; size <= names.size() + 2; ++size) {
+      SCOPED_TRACE(testing::Message() << (section ? "keys" : "sections") << ", size " << size);
+      std::vector<char> guarded(size + 32, '#');
+      char* buffer = guarded.data() + 16;
+      n = platform::GetPrivateProfileStringA(section, nullptr, "", buffer, size, dir.File("b.ini").c_str());
+      if (size >= names.size()) {
+        EXPECT_EQ(n, names.size() - 1);
+        EXPECT_EQ(std::string(buffer, names.size()), names);
+      } else if (size >= 2) {
+        EXPECT_EQ(n, size - 2);
+        EXPECT_EQ(std::string(buffer, n), names.substr(0, n));
+        EXPECT_EQ(std::string(buffer + n, 2), std::string(2, '\0'));
+      } else {
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(buffer[0], '\0');
+      }
+      EXPECT_EQ(std::string(guarded.data(), 16), std::string(16, '#'));
+      EXPECT_EQ(std::string(buffer + size, 16), std::string(16, '#'));
+    }
+  }
 }
 
 // --- Writing ---------------------------------------------------------------
