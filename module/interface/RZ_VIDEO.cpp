@@ -29,10 +29,21 @@ using namespace platform;
 
 namespace {
 
-// The view whose camera switch this thread is running, while it runs: a
-// host callback that calls back into its own view from there is not made to
-// wait for the switch it is part of.
-thread_local const CRZDialog* switchingHere = nullptr;
+// The camera switches this thread is running, innermost first (a host
+// callback may switch another view from inside one): a host callback that
+// calls back into one of those views from there is not made to wait for the
+// switch it is part of.
+struct SwitchFrame {
+  const CRZDialog* view;
+  const SwitchFrame* outer;
+};
+thread_local const SwitchFrame* switchingHere = nullptr;
+
+bool SwitchingHere(const CRZDialog* view) {
+  for (const SwitchFrame* f = switchingHere; f != nullptr; f = f->outer)
+    if (f->view == view) return true;
+  return false;
+}
 
 // A view pinned by a camera switch on another thread is left alone until the
 // switch ends; no new switch can pin it while moduleLock is held. Runs
@@ -43,7 +54,7 @@ void WhenNoOtherSwitch(CRZDialog* const& view, Action action) {
     {
       platform::MutexLock lock(moduleLock, INFINITE);
       if (!lock.locked()) return;
-      if (view == nullptr || view->switchPins.load() == 0 || switchingHere == view) {
+      if (view == nullptr || view->switchPins.load() == 0 || SwitchingHere(view)) {
         action();
         return;
       }
@@ -159,6 +170,9 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
       // this view as its preview; the host learns nothing of its result.
       // Its working copy of 128 cameras lives on the heap, not on the
       // host's stack.
+      // The host may close the view from inside (a camera change calls it
+      // back): the view then goes once the dialog has.
+      CRZDialog::BusyScope busy(*view);
       auto setup = std::make_unique<CRZSetupDlg>();
       setup->view = view;
       setup->DoModal();
@@ -197,16 +211,14 @@ void RZ_VIDEO::CloseDialog() {
   Guarded([&] {
     WhenNoOtherSwitch(view, [&] {
       if (view == nullptr) return;
-      // Called back from this thread's own camera switch of the view: the
-      // object lets go of it now, and the switch deletes it as it ends.
-      if (view->switchPins.load() != 0) {
-        view->closeWhenSwitched = true;
-        view = nullptr;
-        return;
-      }
-      if (HasWindow(view)) view->DestroyWindow();
-      delete view;
+      // The object lets go of its view at once. The view closes now, or,
+      // when the host calls from inside the view's own code (one of its
+      // messages, the setup dialog over it, this thread's switch of it),
+      // as soon as that code has returned.
+      CRZDialog* closing = view;
       view = nullptr;
+      closing->closeRequested = true;
+      closing->CloseIfRequested();
     });
   });
 }
@@ -391,17 +403,15 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         }
         struct Unpin {
           CRZDialog* view;
-          const CRZDialog* outer;
+          SwitchFrame frame;
           ~Unpin() {
-            switchingHere = outer;
+            switchingHere = frame.outer;
             platform::MutexLock lock(moduleLock, INFINITE);
-            if (--view->switchPins == 0 && view->closeWhenSwitched) {
-              if (HasWindow(view)) view->DestroyWindow();
-              delete view;
-            }
+            --view->switchPins;
+            view->CloseIfRequested();  // a close asked for during the switch
           }
-        } unpin{switching, switchingHere};
-        switchingHere = switching;
+        } unpin{switching, SwitchFrame{switching, switchingHere}};
+        switchingHere = &unpin.frame;
         if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
         switching->FinishCameraSwitch(value);
         break;

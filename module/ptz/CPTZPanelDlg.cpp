@@ -133,6 +133,12 @@ bool CPTZPanelDlg::ButtonEnabled(Button b) const {
 // 2. Window lifecycle and paint
 // ---------------------------------------------------------------------------
 
+platform::LRESULT CPTZPanelDlg::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
+  if (view == nullptr) return CDialog::WindowProc(message, wParam, lParam);
+  CRZDialog::BusyScope scope(*view);  // its end may delete the view, and this panel with it
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 bool CPTZPanelDlg::CreatePanel(CRZDialog* owner) {
   view = owner;
   return Create(IDD_RZ_PTZ_PANEL, owner, ModuleResources::Handle()) != FALSE;

@@ -76,6 +76,10 @@ class CPTZPanelDlg : public platform::CDialog {
   platform::BOOL OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
 
  protected:
+  // The panel's messages hold its view as the view's own do: the host may
+  // close the view from inside one (a button's command), and the view and
+  // this panel then go as the message returns.
+  platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
   platform::BOOL OnInitDialog() override;
   void OnPaint() override;
   platform::BOOL OnEraseBkgnd(platform::CDC* dc) override;

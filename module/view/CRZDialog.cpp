@@ -111,6 +111,37 @@ CRZDialog::~CRZDialog() {
   if (platform::IsWindow(WindowHandle())) DestroyWindow();
 }
 
+platform::LRESULT CRZDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
+  BusyScope scope(*this);  // its end may close and delete the view
+  if (message == kCloseMessage) return 0;  // a close handed over: the scope's end does it
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CRZDialog::CloseIfRequested() {
+  if (busy.load() != 0 || switchPins.load() != 0 || !closeRequested.exchange(false)) return;
+  // A window on its way out (the close came from its WM_DESTROY) ends by
+  // itself, and the object with it; any other goes now.
+  if (destroying_) {
+    deleteWithWindow_ = true;
+  } else if (platform::IsWindow(WindowHandle())) {
+    if (windowThread_.load() != platform::GetCurrentThreadId()) {
+      closeRequested = true;
+      if (!PostMessage(kCloseMessage)) closeRequested = false;  // the window went meanwhile
+      return;
+    }
+    deleteWithWindow_ = true;
+    DestroyWindow();
+  } else {
+    delete this;
+  }
+}
+
+void CRZDialog::PostNcDestroy() {
+  CDialog::PostNcDestroy();
+  destroying_ = false;  // a window made later starts afresh
+  if (deleteWithWindow_) delete this;
+}
+
 void CRZDialog::LoadViewTexts() {
   if (!language) return;
   videoLostText = language->GetText("IDS_ZEPHA_VIDEOLOST");
@@ -256,6 +287,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
   // first one, to the host's rectangle.
   sizeFollowsWindow_ = true;
   windowHandle_ = m_hWnd;
+  windowThread_ = platform::GetCurrentThreadId();
   MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), TRUE);
   // A move that keeps the template's size brings no size message, and
   // viewRect would still be the host's, in its parent's coordinates: the
@@ -302,6 +334,8 @@ void CRZDialog::OnShowWindow(platform::BOOL show, platform::UINT status) {
     SetTimer(kRepaintTimer, kRepaintPeriodMs);
   } else {
     KillTimer(kRepaintTimer);
+    // A hidden view gets no button-up: the hold ends here.
+    buttonDown = false;
     ReleasePendingPress();
   }
 }
@@ -390,6 +424,7 @@ void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
 
 void CRZDialog::OnDestroy() {
   CDialog::OnDestroy();
+  destroying_ = true;
   windowHandle_ = nullptr;
   ReleasePendingPress();
   if (drawDib) {

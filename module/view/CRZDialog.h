@@ -245,8 +245,29 @@ class CRZDialog : public platform::CDialog {
   // Camera switches running on host threads outside moduleLock; the view
   // is not deleted while any is.
   std::atomic<int> switchPins{0};
-  // Closed by the host from inside such a switch: deleted when it ends.
-  std::atomic<bool> closeWhenSwitched{false};
+  // Messages of the view (and of its panel) being handled, and modal
+  // dialogs run over it: the host may call back into the module from any
+  // of them, so a close then waits until they have returned.
+  std::atomic<int> busy{0};
+  // Closed by the host while switchPins or busy held it: the view closes
+  // itself (window and object) once both are back at zero.
+  std::atomic<bool> closeRequested{false};
+  class BusyScope {
+   public:
+    explicit BusyScope(CRZDialog& view) : view_(view) { ++view_.busy; }
+    ~BusyScope() {
+      --view_.busy;
+      view_.CloseIfRequested();  // may delete the view
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    CRZDialog& view_;
+  };
+  // Closes the view (its window, then the object) if the host asked for it
+  // and nothing holds it any more. The view may be gone on return.
+  void CloseIfRequested();
   std::atomic<bool> keepAspect{true};
   std::atomic<platform::COLORREF> backColor{0};
   std::unique_ptr<PresentationLibrary> ddraw;
@@ -289,6 +310,8 @@ class CRZDialog : public platform::CDialog {
   std::unique_ptr<CPTZPanelDlg> panel;  // the round PTZ panel, a child window of the view
 
  protected:
+  platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+  void PostNcDestroy() override;
   platform::BOOL OnInitDialog() override;
   void OnShowWindow(platform::BOOL show, platform::UINT status) override;
   void OnTimer(platform::UINT_PTR id) override;
@@ -308,6 +331,15 @@ class CRZDialog : public platform::CDialog {
   platform::BOOL OnSetCursor(platform::CWnd* wnd, platform::UINT hitTest, platform::UINT message) override;
 
  private:
+  // Set by a close whose window goes: the object follows its window's last
+  // message.
+  bool deleteWithWindow_ = false;
+  bool destroying_ = false;  // between WM_DESTROY and the window's end
+  // The thread the window belongs to: only it may destroy the window, so a
+  // close that comes due on another thread is handed to it.
+  std::atomic<platform::DWORD> windowThread_{0};
+  static constexpr platform::UINT kCloseMessage = 0x8000 + 0x52;  // WM_APP + 0x52
+
   // ---- Commands of the view's menus (SetCommands.cpp) --------------------------
   void OnSetColor();
   void OnAddSet();

@@ -29,10 +29,13 @@ void CRZDialog::SendSetCommand(int code, RZ_Set* set) {
 // before it goes. A cursor confined by a press goes free with it: the
 // confinement is the whole screen's, and would outlive the view.
 void CRZDialog::ReleasePendingPress() {
-  if (pressSent && selectedSet != nullptr) SendSetCommand(1, selectedSet);
+  // The press is over before the host hears of it: whatever the host does
+  // from inside the release (hiding or closing the view) finds none left.
+  RZ_Set* pressed = pressSent ? selectedSet : nullptr;
   pressSent = false;
   selectedSet = nullptr;
   ReleaseCursorClip();
+  if (pressed != nullptr) SendSetCommand(1, pressed);
 }
 
 void CRZDialog::ReleaseCursorClip() {

@@ -171,6 +171,10 @@ void CRZDialog::OnLButtonDown(platform::UINT flags, POINT point) {
         selectedSet = all.slots[i];
         pressSent = true;
         SendSetCommand(0, all.slots[i]);
+        // The host may hide or close the view from inside the press (its
+        // release has then been sent): the sets under it are pressed no
+        // further.
+        if (!IsWindowVisible() || closeRequested) return;
       }
       if (!hoverOnSet) {
         // Held outside every set, the pointer stays in the view: the
@@ -262,9 +266,10 @@ void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
     } else if (selectedSet != nullptr) {
       // Only a press the view sent is released: a button pressed outside
       // the view comes up here over a set that was merely hovered.
-      if (pressSent) SendSetCommand(1, selectedSet);
+      RZ_Set* pressed = pressSent ? selectedSet : nullptr;
       pressSent = false;
       selectedSet = nullptr;
+      if (pressed != nullptr) SendSetCommand(1, pressed);
     } else if (drawingSet && viewMode == kSetupView) {
       // Differences formed wide: a point may lie anywhere in the coordinate range.
       const bool tooSmall = std::llabs(static_cast<long long>(dragStart.x) - point.x) <= kSmallestNewSet ||
@@ -295,9 +300,10 @@ void CRZDialog::EndPointer() {
     return;
   }
   if (pressSent && selectedSet != nullptr) {
-    SendSetCommand(1, selectedSet);
+    RZ_Set* pressed = selectedSet;
     pressSent = false;
     selectedSet = nullptr;
+    SendSetCommand(1, pressed);
   }
 }
 
