@@ -604,29 +604,42 @@ void DeviceContext::LineWithPen(int x0, int y0, int x1, int y1) {
   RECT box;
   clip_.GetRgnBox(&box);
   const bool simple = clip_.Complexity() == SIMPLEREGION;
-  // Bresenham over the major axis, in 64 bits so extreme coordinates cannot
-  // overflow the error term.
-  const long long dx = std::llabs(static_cast<long long>(x1) - x0);
-  const long long dy = std::llabs(static_cast<long long>(y1) - y0);
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  const long long steps = std::max(dx, dy);
-  // Lines far outside the surface are cut to what can matter.
-  if (steps > (1LL << 26)) return;
-  long long err = (dx > dy ? dx : -dy) / 2;
-  long long x = x0, y = y0;
-  for (long long i = 0; i < steps; ++i) {
-    const POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
-    if (PtInRect(&box, p) && (simple || clip_.PtInRegion(p))) surface->Row(p.y)[p.x] = c;
-    const long long e2 = err;
-    if (e2 > -dx) {
-      err -= dy;
-      x += sx;
+  // One pixel per step along the major axis, at the minor coordinate
+  // nearest the true line. Where the line passes exactly between two pixels
+  // the upper one is lit (the left one, for a mostly vertical line),
+  // whichever way the line runs, as the system's cosmetic lines do: a line
+  // lights the same pixels drawn either way. The steps are limited to those
+  // whose major coordinate lies inside the clip box, so a line of any length
+  // costs what it shows.
+  const bool xMajor = std::llabs(static_cast<long long>(x1) - x0) >= std::llabs(static_cast<long long>(y1) - y0);
+  const long long a0 = xMajor ? x0 : y0, a1 = xMajor ? x1 : y1;  // major axis
+  const long long b0 = xMajor ? y0 : x0, b1 = xMajor ? y1 : x1;  // minor axis
+  const long long da = std::llabs(a1 - a0), db = std::llabs(b1 - b0);
+  const long long sa = a0 < a1 ? 1 : -1, sb = b0 < b1 ? 1 : -1;
+  const long long lo = xMajor ? box.left : box.top, hi = xMajor ? box.right : box.bottom;  // [lo, hi)
+  // Steps i in [0, da) with a0 + sa * i in [lo, hi).
+  long long first = sa > 0 ? lo - a0 : a0 - hi + 1;
+  long long last = sa > 0 ? hi - a0 : a0 - lo + 1;  // exclusive
+  first = std::max(first, 0LL);
+  last = std::min(last, da);
+  for (long long i = first; i < last; ++i) {
+    // i < da <= 2^32 and db <= 2^32: the product fits 64 unsigned bits.
+    const unsigned long long t = static_cast<unsigned long long>(i) * static_cast<unsigned long long>(db);
+    const long long q = static_cast<long long>(t / static_cast<unsigned long long>(da));
+    const unsigned long long twice = 2 * (t % static_cast<unsigned long long>(da));
+    long long off;
+    if (twice < static_cast<unsigned long long>(da)) {
+      off = sb * q;
+    } else if (twice > static_cast<unsigned long long>(da)) {
+      off = sb * (q + 1);
+    } else {
+      off = sb > 0 ? q : -(q + 1);  // a tie: the smaller coordinate
     }
-    if (e2 < dy) {
-      err += dx;
-      y += sy;
-    }
+    const long long a = a0 + sa * i, b = b0 + off;
+    const long long px = xMajor ? a : b, py = xMajor ? b : a;
+    if (px < box.left || px >= box.right || py < box.top || py >= box.bottom) continue;
+    const POINT p{static_cast<LONG>(px), static_cast<LONG>(py)};
+    if (simple || clip_.PtInRegion(p)) surface->Row(p.y)[p.x] = c;
   }
 }
 
