@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/api/WinBase.h"
 #include "platform/ui/CWnd.h"
@@ -41,6 +42,28 @@ TEST(UiMessageLoopTest, GetMessageWaitsForOtherThreadsAndTimersUntilQuit) {
   EXPECT_EQ(msg.wParam, 7u);
   EXPECT_EQ(received, 1);
   EXPECT_EQ(ticks, 3);
+}
+
+// The quit request is seen only once what was posted before and after it
+// is taken, and before any paint.
+TEST(UiMessageLoopTest, QuitComesAfterEveryPostedMessage) {
+  MessageLog log;
+  RecordingWnd w("w", &log);
+  ASSERT_TRUE(w.Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, nullptr));
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  w.PostMessage(WM_USER + 4);
+  PostQuitMessage(3);
+  w.PostMessage(WM_USER + 5);
+  w.Invalidate(FALSE);
+  std::vector<UINT> order;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    order.push_back(msg.message);
+    if (msg.message == WM_QUIT) break;
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 4, WM_USER + 5, WM_QUIT}));
+  EXPECT_EQ(msg.wParam, 3u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // handles, geometry, re-parenting and hit testing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 
 #include "platform/testing/Desktop.h"
@@ -75,6 +77,95 @@ TEST_F(UiWindowTest, DestroyTellsTheParentFirstAndFreesChildrenFirst) {
   EXPECT_EQ(child.m_hWnd, nullptr);
   EXPECT_EQ(CWnd::FromHandle(childHandle), nullptr);
   EXPECT_FALSE(PostMessageA(childHandle, WM_USER, 0, 0));
+}
+
+// When a window hears that it is shown or hidden, in Windows' order: made
+// visible, after its size and place; destroyed while visible, before
+// WM_DESTROY (the window named only, and not a top-level one); moved to
+// another parent, hidden, moved and shown again.
+TEST_F(UiWindowTest, ShowingAndHidingAroundCreationDestructionAndReparenting) {
+  const std::vector<UINT> watched = {WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_DESTROY};
+  auto shows = [&] {
+    std::vector<std::string> out;
+    for (const LoggedMessage& e : log.entries)
+      if (std::find(watched.begin(), watched.end(), e.message) != watched.end())
+        out.push_back(e.window + ":" + rztest::MessageName(e.message) +
+                      (e.message == WM_SHOWWINDOW ? (e.wParam ? " 1" : " 0") : ""));
+    return out;
+  };
+  RecordingWnd child("child", &log);
+  RecordingWnd grandchild("grandchild", &log);
+  RecordingWnd other("other", &log);
+  log.Clear();
+  ASSERT_TRUE(child.Make(WS_CHILD | WS_VISIBLE, RECT{10, 20, 110, 70}, &host));
+  ASSERT_TRUE(grandchild.Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 20, 20}, &child));
+  ASSERT_TRUE(other.Make(WS_CHILD | WS_VISIBLE, RECT{200, 0, 300, 100}, &host));
+  EXPECT_EQ(shows(), (std::vector<std::string>{"child:WM_SIZE", "child:WM_MOVE", "child:WM_SHOWWINDOW 1",
+                                               "grandchild:WM_SIZE", "grandchild:WM_MOVE",
+                                               "grandchild:WM_SHOWWINDOW 1", "other:WM_SIZE", "other:WM_MOVE",
+                                               "other:WM_SHOWWINDOW 1"}));
+  log.Clear();
+  child.SetParent(&other);
+  EXPECT_EQ(shows(), (std::vector<std::string>{"child:WM_SHOWWINDOW 0", "child:WM_MOVE", "child:WM_SHOWWINDOW 1"}));
+  EXPECT_TRUE(child.IsWindowVisible());
+  log.Clear();
+  child.ShowWindow(SW_HIDE);
+  child.SetParent(&host);
+  EXPECT_EQ(shows(), (std::vector<std::string>{"child:WM_SHOWWINDOW 0", "child:WM_MOVE"}));
+  child.ShowWindow(SW_SHOW);
+  log.Clear();
+  child.DestroyWindow();
+  EXPECT_EQ(shows(), (std::vector<std::string>{"child:WM_SHOWWINDOW 0", "child:WM_DESTROY", "grandchild:WM_DESTROY"}));
+  log.Clear();
+  host.DestroyWindow();
+  EXPECT_EQ(shows(), (std::vector<std::string>{"host:WM_DESTROY", "other:WM_DESTROY"}));
+}
+
+// The focus does not stay with a window that is hidden or destroyed: it
+// goes to the parent, or nowhere when a top-level window goes; and
+// SetFocus(NULL) takes it from every window.
+TEST_F(UiWindowTest, TheFocusLeavesHiddenAndDestroyedWindows) {
+  RecordingWnd child("child", &log);
+  RecordingWnd grandchild("grandchild", &log);
+  ASSERT_TRUE(child.Make(WS_CHILD | WS_VISIBLE, RECT{10, 20, 110, 70}, &host));
+  ASSERT_TRUE(grandchild.Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 20, 20}, &child));
+  const HWND hostHandle = host.m_hWnd, grandchildHandle = grandchild.m_hWnd;
+  // Each focus message with the window it names in wParam.
+  auto focusMoves = [&] {
+    std::vector<std::string> out;
+    for (const LoggedMessage& e : log.entries) {
+      if (e.message != WM_SETFOCUS && e.message != WM_KILLFOCUS && e.message != WM_DESTROY) continue;
+      const HWND named = reinterpret_cast<HWND>(e.wParam);
+      const std::string with = e.message == WM_DESTROY        ? ""
+                               : named == hostHandle          ? " host"
+                               : named == grandchildHandle    ? " grandchild"
+                               : named == nullptr             ? " none"
+                                                              : " ?";
+      out.push_back(e.window + ":" + rztest::MessageName(e.message) + with);
+    }
+    return out;
+  };
+  grandchild.SetFocus();
+  log.Clear();
+  child.ShowWindow(SW_HIDE);
+  EXPECT_EQ(GetFocus(), host.m_hWnd);
+  EXPECT_EQ(focusMoves(), (std::vector<std::string>{"grandchild:WM_KILLFOCUS host", "host:WM_SETFOCUS grandchild"}));
+  child.ShowWindow(SW_SHOW);
+  grandchild.SetFocus();
+  log.Clear();
+  child.DestroyWindow();
+  EXPECT_EQ(GetFocus(), host.m_hWnd);
+  EXPECT_EQ(focusMoves(), (std::vector<std::string>{"grandchild:WM_KILLFOCUS host", "host:WM_SETFOCUS grandchild",
+                                                    "child:WM_DESTROY", "grandchild:WM_DESTROY"}));
+  log.Clear();
+  EXPECT_EQ(SetFocus(nullptr), host.m_hWnd);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(focusMoves(), (std::vector<std::string>{"host:WM_KILLFOCUS none"}));
+  host.SetFocus();
+  log.Clear();
+  host.DestroyWindow();
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(focusMoves(), (std::vector<std::string>{"host:WM_KILLFOCUS none", "host:WM_DESTROY"}));
 }
 
 TEST_F(UiWindowTest, CreateFailsWithoutParentForAChildOrWhenCreateRefuses) {

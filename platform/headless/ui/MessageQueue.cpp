@@ -175,11 +175,6 @@ bool MessageQueue::Peek(MSG* out, HWND filter, bool remove) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     woken_ = false;
-    if (quit_ && !filter) {
-      if (remove) quit_ = false;
-      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, GetTickCount(), POINT{0, 0}};
-      return true;
-    }
   }
   bool pointer = false;
   while (TakePosted(out, filter, remove, &pointer)) {
@@ -199,6 +194,16 @@ bool MessageQueue::Peek(MSG* out, HWND filter, bool remove) {
       }
     }
     return true;
+  }
+  // The quit request is a flag, not a message: it is seen once nothing
+  // posted or put in is left, before painting and timers.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (quit_ && !filter) {
+      if (remove) quit_ = false;
+      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, GetTickCount(), POINT{0, 0}};
+      return true;
+    }
   }
   if (HWND paint = WindowSystem::Instance().FindWindowToPaint(this)) {
     if (filter && paint != filter) return false;

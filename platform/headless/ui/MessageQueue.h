@@ -3,10 +3,11 @@
 // (pointer and keyboard), messages sent from other threads, the window
 // timers of the thread and the quit request. Retrieval takes them as
 // Windows does: sent messages, then posted ones, then input, each in arrival
-// order. So a command a window posted while input was waiting (a menu's
-// choice, say) comes before the pointer messages queued behind it. Painting
-// is not queued: WM_PAINT is made from the update regions of the thread's
-// windows only when nothing else is waiting, and WM_TIMER after that.
+// order, then the quit request. So a command a window posted while input was
+// waiting (a menu's choice, say) comes before the pointer messages queued
+// behind it, and nothing posted before a quit is lost. Painting is not
+// queued: WM_PAINT is made from the update regions of the thread's windows
+// only when nothing else is waiting, and WM_TIMER after that.
 //
 // Any thread may post, send, wake and set timers; only the owner retrieves.
 #include <condition_variable>

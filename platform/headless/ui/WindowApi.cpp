@@ -233,6 +233,8 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
     origin = PositionInParent(w.get());
   }
   SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  // Made visible: told so after it is made, before it is shown.
+  if (IsWindow(hwnd) && (style & WS_VISIBLE)) SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
   if (IsWindow(hwnd) && (style & WS_VISIBLE)) {
     Region area;
     {
@@ -299,10 +301,23 @@ BOOL DestroyWindow(HWND hwnd) {
   if (w->queue && !w->queue->IsOwnerThread()) return FALSE;
   Region uncovered;
   bool releaseCapture = false;
+  bool hideChild;
+  bool focusInside;
+  HWND parent;
   {
     StructureLock lock;
     if (w->destroying) return FALSE;
     w->destroying = true;
+    hideChild = (w->style & (WS_VISIBLE | WS_CHILD)) == (WS_VISIBLE | WS_CHILD);
+    focusInside = ws.focus && InSubtree(w.get(), ws.focus);
+    parent = HandleOf(w->parent);
+  }
+  // The focus leaves for the parent (a top-level window's goes nowhere),
+  // and a visible child hears that it is hidden, before it is destroyed.
+  if (focusInside) SetFocus(parent);
+  if (hideChild) SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
+  {
+    StructureLock lock;
     uncovered = VisibleShape(w.get());
     w->style &= ~WS_VISIBLE;
     releaseCapture = ws.capture && InSubtree(w.get(), ws.capture);
@@ -396,16 +411,33 @@ HWND GetParent(HWND hwnd) {
   return w ? HandleOf(w->parent) : nullptr;
 }
 
+// A visible window is hidden for the move and shown again after it, as the
+// system does: it hears WM_SHOWWINDOW (FALSE), WM_MOVE from its new parent's
+// corner, then WM_SHOWWINDOW (TRUE); a hidden one only WM_MOVE.
 HWND SetParent(HWND hwnd, HWND newParentHandle) {
   WindowSystem& ws = WS();
-  Region area;
-  HWND old;
+  std::shared_ptr<Window> held = ws.Hold(hwnd);
+  bool visible;
   {
     StructureLock lock;
     Window* w = ws.Lookup(hwnd);
     Window* newParent = ws.Lookup(newParentHandle);
     if (!w || w == newParent || (newParentHandle && !newParent)) return nullptr;
     if (newParent && InSubtree(w, newParent)) return nullptr;  // a window cannot go under itself
+    visible = (w->style & WS_VISIBLE) != 0;
+  }
+  if (visible) ShowWindow(hwnd, SW_HIDE);
+  Region area;
+  HWND old;
+  POINT origin;
+  {
+    StructureLock lock;
+    Window* w = ws.Lookup(hwnd);
+    Window* newParent = ws.Lookup(newParentHandle);
+    // The window or the new parent may have gone, or the new parent moved
+    // under it, while it heard of the hiding.
+    if (!w || w == newParent || (newParentHandle && !newParent) || (newParent && InSubtree(w, newParent)))
+      return nullptr;
     old = HandleOf(w->parent);
     area = VisibleShape(w);
     Unlink(w);
@@ -413,8 +445,11 @@ HWND SetParent(HWND hwnd, HWND newParentHandle) {
     LinkOnTop(w);
     Region now = VisibleShape(w);
     area.CombineRgn(&area, &now, RGN_OR);
+    origin = PositionInParent(w);
   }
   ws.Expose(area);
+  SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  if (visible && IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOWNORMAL);
   return old;
 }
 
@@ -654,6 +689,15 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (show == was) return was ? TRUE : FALSE;
   SendMessageA(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   if (!IsWindow(hwnd)) return was ? TRUE : FALSE;
+  if (!show) {
+    // A hidden child's focus (its own or a descendant's) goes to its parent.
+    HWND parent = nullptr;
+    {
+      Lock lock(ws.treeLock);
+      if ((w->style & WS_CHILD) && w->parent && ws.focus && InSubtree(w.get(), ws.focus)) parent = w->parent->hwnd;
+    }
+    if (parent) SetFocus(parent);
+  }
   Region area;
   {
     StructureLock lock;
@@ -998,6 +1042,16 @@ HWND GetCapture() {
 HWND SetFocus(HWND hwnd) {
   WindowSystem& ws = WS();
   HWND old;
+  if (hwnd == nullptr) {
+    // No window has the focus: keys go nowhere until one takes it.
+    {
+      Lock lock(ws.treeLock);
+      old = HandleOf(ws.focus);
+      ws.focus = nullptr;
+    }
+    if (old) SendMessageA(old, WM_KILLFOCUS, 0, 0);
+    return old;
+  }
   {
     Lock lock(ws.treeLock);
     Window* w = ws.Lookup(hwnd);
