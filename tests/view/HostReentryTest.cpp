@@ -115,6 +115,16 @@ class HostReentryTest : public rztest::ViewHost {
     desktop.PumpUntilIdle();
     rztest::TheHostLog().Take();
   }
+  // A live view with one set, the pointer resting on it, and a host that
+  // closes the view when it hears the set's command `code` (0 the press,
+  // 1 the release).
+  void OnSetClosingAt(int code) {
+    ShowLive(1);
+    MoveTo(40, 40);
+    commandHook = [this, code](int heard) {
+      if (heard == code) video.CloseDialog();
+    };
+  }
   POINT At(int x, int y) const { return platform::Desktop::ScreenPoint(view, x, y); }
   void MoveTo(int x, int y) {
     desktop.MovePointer(At(x - 1, y));
@@ -130,41 +140,25 @@ TEST_F(HostReentryTest, AViewClosedFromInsideItsOwnCodeGoesWhenThatCodeReturns) 
   const Case cases[] = {
       {"the press of a set",
        [this] {
-         ShowLive(1);
-         MoveTo(40, 40);
-         commandHook = [this](int code) {
-           if (code == 0) video.CloseDialog();
-         };
+         OnSetClosingAt(0);
          desktop.Press(At(40, 40));
        }},
       {"the release of a set",
        [this] {
-         ShowLive(1);
-         MoveTo(40, 40);
+         OnSetClosingAt(1);
          desktop.Press(At(40, 40));
-         commandHook = [this](int code) {
-           if (code == 1) video.CloseDialog();
-         };
          desktop.Release(At(40, 40));
        }},
       {"the release a close sends for a held press",
        [this] {
-         ShowLive(1);
-         MoveTo(40, 40);
+         OnSetClosingAt(1);
          desktop.Press(At(40, 40));
-         commandHook = [this](int code) {
-           if (code == 1) video.CloseDialog();
-         };
          video.CloseDialog();
        }},
       {"the release the host's own window's end sends",
        [this] {
-         ShowLive(1);
-         MoveTo(40, 40);
+         OnSetClosingAt(1);
          desktop.Press(At(40, 40));
-         commandHook = [this](int code) {
-           if (code == 1) video.CloseDialog();
-         };
          host.DestroyWindow();
          ASSERT_TRUE(host.CreateEx(0, "Window", "host", platform::WS_POPUP | platform::WS_VISIBLE,
                                      platform::RECT{0, 0, 800, 600}, nullptr, 0));
