@@ -29,40 +29,6 @@ using namespace platform;
 
 namespace {
 
-// The camera switches this thread is running, innermost first (a host
-// callback may switch another view from inside one): a host callback that
-// calls back into one of those views from there is not made to wait for the
-// switch it is part of.
-struct SwitchFrame {
-  const CRZDialog* view;
-  const SwitchFrame* outer;
-};
-thread_local const SwitchFrame* switchingHere = nullptr;
-
-bool SwitchingHere(const CRZDialog* view) {
-  for (const SwitchFrame* f = switchingHere; f != nullptr; f = f->outer)
-    if (f->view == view) return true;
-  return false;
-}
-
-// A view pinned by a camera switch on another thread is left alone until the
-// switch ends; no new switch can pin it while moduleLock is held. Runs
-// `action` under moduleLock once the view (or its absence) allows it.
-template <typename Action>
-void WhenNoOtherSwitch(CRZDialog* const& view, Action action) {
-  for (;;) {
-    {
-      platform::MutexLock lock(moduleLock, INFINITE);
-      if (!lock.locked()) return;
-      if (view == nullptr || view->switchPins.load() == 0 || SwitchingHere(view)) {
-        action();
-        return;
-      }
-    }
-    platform::Sleep(1);
-  }
-}
-
 // Host threads ask too, so this reads the view's own copy of its handle.
 bool HasWindow(const CRZDialog* view) { return view != nullptr && platform::IsWindow(view->WindowHandle()); }
 
@@ -151,13 +117,13 @@ bool RZ_VIDEO::RegCallbackClass(RZEXPOTDLL_Callback* callback) {
 
 void RZ_VIDEO::CreateDiag(int mode, int camera) {
   Guarded([&] {
-    WhenNoOtherSwitch(view, [&] {
-      // A view that cannot be made leaves the object without one, and mode
-      // and camera unstored.
-      if (view == nullptr) view = new CRZDialog();
-      view->viewMode = mode;
-      view->cameraIndex = camera;
-    });
+    platform::MutexLock lock(moduleLock, INFINITE);
+    if (!lock.locked()) return;
+    // A view that cannot be made leaves the object without one, and mode and
+    // camera unstored.
+    if (view == nullptr) view = new CRZDialog();
+    view->viewMode = mode;
+    view->cameraIndex = camera;
   });
 }
 
@@ -209,17 +175,16 @@ void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
 
 void RZ_VIDEO::CloseDialog() {
   Guarded([&] {
-    WhenNoOtherSwitch(view, [&] {
-      if (view == nullptr) return;
-      // The object lets go of its view at once. The view closes now, or,
-      // when the host calls from inside the view's own code (one of its
-      // messages, the setup dialog over it, this thread's switch of it),
-      // as soon as that code has returned.
-      CRZDialog* closing = view;
-      view = nullptr;
-      closing->closeRequested = true;
-      closing->CloseIfRequested();
-    });
+    platform::MutexLock lock(moduleLock, INFINITE);
+    if (!lock.locked() || view == nullptr) return;
+    // The object lets go of its view at once. The view closes now, or, when
+    // the host calls while the view's own code runs (one of its messages,
+    // the setup dialog over it, a camera switch of it on any thread), as
+    // soon as that code has returned.
+    CRZDialog* closing = view;
+    view = nullptr;
+    closing->closeRequested = true;
+    closing->CloseIfRequested();
   });
 }
 
@@ -383,8 +348,8 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         // through neither: the wait would cost every other view of the
         // process its frames, and a host whose callback waits for one of its
         // threads calling into any view would never get it back. The view
-        // is pinned instead, so that CloseDialog waits for the switch
-        // rather than deleting it under it.
+        // is pinned instead: a close asked for meanwhile, on any thread,
+        // takes effect as the switch ends.
         CRZDialog* switching = nullptr;
         bool wait = false;
         {
@@ -403,15 +368,12 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         }
         struct Unpin {
           CRZDialog* view;
-          SwitchFrame frame;
           ~Unpin() {
-            switchingHere = frame.outer;
             platform::MutexLock lock(moduleLock, INFINITE);
             --view->switchPins;
             view->CloseIfRequested();  // a close asked for during the switch
           }
-        } unpin{switching, SwitchFrame{switching, switchingHere}};
-        switchingHere = &unpin.frame;
+        } unpin{switching};
         if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
         switching->FinishCameraSwitch(value);
         break;

@@ -242,7 +242,7 @@ class CRZDialog : public platform::CDialog {
   // What the host last asked for (SetInfo type 10); a destroyed window
   // refuses frames whatever it is, and a view shown again goes back to it.
   std::atomic<bool> hostAcceptsFrames{true};
-  // Camera switches running on host threads outside moduleLock; the view
+  // Camera switches running outside moduleLock (on any thread); the view
   // is not deleted while any is.
   std::atomic<int> switchPins{0};
   // Messages of the view (and of its panel) being handled, and modal

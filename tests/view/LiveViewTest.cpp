@@ -434,20 +434,26 @@ TEST_F(CameraSwitchConcurrencyTest, HostCodeInTheSwitchMayWaitForItsThreadsCalli
   }
   EXPECT_FALSE(otherView->videoLost) << "the other view took its frame";
 
-  // Closed on the window thread while a host thread switches: the view
-  // outlives the switch. Closed from the callback itself: it goes as the
-  // switch ends.
-  std::atomic<bool> inSwitch{false}, ended{false};
+  // Closed on the window thread while a host thread switches: the close
+  // returns at once, the view outlives the switch and goes on the window's
+  // thread after it. Closed from the callback itself: it goes as the switch
+  // ends.
+  std::atomic<bool> inSwitch{false}, release{false};
   switchHook = [&](int) {
     inSwitch = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ended = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    view->videoLost = true;  // the view is still there to be used
   };
+  const platform::HWND switching = view->m_hWnd;
   std::thread hostThread([&] { video.SetInfo(8, 1, 0, nullptr, nullptr); });
   while (!inSwitch) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   video.CloseDialog();
-  EXPECT_TRUE(ended) << "the close waited for the switch";
+  EXPECT_TRUE(platform::IsWindow(switching)) << "closed under the running switch";
+  release = true;
   hostThread.join();
+  desktop.PumpUntilIdle();
+  EXPECT_FALSE(platform::IsWindow(switching));
+  switchHook = nullptr;
   view = Show(0, 0, RZ_Rect{0, 0, 320, 240});
   ASSERT_NE(view, nullptr);
   const platform::HWND window = view->m_hWnd;
