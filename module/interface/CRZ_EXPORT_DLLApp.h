@@ -14,6 +14,7 @@
 //   4. namesLock (each view)           preset and auto-run names
 //   5. the catalogue's lock            each text lookup
 //   6. the window system's own locks   inside platform calls only
+//   7. the views' close lock           a view's close decision, nothing inside
 // Host callbacks (onCommand, LockFrame, GetFrame, ...) never run while the
 // window system holds a lock of its own: its locks are taken inside single
 // platform calls (one drawing call holds the screen only for itself).

@@ -145,7 +145,7 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
       return nullptr;
     }
     if (HasWindow(view)) {
-      view->MoveWindow(rect.x, rect.y, rect.width, rect.height, TRUE);
+      view->PlaceAt(rect.x, rect.y, rect.width, rect.height);
       view->ShowWindow(SW_SHOW);
       return view->m_hWnd;
     }
@@ -168,7 +168,7 @@ void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
     if (view == nullptr) return;
     view->viewRect = ToRect(rect);
     if (!HasWindow(view)) return;
-    view->MoveWindow(rect.x, rect.y, rect.width, rect.height, TRUE);
+    view->PlaceAt(rect.x, rect.y, rect.width, rect.height);
     view->Invalidate(TRUE);
   });
 }
@@ -183,8 +183,7 @@ void RZ_VIDEO::CloseDialog() {
     // soon as that code has returned.
     CRZDialog* closing = view;
     view = nullptr;
-    closing->closeRequested = true;
-    closing->CloseIfRequested();
+    closing->Settle(CRZDialog::CloseStep::kRequest);
   });
 }
 
@@ -368,11 +367,8 @@ void RZ_VIDEO::SetInfo(int type, int value, int, void* p, void*) {
         }
         struct Unpin {
           CRZDialog* view;
-          ~Unpin() {
-            platform::MutexLock lock(moduleLock, INFINITE);
-            --view->switchPins;
-            view->CloseIfRequested();  // a close asked for during the switch
-          }
+          // A close asked for during the switch may come due here.
+          ~Unpin() { view->Settle(CRZDialog::CloseStep::kUnpin); }
         } unpin{switching};
         if (wait) platform::Sleep(CRZDialog::kSwitchWaitMs);
         switching->FinishCameraSwitch(value);

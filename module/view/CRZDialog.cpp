@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "interface/CRZ_EXPORT_DLLApp.h"
@@ -117,29 +118,85 @@ platform::LRESULT CRZDialog::WindowProc(platform::UINT message, platform::WPARAM
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CRZDialog::CloseIfRequested() {
-  if (busy.load() != 0 || switchPins.load() != 0 || !closeRequested.exchange(false)) return;
-  // A window on its way out (the close came from its WM_DESTROY) ends by
-  // itself, and the object with it; any other goes now.
-  if (destroying_) {
-    deleteWithWindow_ = true;
-  } else if (platform::IsWindow(WindowHandle())) {
-    if (windowThread_.load() != platform::GetCurrentThreadId()) {
-      closeRequested = true;
-      if (!PostMessage(kCloseMessage)) closeRequested = false;  // the window went meanwhile
-      return;
+namespace {
+
+// The decisions about a view's close, from whichever thread makes them, are
+// taken one at a time: counts, request and the window's state are looked at
+// together, and only the thread that decides a view goes deletes it.
+std::mutex& CloseLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+void CRZDialog::Settle(CloseStep step) {
+  enum class Action { kNone, kHandOver, kDestroy, kDelete } action = Action::kNone;
+  platform::HWND window = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(CloseLock());
+    if (step == CloseStep::kRequest) closeRequested = true;
+    if (step == CloseStep::kUnpin) --switchPins;
+    if (step == CloseStep::kLeave) --busy;
+    if (busy.load() != 0 || switchPins.load() != 0 || !closeRequested.load()) return;
+    const bool windowThread = windowThread_.load() == platform::GetCurrentThreadId();
+    if (!windowGone_ && !windowThread) {
+      // The window's own thread closes it: the request stays, and this
+      // thread only tells that one (and touches the view no more).
+      window = m_hWnd;
+      action = Action::kHandOver;
+    } else if (!windowGone_ && destroying_) {
+      // On its way out (the close came from its WM_DESTROY): the object
+      // follows the window's last message.
+      closeRequested = false;
+      deleteWithWindow_ = true;
+    } else if (!windowGone_) {
+      closeRequested = false;
+      deleteWithWindow_ = true;
+      action = Action::kDestroy;
+    } else {
+      closeRequested = false;
+      action = Action::kDelete;
     }
-    deleteWithWindow_ = true;
-    DestroyWindow();
-  } else {
-    delete this;
+  }
+  switch (action) {
+    case Action::kHandOver:
+      platform::PostMessageA(window, kCloseMessage, 0, 0);
+      break;
+    case Action::kDestroy:
+      DestroyWindow();  // PostNcDestroy deletes the view
+      break;
+    case Action::kDelete:
+      delete this;
+      break;
+    case Action::kNone:
+      break;
   }
 }
 
 void CRZDialog::PostNcDestroy() {
   CDialog::PostNcDestroy();
-  destroying_ = false;  // a window made later starts afresh
-  if (deleteWithWindow_) delete this;
+  bool remove;
+  {
+    std::lock_guard<std::mutex> guard(CloseLock());
+    destroying_ = false;  // a window made later starts afresh
+    windowGone_ = true;
+    remove = deleteWithWindow_;
+    // A close handed over too late for the window to take it.
+    if (!remove && closeRequested.load() && busy.load() == 0 && switchPins.load() == 0) {
+      closeRequested = false;
+      remove = true;
+    }
+  }
+  if (remove) delete this;
+}
+
+void CRZDialog::PlaceAt(int x, int y, int width, int height) {
+  MoveWindow(x, y, width, height, TRUE);
+  // A move that keeps the size (the template's, or the last one) brings no
+  // size message, and viewRect would stay the host's rectangle, in its
+  // parent's coordinates.
+  GetClientRect(&viewRect);
 }
 
 void CRZDialog::LoadViewTexts() {
@@ -287,12 +344,13 @@ platform::BOOL CRZDialog::OnInitDialog() {
   // first one, to the host's rectangle.
   sizeFollowsWindow_ = true;
   windowHandle_ = m_hWnd;
-  windowThread_ = platform::GetCurrentThreadId();
-  MoveWindow(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect), TRUE);
-  // A move that keeps the template's size brings no size message, and
-  // viewRect would still be the host's, in its parent's coordinates: the
-  // view's own rectangle is its client area either way.
-  GetClientRect(&viewRect);
+  {
+    std::lock_guard<std::mutex> guard(CloseLock());
+    windowThread_ = platform::GetCurrentThreadId();
+    windowGone_ = false;
+    deleteWithWindow_ = false;
+  }
+  PlaceAt(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect));
   clientRect = viewRect;
   scaleX = Width(clientRect) / kReferenceWidth;
   scaleY = Height(clientRect) / kReferenceHeight;

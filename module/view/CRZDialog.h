@@ -255,19 +255,24 @@ class CRZDialog : public platform::CDialog {
   class BusyScope {
    public:
     explicit BusyScope(CRZDialog& view) : view_(view) { ++view_.busy; }
-    ~BusyScope() {
-      --view_.busy;
-      view_.CloseIfRequested();  // may delete the view
-    }
+    ~BusyScope() { view_.Settle(CloseStep::kLeave); }  // may delete the view
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
    private:
     CRZDialog& view_;
   };
-  // Closes the view (its window, then the object) if the host asked for it
-  // and nothing holds it any more. The view may be gone on return.
-  void CloseIfRequested();
+  // What a thread does to the view's close, together with looking whether
+  // the view may go now: ask for it, end a camera switch (one pin less),
+  // leave a BusyScope. The view may be gone on return, and the caller must
+  // not touch it then. A view with a window goes only on that window's
+  // thread: any other thread hands the close to it.
+  enum class CloseStep { kRequest, kUnpin, kLeave };
+  void Settle(CloseStep step);
+  // Moves the window to the host's rectangle (its parent's coordinates);
+  // viewRect is then the client area, also when the size stays and no
+  // WM_SIZE comes.
+  void PlaceAt(int x, int y, int width, int height);
   std::atomic<bool> keepAspect{true};
   std::atomic<platform::COLORREF> backColor{0};
   std::unique_ptr<PresentationLibrary> ddraw;
@@ -335,6 +340,7 @@ class CRZDialog : public platform::CDialog {
   // message.
   bool deleteWithWindow_ = false;
   bool destroying_ = false;  // between WM_DESTROY and the window's end
+  bool windowGone_ = true;   // no window, or its last message is over
   // The thread the window belongs to: only it may destroy the window, so a
   // close that comes due on another thread is handed to it.
   std::atomic<platform::DWORD> windowThread_{0};

@@ -728,6 +728,11 @@ TEST_F(LiveViewTest, AViewShownAtTheTemplatesSizeDrawsFromItsOwnOrigin) {
     Tick();
     EXPECT_EQ(Pixel(view, 10, rect.height / 2), 0x123456u) << "the bar left of the picture";
     EXPECT_EQ(Pixel(view, rect.width / 2, rect.height / 2), 0x00FF00u);
+    // Moved by the host without a change of size, by either call.
+    video.ChangeViewSize(RZ_Rect{rect.x + 50, rect.y + 20, rect.width, rect.height});
+    EXPECT_EQ(view->viewRect, (RECT{0, 0, rect.width, rect.height}));
+    video.ShowDialog(host.m_hWnd, RZ_Rect{rect.x + 5, rect.y + 5, rect.width, rect.height});
+    EXPECT_EQ(view->viewRect, (RECT{0, 0, rect.width, rect.height}));
     video.CloseDialog();
   }
 }
