@@ -485,10 +485,6 @@ void CRZDialog::OnDestroy() {
   destroying_ = true;
   windowHandle_ = nullptr;
   ReleasePendingPress();
-  if (drawDib) {
-    platform::DrawDibClose(drawDib);
-    drawDib = nullptr;
-  }
   KillTimer(kRepaintTimer);
   panel.reset();  // the panel's window goes with its object
   if (digitalTimerId != 0) {
@@ -497,6 +493,12 @@ void CRZDialog::OnDestroy() {
   }
   language.reset();
   platform::MutexLock lock(frameLock, INFINITE);
+  // A camera switch on a host thread draws through the DrawDib context under
+  // frameLock: the context is closed under it too.
+  if (drawDib) {
+    platform::DrawDibClose(drawDib);
+    drawDib = nullptr;
+  }
   acceptFrames = false;
   ReleaseFrameResources();
   backBuffer_.reset();
