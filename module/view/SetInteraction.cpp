@@ -266,10 +266,7 @@ void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
     } else if (selectedSet != nullptr) {
       // Only a press the view sent is released: a button pressed outside
       // the view comes up here over a set that was merely hovered.
-      RZ_Set* pressed = pressSent ? selectedSet : nullptr;
-      pressSent = false;
-      selectedSet = nullptr;
-      if (pressed != nullptr) SendSetCommand(1, pressed);
+      ReleasePendingPress();
     } else if (drawingSet && viewMode == kSetupView) {
       // Differences formed wide: a point may lie anywhere in the coordinate range.
       const bool tooSmall = std::llabs(static_cast<long long>(dragStart.x) - point.x) <= kSmallestNewSet ||
@@ -299,12 +296,7 @@ void CRZDialog::EndPointer() {
     PtzLeave();
     return;
   }
-  if (pressSent && selectedSet != nullptr) {
-    RZ_Set* pressed = selectedSet;
-    pressSent = false;
-    selectedSet = nullptr;
-    SendSetCommand(1, pressed);
-  }
+  if (pressSent && selectedSet != nullptr) ReleasePendingPress();
 }
 
 void CRZDialog::OnMouseLeave() {

@@ -178,8 +178,8 @@ bool MessageQueue::Peek(MSG* out, HWND filter, bool remove) {
   }
   bool pointer = false;
   while (TakePosted(out, filter, remove, &pointer)) {
-    if (pointer && remove && !TakesPointer(out->hwnd)) continue;
     if (pointer && remove) {
+      if (!TakesPointer(out->hwnd)) continue;
       // The cursor shape is settled before the pointer message is seen, and
       // not while a window holds the capture.
       WindowSystem& ws = WindowSystem::Instance();

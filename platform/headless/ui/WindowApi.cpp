@@ -235,7 +235,7 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
   SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   // Made visible: told so after it is made, before it is shown.
   if (IsWindow(hwnd) && (style & WS_VISIBLE)) SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if (IsWindow(hwnd) && (style & WS_VISIBLE)) {
+  if (IsWindow(hwnd) && (style & WS_VISIBLE)) {  // the message may have destroyed it
     Region area;
     {
       StructureLock lock;
@@ -417,13 +417,18 @@ HWND GetParent(HWND hwnd) {
 HWND SetParent(HWND hwnd, HWND newParentHandle) {
   WindowSystem& ws = WS();
   std::shared_ptr<Window> held = ws.Hold(hwnd);
+  // The window and its new parent, when the move can be made (a window
+  // cannot go under itself); the structure lock is held by the caller.
+  auto movable = [&](Window*& w, Window*& newParent) {
+    w = ws.Lookup(hwnd);
+    newParent = ws.Lookup(newParentHandle);
+    return w && w != newParent && (!newParentHandle || newParent) && !(newParent && InSubtree(w, newParent));
+  };
   bool visible;
   {
     StructureLock lock;
-    Window* w = ws.Lookup(hwnd);
-    Window* newParent = ws.Lookup(newParentHandle);
-    if (!w || w == newParent || (newParentHandle && !newParent)) return nullptr;
-    if (newParent && InSubtree(w, newParent)) return nullptr;  // a window cannot go under itself
+    Window *w, *newParent;
+    if (!movable(w, newParent)) return nullptr;
     visible = (w->style & WS_VISIBLE) != 0;
   }
   if (visible) ShowWindow(hwnd, SW_HIDE);
@@ -432,12 +437,10 @@ HWND SetParent(HWND hwnd, HWND newParentHandle) {
   POINT origin;
   {
     StructureLock lock;
-    Window* w = ws.Lookup(hwnd);
-    Window* newParent = ws.Lookup(newParentHandle);
     // The window or the new parent may have gone, or the new parent moved
     // under it, while it heard of the hiding.
-    if (!w || w == newParent || (newParentHandle && !newParent) || (newParent && InSubtree(w, newParent)))
-      return nullptr;
+    Window *w, *newParent;
+    if (!movable(w, newParent)) return nullptr;
     old = HandleOf(w->parent);
     area = VisibleShape(w);
     Unlink(w);
