@@ -271,7 +271,13 @@ void RZ_VIDEO::SetViewData(int camera, unsigned long color, int count, RZ_Set* s
       if (record == nullptr) return;  // not bound: the view has no sets of its own
       record->color = static_cast<std::uint32_t>(color);
       record->setCount = count;
-      if (record->setList && count > 0) std::memcpy(record->setList.get(), sets, sizeof(RZ_Set) * count);
+      if (record->setList) {
+        if (count > 0) std::memcpy(record->setList.get(), sets, sizeof(RZ_Set) * count);
+        // The slots past the count are cleared ones, as everything that
+        // adds or compacts sets takes them to be: sets the host dropped
+        // must not come back.
+        for (int i = count; i < CameraSetting::kSetSlots; ++i) record->setList[i].Clear();
+      }
     }
     if (HasWindow(view)) RequestRepaint(view);
   });

@@ -192,6 +192,16 @@ void ReadCamera(const CameraKeys& keys, SettingsFile::Contents::Camera& camera) 
   }
 }
 
+// A value is one line of the file: a line break in a message (a host can
+// push any bytes into one) would end its key there and make the rest a key
+// or section of its own. Each break is written as a space.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
 }  // namespace
 
 // Without a data folder there is no file: the empty path opens nothing, so
@@ -347,7 +357,7 @@ bool SettingsFile::Save(SettingStore& store, int viewCamera, bool viewPtzIOEnabl
       write(SetKey(j, "Type"), std::to_string(set.type));
       write(SetKey(j, "Module"), std::to_string(set.module));
       write(SetKey(j, "Pin"), std::to_string(set.pin));
-      write(SetKey(j, "Msg"), std::string(set.msg, strnlen(set.msg, sizeof set.msg)));
+      write(SetKey(j, "Msg"), OneLine(std::string(set.msg, strnlen(set.msg, sizeof set.msg))));
     }
   }
   return file.Save(path);

@@ -47,8 +47,9 @@ CIOListDlg::CIOListDlg(CWnd* parent) : CDialog(IDD_RZ_IO_LIST, parent) {
 }
 
 std::string CIOListDlg::EntryText(const std::string& moduleWord, const RZ_Set& set) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%02d", set.module + 1);
+  // Widened: a settings file may hold any module number.
+  char number[24];
+  std::snprintf(number, sizeof number, "%02lld", static_cast<long long>(set.module) + 1);
   return moduleWord + " " + number + "," + theApp.outputPinNames.Get(set.module, set.pin);
 }
 

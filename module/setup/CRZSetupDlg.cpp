@@ -287,6 +287,9 @@ void CRZSetupDlg::OnCameraChange() {
   enableCheck.SetCheck(enable ? BST_CHECKED : BST_UNCHECKED);
   EnableCameraControls(enable);
   view->SelectCamera(camera);
+  // The set under a resting pointer is now the chosen camera's, or none: a
+  // menu or a click there must not act on the other camera's set.
+  view->RefreshHover();
 }
 
 void CRZSetupDlg::OnSetColor() {

@@ -195,8 +195,10 @@ class CRZDialog : public platform::CDialog {
   // The first set, in list order, whose hit area holds the client point; -1
   // when none does.
   std::int32_t HitTestSet(int x, int y);
-  // code 0 press, 1 release of a set's output.
-  void SendSetCommand(int code, RZ_Set* set);
+  // code 0 press, 1 release of a set's output, as the record of the set
+  // (read under settingsLock) on the view's camera.
+  void SendSetCommand(int code, const RZ_CurData& data);
+  RZ_CurData SetCommandData(const RZ_Set& set) const;
   // The hover text of selectedSet: one line per set that shares its
   // top-left corner, in list order, joined with CR LF.
   std::string BuildHoverText();
@@ -207,6 +209,10 @@ class CRZDialog : public platform::CDialog {
   void EndPointer();
   // A press sent to the host is released before the view goes away.
   void ReleasePendingPress();
+  // The dialogs of the menu, and a camera change in the setup dialog,
+  // change the sets under a pointer that has not moved: the hover is worked
+  // out again where it rests.
+  void RefreshHover();
   // ID_SHOW_ALL: switching the overlay off also returns the set style to normal.
   void ToggleShowSets();
 
@@ -303,6 +309,7 @@ class CRZDialog : public platform::CDialog {
   bool showSets = false;
   std::atomic<CameraSetting*> cameraSetting{nullptr};
   bool pressSent = false;
+  RZ_CurData pressedData{};  // what the pending press sent, which its release repeats
   std::string videoLostText;
   std::string moduleText;
   std::string noteText;
@@ -359,9 +366,6 @@ class CRZDialog : public platform::CDialog {
   // The set under a client point while no button is held: selectedSet,
   // hoverOnSet and the tool's text follow it.
   void HoverAt(platform::POINT point);
-  // The dialogs of the menu change the sets under a pointer that has not
-  // moved: the hover is worked out again where it rests.
-  void RefreshHover();
 
   // ---- PTZ gestures of the pointer handlers (CRZDialogPtzInput.cpp) -------------
   // Points are client pixels, except the wheel's and the menu's, which are

@@ -13,29 +13,29 @@
 // without their namespace here.
 using namespace platform;
 
-void CRZDialog::SendSetCommand(int code, RZ_Set* set) {
-  RZ_CommandCallback send = theApp.onCommand;
-  if (send == nullptr || set == nullptr) return;
-  RZ_CurData data;
-  {
-    platform::CriticalSectionLock lock(theApp.settingsLock);
-    data = RZ_CurData{set->type, set->pin, set->module, cameraIndex};
-  }
-  send(hostContext, data, code, 0);
+RZ_CurData CRZDialog::SetCommandData(const RZ_Set& set) const {
+  platform::CriticalSectionLock lock(theApp.settingsLock);
+  return RZ_CurData{set.type, set.pin, set.module, cameraIndex};
+}
+
+void CRZDialog::SendSetCommand(int code, const RZ_CurData& data) {
+  if (RZ_CommandCallback send = theApp.onCommand) send(hostContext, data, code, 0);
 }
 
 // A press drives an output (a gate, a relay) until its release: a view that
 // is hidden, closed or destroyed with a press pending sends that release
-// before it goes. A cursor confined by a press goes free with it: the
-// confinement is the whole screen's, and would outlive the view.
+// before it goes. The release names what the press named, whatever the host
+// has since done to the sets, the camera or the view's control. A cursor
+// confined by a press goes free with it: the confinement is the whole
+// screen's, and would outlive the view.
 void CRZDialog::ReleasePendingPress() {
   // The press is over before the host hears of it: whatever the host does
   // from inside the release (hiding or closing the view) finds none left.
-  RZ_Set* pressed = pressSent ? selectedSet : nullptr;
+  const bool pending = pressSent;
   pressSent = false;
   selectedSet = nullptr;
   ReleaseCursorClip();
-  if (pressed != nullptr) SendSetCommand(1, pressed);
+  if (pending) SendSetCommand(1, pressedData);
 }
 
 void CRZDialog::ReleaseCursorClip() {

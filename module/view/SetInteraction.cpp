@@ -169,8 +169,9 @@ void CRZDialog::OnLButtonDown(platform::UINT flags, POINT point) {
         if (!Inside(HitArea(all.sets[i], scaleX, scaleY), point)) continue;
         hoverOnSet = true;
         selectedSet = all.slots[i];
+        pressedData = SetCommandData(*all.slots[i]);
         pressSent = true;
-        SendSetCommand(0, all.slots[i]);
+        SendSetCommand(0, pressedData);
         // The host may hide or close the view from inside the press (its
         // release has then been sent): the sets under it are pressed no
         // further.
@@ -260,13 +261,17 @@ void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
   dragEnd = point;
   buttonDown = false;
   ReleaseCursorClip();
+  // A press the view sent ends with the button, even when the host has
+  // taken the pointer's control away from the view meanwhile.
+  const bool held = pressSent;
+  if (held) ReleasePendingPress();
   if (ptzIOEnable) {
     if (ptzCamera) {
       PtzRelease(point);
-    } else if (selectedSet != nullptr) {
-      // Only a press the view sent is released: a button pressed outside
-      // the view comes up here over a set that was merely hovered.
-      ReleasePendingPress();
+    } else if (held || selectedSet != nullptr) {
+      // A button pressed outside the view comes up here over a set that
+      // was merely hovered: nothing to release, and no new set drawn.
+      selectedSet = nullptr;
     } else if (drawingSet && viewMode == kSetupView) {
       // Differences formed wide: a point may lie anywhere in the coordinate range.
       const bool tooSmall = std::llabs(static_cast<long long>(dragStart.x) - point.x) <= kSmallestNewSet ||
@@ -296,7 +301,7 @@ void CRZDialog::EndPointer() {
     PtzLeave();
     return;
   }
-  if (pressSent && selectedSet != nullptr) ReleasePendingPress();
+  if (pressSent) ReleasePendingPress();
 }
 
 void CRZDialog::OnMouseLeave() {

@@ -290,6 +290,7 @@ TEST_F(HostCallsTest, PendingPressIsReleasedWhenTheViewHidesOrCloses) {
   auto press = [&] {
     view->selectedSet = &theApp.settings.cameras[1].setList[0];
     view->pressSent = true;
+    view->pressedData = RZ_CurData{7, 5, 2, 1};
   };
   press();
   video.HideDialog(false);
