@@ -275,6 +275,7 @@ void CPTZPanelDlg::OnMouseMove(platform::UINT flags, platform::POINT point) {
 
 void CPTZPanelDlg::OnMouseLeave() {
   tracking = false;
+  if (view != nullptr) view->pointerOnPanel = false;
   if (captured) {
     ReleaseCapture();
     captured = false;

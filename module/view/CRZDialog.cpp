@@ -395,6 +395,9 @@ void CRZDialog::OnShowWindow(platform::BOOL show, platform::UINT status) {
     // A hidden view gets no button-up: the hold ends here.
     buttonDown = false;
     ReleasePendingPress();
+    // So does a camera movement the user was driving (a panel button, a
+    // drag): its stop goes out now.
+    if (ptzCamera) PtzLeave();
   }
 }
 
@@ -411,7 +414,14 @@ void CRZDialog::OnTimer(platform::UINT_PTR id) {
       Invalidate(TRUE);
     }
   } else if (digitalTimerId != 0 && id == digitalTimerId) {
-    DigitalPtzStep(pendingCommand);
+    if (ptzIOEnable && ptzCamera) {
+      DigitalPtzStep(pendingCommand);
+    } else {
+      // The host closed the gate during the hold: the stop code of the
+      // release can no longer reach the step, so the repetition ends here.
+      KillTimer(digitalTimerId);
+      digitalTimerId = 0;
+    }
   }
   CDialog::OnTimer(id);
 }
@@ -485,6 +495,7 @@ void CRZDialog::OnDestroy() {
   destroying_ = true;
   windowHandle_ = nullptr;
   ReleasePendingPress();
+  if (ptzCamera) PtzLeave();  // and the camera movement it was driving
   KillTimer(kRepaintTimer);
   panel.reset();  // the panel's window goes with its object
   if (digitalTimerId != 0) {

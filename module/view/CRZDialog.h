@@ -373,7 +373,7 @@ class CRZDialog : public platform::CDialog {
   // point of the move before, which the gesture compares with.
   void PtzPress(platform::POINT point);
   void PtzDrag(platform::POINT point, platform::POINT previous);
-  void PtzRelease(platform::POINT point);
+  void PtzRelease(platform::POINT point, bool pressedHere);
   void PtzLeave();
   void PtzDoubleClick(platform::POINT point);
   void PtzWheel(short delta, platform::POINT point);

@@ -58,9 +58,11 @@ void CRZDialog::PtzDrag(POINT point, POINT previous) {
   PtzMove(panSpeed, tiltSpeed);
 }
 
-void CRZDialog::PtzRelease(POINT) {
+void CRZDialog::PtzRelease(POINT, bool pressedHere) {
   lastPtzActivity = GetTickCount();
-  if (ctrlType != PTZ_MODE_CENTER) {
+  // In centre mode a release ends the area dragged in the view; a panel
+  // button's release that comes up over the picture stops its movement.
+  if (ctrlType != PTZ_MODE_CENTER || !pressedHere) {
     PtzStop();
     return;
   }

@@ -47,10 +47,12 @@ void CRZDialog::PtzStop() {
     PtzMove(0, 0);
     return;
   }
+  // An area being dragged is dropped, and a start still pending is
+  // stopped as well: the wheel's rest may fall inside a centre-mode drag,
+  // and no later stop would come for its zoom.
   if (centerRectValid) {
     centerRect = RECT{0, 0, 0, 0};
     centerRectValid = false;
-    return;
   }
   if (PtzRules::IsStartCode(pendingCommand)) {
     const int start = pendingCommand;

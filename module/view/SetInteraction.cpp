@@ -203,6 +203,7 @@ void CRZDialog::OnMouseMove(platform::UINT flags, POINT point) {
   const POINT previous = dragEnd;
   dragEnd = point;
   if (ptzCamera) {
+    hoverOnSet = false;  // a PTZ camera's picture has no sets to hover
     PtzDrag(point, previous);
     CDialog::OnMouseMove(flags, point);
     return;
@@ -259,6 +260,8 @@ void CRZDialog::RefreshHover() {
 
 void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
   dragEnd = point;
+  // A button pressed on the PTZ panel may come up over the picture.
+  const bool pressedHere = buttonDown;
   buttonDown = false;
   ReleaseCursorClip();
   // A press the view sent ends with the button, even when the host has
@@ -267,7 +270,7 @@ void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
   if (held) ReleasePendingPress();
   if (ptzIOEnable) {
     if (ptzCamera) {
-      PtzRelease(point);
+      PtzRelease(point, pressedHere);
     } else if (held || selectedSet != nullptr) {
       // A button pressed outside the view comes up here over a set that
       // was merely hovered: nothing to release, and no new set drawn.
