@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Files.h"
+#include "platform/text/CodePage.h"
 
 // Contents
 //   1. Names, lines and hashing
@@ -796,9 +797,45 @@ ProfileFile& ProfileFile::operator=(ProfileFile&&) noexcept = default;
 
 bool ProfileFile::Load(const std::string& path) { return Read(path) == FileRead::kRead; }
 
+namespace {
+
+constexpr char kUtf16Mark[] = "\xFF\xFE";
+
+bool IsUtf16(const std::string& bytes) { return bytes.size() >= 2 && bytes.compare(0, 2, kUtf16Mark) == 0; }
+
+// The text after the mark (an odd last byte is no character), in UTF-16.
+std::u16string Utf16Text(const std::string& bytes) {
+  std::u16string text((bytes.size() - 2) / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i]);
+    const auto hi = static_cast<unsigned char>(bytes[3 + 2 * i]);
+    text[i] = static_cast<char16_t>(lo | hi << 8);
+  }
+  return text;
+}
+
+std::string Utf16Bytes(const std::u16string& text) {
+  std::string bytes(kUtf16Mark);
+  bytes.reserve(2 + 2 * text.size());
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 FileRead ProfileFile::Read(const std::string& path) {
   std::string bytes;
   FileRead result = ReadWholeFile(path, bytes);
+  unicode_ = unicodeLossy_ = false;
+  if (result == FileRead::kRead && IsUtf16(bytes)) {
+    const std::u16string text = Utf16Text(bytes);
+    bytes = WideToAnsi(text);
+    unicode_ = true;
+    unicodeLossy_ = AnsiToWide(bytes) != text;
+  }
   // Beyond what the index can address the file is not read, and is as
   // unreadable as any other: nothing may be saved over it.
   if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) {
@@ -809,8 +846,11 @@ FileRead ProfileFile::Read(const std::string& path) {
   return result;
 }
 
-void ProfileFile::Parse(const std::string& bytes) { impl_->Build(std::string(bytes)); }
-void ProfileFile::Parse(std::string&& bytes) { impl_->Build(std::move(bytes)); }
+void ProfileFile::Parse(const std::string& bytes) { Parse(std::string(bytes)); }
+void ProfileFile::Parse(std::string&& bytes) {
+  unicode_ = unicodeLossy_ = false;
+  impl_->Build(std::move(bytes));
+}
 
 UINT ProfileFile::GetInt(const char* section, const char* key, int defaultValue) const {
   std::string_view value;
@@ -902,6 +942,10 @@ void ProfileFile::ForEachSection(const std::function<void(std::string_view)>& vi
 
 std::string ProfileFile::Bytes() const { return impl_->Bytes(); }
 
-bool ProfileFile::Save(const std::string& path) const { return ReplaceFileAtomically(path, Bytes()); }
+bool ProfileFile::Save(const std::string& path) const {
+  if (!unicode_) return ReplaceFileAtomically(path, Bytes());
+  if (unicodeLossy_) return false;
+  return ReplaceFileAtomically(path, Utf16Bytes(AnsiToWide(Bytes())));
+}
 
 }  // namespace platform

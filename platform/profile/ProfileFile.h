@@ -10,6 +10,13 @@
 // a loaded file takes little more than its size. Files of 4 GiB or more are
 // not read. Lookups from several threads on one profile are safe; changes
 // are not, as for any object.
+//
+// A file that starts with the UTF-16 little-endian byte-order mark is a
+// Unicode profile, as the Windows functions take it: read, its text is
+// converted to the ANSI code page that lookups answer in, and saved, it is
+// written back as UTF-16 with its mark. A Unicode file holding characters
+// the ANSI code page cannot hold is not saved over: they were read as '?',
+// and writing them back would lose them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +45,7 @@ class PLATFORM_API ProfileFile {
   // be read. The empty profile of the latter is no picture of the file, and
   // whoever saves must not write it (or anything built on it) over the file.
   FileRead Read(const std::string& path);
-  // Parses bytes as the content of a file.
+  // Parses bytes as the content of a file (ANSI, whatever they start with).
   void Parse(const std::string& bytes);
   void Parse(std::string&& bytes);
 
@@ -73,15 +80,18 @@ class PLATFORM_API ProfileFile {
   // key, a null key deletes the section. False for a null section.
   bool WriteString(const char* section, const char* key, const char* value);
 
-  // The content as it would be written to disk.
+  // The content in the ANSI code page.
   std::string Bytes() const;
-  // Writes Bytes() to path atomically (ReplaceFileAtomically): a crash or a
-  // full disk leaves the old file whole. False when the file was not written.
+  // Writes the content to path atomically (ReplaceFileAtomically): a crash
+  // or a full disk leaves the old file whole. A Unicode profile is written
+  // as UTF-16. False when the file was not written.
   bool Save(const std::string& path) const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  bool unicode_ = false;       // read from a UTF-16 file
+  bool unicodeLossy_ = false;  // and some of its characters read as '?'
 };
 
 }  // namespace platform

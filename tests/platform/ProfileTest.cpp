@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/profile/PrivateProfile.h"
+#include "platform/text/CodePage.h"
 #include "tests/support/TempFolder.h"
 
 using platform::DWORD;
@@ -250,4 +251,35 @@ TEST(ProfileTest, LoadOfMissingFileIsEmpty) {
   EXPECT_FALSE(file.Load("/nonexistent/folder/file.ini"));
   EXPECT_EQ(file.Bytes(), "");
   EXPECT_EQ(file.GetInt("S", "k", 5), 5u);
+}
+
+// A profile saved as Unicode (UTF-16 little-endian, with its byte-order
+// mark) answers in the ANSI code page and stays Unicode when written.
+TEST(ProfileTest, AUnicodeFileIsReadAndWrittenAsUnicode) {
+  auto utf16 = [](const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+      bytes += static_cast<char>(c & 0xFF);
+      bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+  };
+  rztest::TempFolder dir;
+  const std::string path = dir.File("u.ini");
+  dir.Write("u.ini", utf16(u"[S]\r\nk=Caf\u00e9\r\n[T]\r\nx=12\r\n"));
+  char out[32];
+  platform::GetPrivateProfileStringA("S", "k", "", out, sizeof out, path.c_str());
+  EXPECT_EQ(std::string(out), platform::WideToAnsi(u"Caf\u00e9"));
+  EXPECT_EQ(platform::GetPrivateProfileIntA("T", "x", 0, path.c_str()), 12u);
+  ASSERT_TRUE(platform::WritePrivateProfileStringA("S", "k", "Door", path.c_str()));
+  EXPECT_EQ(dir.Read("u.ini"), utf16(u"[S]\r\nk=Door\r\n[T]\r\nx=12\r\n"));
+
+  // A character the ANSI code page cannot hold (here half a surrogate
+  // pair) reads as '?'; the file is then not written over.
+  const std::string lossy = utf16(u"[S]\r\nk=1\r\n[T]\r\nx=") + std::string("\x00\xD8", 2) + utf16(u"\r\n").substr(2);
+  dir.Write("u.ini", lossy);
+  platform::GetPrivateProfileStringA("T", "x", "", out, sizeof out, path.c_str());
+  EXPECT_EQ(std::string(out), "?");
+  EXPECT_FALSE(platform::WritePrivateProfileStringA("S", "k", "2", path.c_str()));
+  EXPECT_EQ(dir.Read("u.ini"), lossy);
 }
