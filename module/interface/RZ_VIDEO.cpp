@@ -4,9 +4,10 @@
 // a view. Besides SendVideo, CreateDiag and CloseDialog, the other calls that
 // host threads make "from any thread" (VideoLost, SetViewData, the camera
 // switch) take it too, so that none of them can reach a view that
-// CloseDialog is deleting on the window thread. The camera switch holds it
-// only to begin: it ends in the host's own code, and holds the view by a
-// pin instead (see SetInfo).
+// CloseDialog has let go of. It is never held through host code: the camera
+// switch holds it only to begin and then holds the view by a pin (see
+// SetInfo), and CloseDialog lets go of the view under it and closes the view
+// after.
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -130,7 +131,7 @@ void RZ_VIDEO::CreateDiag(int mode, int camera) {
 platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
   return Guarded<platform::HWND>(nullptr, [&]() -> platform::HWND {
     if (view == nullptr) return nullptr;
-    view->viewRect = ToRect(rect);
+    view->SetViewRect(ToRect(rect));
     if (view->viewMode == CRZDialog::kSetupView) {
       // The camera setup dialog, modal and without a parent window, with
       // this view as its preview; the host learns nothing of its result.
@@ -166,7 +167,7 @@ void RZ_VIDEO::HideDialog(bool show) {
 void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
   Guarded([&] {
     if (view == nullptr) return;
-    view->viewRect = ToRect(rect);
+    view->SetViewRect(ToRect(rect));
     if (!HasWindow(view)) return;
     view->PlaceAt(rect.x, rect.y, rect.width, rect.height);
     view->Invalidate(TRUE);
@@ -175,14 +176,21 @@ void RZ_VIDEO::ChangeViewSize(RZ_Rect rect) {
 
 void RZ_VIDEO::CloseDialog() {
   Guarded([&] {
-    platform::MutexLock lock(moduleLock, INFINITE);
-    if (!lock.locked() || view == nullptr) return;
-    // The object lets go of its view at once. The view closes now, or, when
-    // the host calls while the view's own code runs (one of its messages,
-    // the setup dialog over it, a camera switch of it on any thread), as
-    // soon as that code has returned.
-    CRZDialog* closing = view;
-    view = nullptr;
+    CRZDialog* closing = nullptr;
+    {
+      // The object lets go of its view at once, under the lock: no frame
+      // copy or other call from a host thread reaches it after this.
+      platform::MutexLock lock(moduleLock, INFINITE);
+      if (!lock.locked() || view == nullptr) return;
+      closing = view;
+      view = nullptr;
+    }
+    // The view closes now, or, when the host calls while the view's own
+    // code runs (one of its messages, the setup dialog over it, a camera
+    // switch of it on any thread), as soon as that code has returned. Its
+    // window's end releases a held press or camera movement in the host's
+    // code, which may wait for host threads calling into other views, so
+    // moduleLock is not held through it.
     closing->Settle(CRZDialog::CloseStep::kRequest);
   });
 }

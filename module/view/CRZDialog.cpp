@@ -196,7 +196,14 @@ void CRZDialog::PlaceAt(int x, int y, int width, int height) {
   // A move that keeps the size (the template's, or the last one) brings no
   // size message, and viewRect would stay the host's rectangle, in its
   // parent's coordinates.
-  GetClientRect(&viewRect);
+  RECT client{0, 0, 0, 0};
+  GetClientRect(&client);
+  SetViewRect(client);
+}
+
+void CRZDialog::SetViewRect(const RECT& rect) {
+  platform::CriticalSectionLock geometry(geometryLock_);
+  viewRect = rect;
 }
 
 void CRZDialog::LoadViewTexts() {
@@ -351,9 +358,12 @@ platform::BOOL CRZDialog::OnInitDialog() {
     deleteWithWindow_ = false;
   }
   PlaceAt(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect));
-  clientRect = viewRect;
-  scaleX = Width(clientRect) / kReferenceWidth;
-  scaleY = Height(clientRect) / kReferenceHeight;
+  {
+    platform::CriticalSectionLock geometry(geometryLock_);
+    clientRect = viewRect;
+    scaleX = Width(clientRect) / kReferenceWidth;
+    scaleY = Height(clientRect) / kReferenceHeight;
+  }
   if (viewMode == kStandaloneView) ReloadCamera(cameraIndex);
   {
     platform::CriticalSectionLock settings(theApp.settingsLock);
@@ -408,8 +418,15 @@ void CRZDialog::OnTimer(platform::UINT_PTR id) {
     // Bars that nothing has touched since they were painted stay as they
     // are: filling them again each period cost a large part of the paint
     // of a view whose picture leaves wide bars.
-    if (barsKept_ && !(useDirectDraw && ddraw)) {
-      InvalidateRect(&keptPicture_, TRUE);
+    bool kept;
+    RECT picture;
+    {
+      platform::CriticalSectionLock geometry(geometryLock_);
+      kept = barsKept_;
+      picture = keptPicture_;
+    }
+    if (kept && !(useDirectDraw && ddraw)) {
+      InvalidateRect(&picture, TRUE);
     } else {
       Invalidate(TRUE);
     }
@@ -483,10 +500,13 @@ void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
   // that size must not replace the host's rectangle, which initialisation
   // is about to apply.
   if (!sizeFollowsWindow_) return;
-  viewRect = RECT{0, 0, cx, cy};
-  clientRect = viewRect;
-  scaleX = cx / kReferenceWidth;
-  scaleY = cy / kReferenceHeight;
+  {
+    platform::CriticalSectionLock geometry(geometryLock_);
+    viewRect = RECT{0, 0, cx, cy};
+    clientRect = viewRect;
+    scaleX = cx / kReferenceWidth;
+    scaleY = cy / kReferenceHeight;
+  }
   PlacePanel(cx, cy);
 }
 
@@ -854,8 +874,10 @@ void CRZDialog::FinishCameraSwitch(int index) {
   if (source == nullptr || !source->LockFrame(index)) return;
   RZ_Frame frame = EmptyFrame();
   if (source->GetFrame(index, &frame)) {
-    // Drawn at once, on the thread that asked for the switch.
+    // Drawn at once, on the thread that asked for the switch, with the
+    // view's size held still.
     if (platform::IsWindow(WindowHandle())) {
+      platform::CriticalSectionLock geometry(geometryLock_);
       DrawPulledFrame(frame.header, frame.bits);
     } else {
       videoLost = frame.header == nullptr || frame.bits == nullptr || ReadableFrameBytes(*frame.header) == 0;

@@ -7,7 +7,9 @@
 // threads store frames (StoreFrame, under moduleLock then frameLock) and set
 // the flags below. Flags the host writes while the window thread reads them
 // are atomics; the frame buffer is guarded by frameLock; the camera's sets
-// by the module's settingsLock; preset and auto-run names by namesLock.
+// by the module's settingsLock; preset and auto-run names by namesLock. The
+// standalone view's camera switch draws on the host's thread that asks for
+// it, with the view's size, which geometryLock guards.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -209,6 +211,8 @@ class CRZDialog : public platform::CDialog {
   void EndPointer();
   // A press sent to the host is released before the view goes away.
   void ReleasePendingPress();
+  // The host's rectangle for the view, as ShowDialog and ChangeViewSize set it.
+  void SetViewRect(const platform::RECT& rect);
   // The dialogs of the menu, and a camera change in the setup dialog,
   // change the sets under a pointer that has not moved: the hover is worked
   // out again where it rests.
@@ -394,6 +398,11 @@ class CRZDialog : public platform::CDialog {
   platform::HCURSOR gridCursor_ = nullptr;  // the setup view's drawing cursor
   std::atomic<platform::HWND> windowHandle_{nullptr};
   platform::CDC* paintDc_ = nullptr;  // the context of the paint under way (frameLock)
+  // viewRect, clientRect, scaleX and scaleY, and the kept bars below: a
+  // camera switch that draws on a host thread holds it through its drawing,
+  // and the window thread takes it to change them. No host code runs under
+  // it, and nothing the window thread does under it waits for another lock.
+  platform::CriticalSection geometryLock_;
   // What the GDI path last left beside the picture: bars alone, in this
   // colour, around this rectangle. While that holds, the repaint timer asks
   // for the picture only (window thread).
