@@ -315,7 +315,7 @@ void CPTZPanelDlg::Press(platform::POINT point) {
     if (pressed == kHome) {
       // Home is the host's own panel command, not a PTZ code.
       if (RZEXPOTDLL_Callback* host = view->callbackObject) host->CommandEx(CMDEX_PANEL_HOME, 0, 0, nullptr, 0);
-    } else if (pressed != kNoButton) {
+    } else if (pressed != kNoButton && ButtonEnabled(pressed)) {
       view->PtzCommand(kButtons[pressed].code, 0);
     } else {
       // A press between buttons or on a greyed one sends nothing, but a

@@ -853,21 +853,23 @@ bool CRZDialog::ReloadCamera(int index) {
 }
 
 void CRZDialog::BeginCameraSwitch(int index) {
-  {
-    platform::CriticalSectionLock settings(theApp.settingsLock);
-    if (CameraSetting* record = cameraSetting) ptzIOEnable = record->enable;
-  }
   if (static_cast<unsigned>(index) < static_cast<unsigned>(SettingStore::kCameras)) RestoreCtrlType(index);
 }
 
 void CRZDialog::FinishCameraSwitch(int index) {
+  // A movement the user is driving ends on the camera it started on, and
+  // through that camera's gate, before the view takes the next camera's.
+  if (ptzCamera) PtzStop();
+  {
+    platform::CriticalSectionLock settings(theApp.settingsLock);
+    if (CameraSetting* record = cameraSetting) ptzIOEnable = record->enable;
+  }
   if (!SwitchWaitsForHost()) {
     cameraIndex = index;
     if (RZ_CameraSwitchCallback notify = theApp.onCameraSwitch) notify(nullptr, index);
     videoLost = true;
     return;
   }
-  if (ptzCamera) PtzStop();  // still names the old camera
   cameraIndex = index;
   platform::MutexLock lock(frameLock, INFINITE);
   RZEXPOTDLL_Callback* source = callbackObject;

@@ -90,8 +90,9 @@ class CRZDialog : public platform::CDialog {
 
   bool BindCameraSetting(CameraSetting* record);
   bool ReloadCamera(int index);
-  // The camera switch: Begin (control flag, mouse mode), the wait when the
-  // standalone pull view fetches the new camera itself, then Finish (fetch
+  // The camera switch: Begin (mouse mode), the wait when the standalone
+  // pull view fetches the new camera itself, then Finish (the stop of a
+  // movement still running on the old camera, the control flag, then fetch
   // and draw, or ask the host for the camera's frames).
   void SelectCamera(int index);
   void BeginCameraSwitch(int index);
@@ -299,6 +300,7 @@ class CRZDialog : public platform::CDialog {
   std::uint32_t lastMoveTick = 0;
   bool moveActive = false;
   std::uint32_t lastWheelTick = 0;
+  bool wheelStopPending = false;
   RZ_PTZ_DOME_DATA domeData{1, 1, 0, 1, 1, 1, 1, 1, 0, 0};
   std::uint32_t lastPtzActivity = 0;
   bool panelAllowed = true;

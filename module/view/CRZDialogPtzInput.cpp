@@ -96,6 +96,7 @@ void CRZDialog::PtzWheel(short delta, POINT) {
   // Only a pointer the view tracks is inside it.
   if (!trackingMouse) return;
   lastWheelTick = GetTickCount();
+  wheelStopPending = true;  // a turn at tick 0 must be stopped too
   if (!ptzCamera) return;
   OutputDebugStringA("Zepha PTZ OnMouseWheel\n");
   PtzCommand(delta > 0 ? PTZ_ZOOM_IN : PTZ_ZOOM_OUT, 0);

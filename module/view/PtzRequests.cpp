@@ -43,10 +43,10 @@ void CRZDialog::PtzCommand(int code, int value) {
 }
 
 void CRZDialog::PtzStop() {
-  if (moveActive) {
-    PtzMove(0, 0);
-    return;
-  }
+  // A vector move ends first; a start sent during it (the wheel's zoom)
+  // is stopped as well.
+  const bool moved = moveActive;
+  if (moved) PtzMove(0, 0);
   // An area being dragged is dropped, and a start still pending is
   // stopped as well: the wheel's rest may fall inside a centre-mode drag,
   // and no later stop would come for its zoom.
@@ -60,12 +60,13 @@ void CRZDialog::PtzStop() {
     PtzCommand(PtzRules::StopCode(start), 0);
     return;
   }
-  if (pendingCommand > 0) pendingCommand = 0;
+  if (!moved && pendingCommand > 0) pendingCommand = 0;
 }
 
 void CRZDialog::PtzMove(int panSpeed, int tiltSpeed) {
   if (!PtzRules::AdmitMove(panSpeed, tiltSpeed, platform::GetTickCount(), lastMoveTick, moveActive)) return;
-  pendingCommand = 0;
+  // A start sent before or during the move keeps its stop due.
+  if (!PtzRules::IsStartCode(pendingCommand)) pendingCommand = 0;
   if (RZ_CommandExCallback send = theApp.onCommandEx) send(nullptr, CMDEX_PTZ_MOVE, panSpeed, tiltSpeed, nullptr);
   if (RZEXPOTDLL_Callback* host = callbackObject) {
     RZ_PtzMove move = PtzRules::MoveRecord(panSpeed, tiltSpeed, cameraIndex);
@@ -102,6 +103,7 @@ void CRZDialog::SetPtzCamera(unsigned long kind) {
     lastPtzActivity = platform::GetTickCount();
   }
   if (!panel || !platform::IsWindow(panel->m_hWnd)) return;
+  panel->Invalidate(FALSE);  // a digital camera's focus buttons are greyed
   if (ptzCamera && ptzIOEnable && panelAllowed) {
     ShowPanel();
   } else {
@@ -112,6 +114,8 @@ void CRZDialog::SetPtzCamera(unsigned long kind) {
 void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
   domeData = data;
   modeMenuAllowed = PtzRules::ModeMenuAllowed(data.ptzCaps);
+  // The greyed buttons follow at once, not at the pointer's next move.
+  if (panel && platform::IsWindow(panel->m_hWnd)) panel->Invalidate(FALSE);
 }
 
 void CRZDialog::RestoreCtrlType(int newCamera) {
@@ -126,11 +130,12 @@ void CRZDialog::RestoreCtrlType(int newCamera) {
 // ---------------------------------------------------------------------------
 
 void CRZDialog::WheelStopCheck() {
-  if (lastWheelTick == 0) return;
+  if (!wheelStopPending) return;
   const std::uint32_t limit = digitalPtz ? kDigitalWheelStopMs : kWheelStopMs;
   if (platform::GetTickCount() - lastWheelTick <= limit) return;
   PtzStop();
   lastWheelTick = 0;
+  wheelStopPending = false;
 }
 
 void CRZDialog::DigitalPtzStep(int code) {

@@ -136,7 +136,7 @@ TEST_F(PtzViewTest, SpeedVectorsAtMostEvery200MsAndOneZeroVectorToStop) {
   TheHostLog().Take();
 
   view->PtzMove(5, -3);
-  EXPECT_EQ(view->pendingCommand, 0) << "a vector move forgets the start code";
+  EXPECT_EQ(view->pendingCommand, PTZ_LEFT) << "a vector move keeps the start's stop";
   desktop.Advance(199);
   view->PtzMove(9, 9);  // dropped
   desktop.Advance(1);
@@ -144,7 +144,8 @@ TEST_F(PtzViewTest, SpeedVectorsAtMostEvery200MsAndOneZeroVectorToStop) {
   view->PtzStop();
   view->PtzStop();  // nothing is running any more
   EXPECT_EQ(gCommandEx, (std::vector<std::string>{"1 5 -3 null nodata", "1 -32 32 null nodata", "1 0 0 null nodata"}));
-  EXPECT_TRUE(TheHostLog().Take().empty()) << "neither the left start's stop nor anything else";
+  EXPECT_EQ(TheHostLog().Take(), (std::vector<std::string>{Command(3, PTZ_STOP_LEFT, 0)}))
+      << "the left start is stopped with the vector move, once";
 
   ASSERT_EQ(callbacks.calls.size(), 3u);
   const int speeds[3][2] = {{5, -3}, {-32, 32}, {0, 0}};
