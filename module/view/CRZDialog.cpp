@@ -565,19 +565,18 @@ RECT CRZDialog::DisplayRect(int w, int h, int cw, int ch) {
 void CRZDialog::PaintBars(platform::CDC* dc, const RECT& d) {
   const RECT& c = clientRect;
   // A picture that fills the view leaves no bars, and no brush is made.
-  if (dc == nullptr || (d.left == c.left && d.top == c.top)) return;
+  if (dc == nullptr || EqualRect(&d, &c)) return;
   platform::CBrush brush;
   brush.CreateSolidBrush(backColor);
-  if (d.left != c.left) {
-    RECT left{c.left, c.top, d.left, c.bottom};
-    RECT right{d.right, c.top, c.right, c.bottom};
-    dc->FillRect(&left, &brush);
-    dc->FillRect(&right, &brush);
-  } else if (d.top != c.top) {
-    RECT top{c.left, c.top, c.right, d.top};
-    RECT bottom{c.left, d.bottom, c.right, c.bottom};
-    dc->FillRect(&top, &brush);
-    dc->FillRect(&bottom, &brush);
+  // Every part of the view beside the picture, including the single row or
+  // column an odd difference leaves on one side only; empty parts fill
+  // nothing.
+  const RECT parts[] = {{c.left, c.top, d.left, c.bottom},
+                        {d.right, c.top, c.right, c.bottom},
+                        {d.left, c.top, d.right, d.top},
+                        {d.left, d.bottom, d.right, c.bottom}};
+  for (const RECT& part : parts) {
+    if (part.right > part.left && part.bottom > part.top) dc->FillRect(&part, &brush);
   }
 }
 
