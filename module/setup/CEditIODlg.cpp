@@ -215,10 +215,12 @@ void CEditIODlg::OnOK() {
   if (view == nullptr) return;
   CriticalSectionLock lock(theApp.settingsLock);
   CameraSetting* camera = view->cameraSetting;
-  // A camera whose slots are all used takes no further set: OK adds
-  // nothing, and the caller hears Cancel.
+  // A camera takes at most 31 sets: the host's queries and the JSON export
+  // hand out the sets of a camera only while it holds fewer than 32, so a
+  // 32nd would hide all of them. OK then adds nothing, and the caller hears
+  // Cancel.
   if (camera == nullptr || camera->setList == nullptr || camera->setCount < 0 ||
-      camera->setCount >= CameraSetting::kSetSlots) {
+      camera->setCount >= CameraSetting::kSetSlots - 1) {
     EndDialog(IDCANCEL);
     return;
   }

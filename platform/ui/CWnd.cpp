@@ -294,11 +294,14 @@ void CWnd::ClientToScreen(POINT* p) const {
   if (p) platform::ClientToScreen(m_hWnd, p);
 }
 
+// Both corners are mapped, so that in a mirrored window (whose client x
+// runs from its right edge) the rectangle still covers the client area it
+// names; the system swaps the edges so that left stays left of right.
 void CWnd::ClientToScreen(RECT* r) const {
   if (!r) return;
-  POINT o{0, 0};
-  platform::ClientToScreen(m_hWnd, &o);
-  OffsetRect(r, o.x, o.y);
+  POINT corners[2] = {{r->left, r->top}, {r->right, r->bottom}};
+  platform::MapWindowPoints(m_hWnd, nullptr, corners, 2);
+  *r = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 void CWnd::ScreenToClient(POINT* p) const {
@@ -307,9 +310,9 @@ void CWnd::ScreenToClient(POINT* p) const {
 
 void CWnd::ScreenToClient(RECT* r) const {
   if (!r) return;
-  POINT o{0, 0};
-  platform::ClientToScreen(m_hWnd, &o);
-  OffsetRect(r, -o.x, -o.y);
+  POINT corners[2] = {{r->left, r->top}, {r->right, r->bottom}};
+  platform::MapWindowPoints(nullptr, m_hWnd, corners, 2);
+  *r = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 BOOL CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
