@@ -5,8 +5,11 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/base/Files.h"
 #include "platform/api/WinBase.h"
@@ -126,6 +129,128 @@ size_t FirstInvalidCharacter(const std::string& text) {
   return std::string::npos;
 }
 
+bool IsXmlCharacter(std::uint32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+         (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// A numeric character reference at `at` (text[at] is '&') that names no
+// character XML allows. Whatever is not a complete numeric reference is the
+// parser's to judge.
+bool BadCharacterReference(const std::string& text, size_t at) {
+  const size_t n = text.size();
+  if (at + 1 >= n || text[at + 1] != '#') return false;
+  size_t k = at + 2;
+  const bool hex = k < n && text[k] == 'x';
+  if (hex) ++k;
+  std::uint32_t cp = 0;
+  size_t digits = 0;
+  for (; k < n && text[k] != ';'; ++k, ++digits) {
+    const char c = text[k];
+    std::uint32_t d;
+    if (c >= '0' && c <= '9') {
+      d = static_cast<std::uint32_t>(c - '0');
+    } else if (hex && c >= 'a' && c <= 'f') {
+      d = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (hex && c >= 'A' && c <= 'F') {
+      d = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    cp = cp > 0x10FFFF ? cp : cp * (hex ? 16 : 10) + d;  // past Unicode it stays past it
+  }
+  return k < n && digits > 0 && !IsXmlCharacter(cp);
+}
+
+struct Break {
+  size_t at;
+  std::int32_t code;
+  const char* reason;
+};
+
+// The first place where the text breaks a rule of XML that the parser lets
+// through: a character reference to no XML character, an attribute given
+// twice in one element, '<' in an attribute value, "]]>" in text, an XML
+// declaration anywhere but at the start. Markup the parser refuses anyway
+// (unclosed tags, document types) is left to it.
+bool FindBreak(const std::string& t, Break& found) {
+  const size_t n = t.size();
+  auto at = [&](size_t i, const char* s) { return t.compare(i, std::strlen(s), s) == 0; };
+  auto space = [&](size_t i) { return t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n'; };
+  size_t i = 0;
+  while (i < n) {
+    if (t[i] != '<') {
+      if (t[i] == '&' && BadCharacterReference(t, i)) {
+        found = {i, XmlParseError::kInvalidCharacter, "a character reference names no XML character"};
+        return true;
+      }
+      if (t[i] == ']' && at(i, "]]>")) {
+        found = {i, XmlParseError::kSyntax, "']]>' is not allowed in text"};
+        return true;
+      }
+      ++i;
+      continue;
+    }
+    if (at(i, "<!--") || at(i, "<![CDATA[") || at(i, "<?")) {
+      const char* close = at(i, "<!--") ? "-->" : (at(i, "<?") ? "?>" : "]]>");
+      if (at(i, "<?")) {
+        size_t k = i + 2;
+        while (k < n && !space(k) && t[k] != '?') ++k;
+        const std::string target = Lower(t.substr(i + 2, k - i - 2));
+        if (target == "xml" && (i != 0 || t.compare(i + 2, 3, "xml") != 0)) {
+          found = {i, XmlParseError::kSyntax, "the XML declaration is allowed only at the start of the document"};
+          return true;
+        }
+      }
+      const size_t end = t.find(close, i + 2);
+      if (end == std::string::npos) return false;
+      i = end + std::strlen(close);
+      continue;
+    }
+    if (at(i, "<!")) return false;  // a document type, refused whole
+    // A tag: its name, then its attributes up to the closing '>'.
+    size_t k = i + 1;
+    while (k < n && !space(k) && t[k] != '>' && t[k] != '/') ++k;
+    std::vector<std::string_view> names;
+    for (;;) {
+      while (k < n && (space(k) || t[k] == '/')) ++k;
+      if (k >= n) return false;
+      if (t[k] == '>') break;
+      const size_t name = k;
+      while (k < n && !space(k) && t[k] != '=' && t[k] != '>' && t[k] != '/') ++k;
+      const std::string_view attribute(t.data() + name, k - name);
+      if (attribute.empty()) return false;
+      for (std::string_view seen : names) {
+        if (seen == attribute) {
+          found = {name, XmlParseError::kSyntax, "an attribute is given twice in one element"};
+          return true;
+        }
+      }
+      names.push_back(attribute);
+      while (k < n && space(k)) ++k;
+      if (k >= n || t[k] != '=') return false;
+      ++k;
+      while (k < n && space(k)) ++k;
+      if (k >= n || (t[k] != '"' && t[k] != '\'')) return false;
+      const char quote = t[k++];
+      for (; k < n && t[k] != quote; ++k) {
+        if (t[k] == '<') {
+          found = {k, XmlParseError::kSyntax, "'<' is not allowed in an attribute value"};
+          return true;
+        }
+        if (t[k] == '&' && BadCharacterReference(t, k)) {
+          found = {k, XmlParseError::kInvalidCharacter, "a character reference names no XML character"};
+          return true;
+        }
+      }
+      if (k >= n) return false;
+      ++k;
+    }
+    i = k + 1;
+  }
+  return false;
+}
+
 void Position(const std::string& text, long long offset, XmlParseError& error) {
   if (offset < 0) return;
   const size_t end = std::min(static_cast<size_t>(offset), text.size());
@@ -219,6 +344,10 @@ bool XmlDocument::LoadText(std::string text) {
   }
   if (size_t bad = FirstInvalidCharacter(text); bad != std::string::npos) {
     impl_->Fail({XmlParseError::kInvalidCharacter, "invalid character", static_cast<long long>(bad)}, text);
+    return false;
+  }
+  if (Break found{}; FindBreak(text, found)) {
+    impl_->Fail({found.code, found.reason, static_cast<long long>(found.at)}, text);
     return false;
   }
   // As a fragment so that text outside the root is kept and can be refused;

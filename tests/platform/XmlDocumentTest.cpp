@@ -64,6 +64,26 @@ TEST(XmlDocumentTest, TextJoinsAllCharacterDataAndTrimsItsEnds) {
   EXPECT_EQ(doc->DocumentElement().Text(), u"one two <three> &four");
 }
 
+// What looks like a break of the rules but is none stays readable.
+TEST(XmlDocumentTest, WellFormedLookAlikesAreRead) {
+  const struct {
+    const char* bytes;
+    const char16_t* text;
+  } cases[] = {
+      {"<?xml version='1.0'?><r>a</r>", u"a"},
+      {"<r a='>' b=\"'\" c='&#x10FFFF;'>a</r>", u"a"},
+      {"<r>a&#9;&#xD7FF;&#xE000;</r>", u"a\t\uD7FF\uE000"},
+      {"<?xml-stylesheet href='s'?><r>]]&gt;]]</r>", u"]]>]]"},
+      {"<r><![CDATA[x]]>y<!-- ]]> --></r>", u"xy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    auto doc = XmlDocument::Create();
+    ASSERT_TRUE(doc->LoadBytes(c.bytes)) << platform::WideToUtf8(doc->ParseError().reason);
+    EXPECT_EQ(doc->DocumentElement().Text(), c.text);
+  }
+}
+
 TEST(XmlDocumentTest, CreationCanBeMadeToFail) {
   platform::SetXmlDocumentCreationFails(true);
   EXPECT_EQ(XmlDocument::Create(), nullptr);
