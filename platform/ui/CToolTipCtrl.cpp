@@ -1,5 +1,7 @@
 #include "platform/ui/CToolTipCtrl.h"
 
+#include <cstddef>
+
 namespace platform {
 
 CToolTipCtrl::~CToolTipCtrl() {
@@ -30,7 +32,9 @@ LRESULT CToolTipCtrl::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 TOOLINFOA CToolTipCtrl::Info(CWnd* wnd, UINT_PTR toolId, const char* text, const RECT* rect) const {
   TOOLINFOA info{};
-  info.cbSize = sizeof(TOOLINFOA);
+  // Without lpReserved: the common controls of a host that asks for no
+  // version 6 take no larger record, and refuse the tool without a word.
+  info.cbSize = static_cast<UINT>(offsetof(TOOLINFOA, lpReserved));
   info.hwnd = wnd->m_hWnd;
   // Tool 0 of a window is the window itself, its whole client area.
   if (toolId == 0) {

@@ -45,6 +45,21 @@ std::u16string Utf16(const std::string& bytes, bool bigEndian) {
   return out;
 }
 
+// The index of the first unit that is half of a surrogate pair without its
+// other half, or the text's size.
+size_t FirstUnpairedSurrogate(const std::u16string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u < 0xD800 || u > 0xDFFF) continue;
+    if (u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return text.size();
+}
+
 // The code page of a charset name as a conversion names it: a known name, or
 // "CP" and a number.
 UINT CodePageOfName(const std::string& name) {
@@ -74,9 +89,14 @@ bool ConvertCharset(const std::string& from, const std::string& to, const std::s
   const UINT target = CodePageOfName(to);
   std::u16string wide;
   bool ok;
+  size_t invalidAt = 0;
   if (source == "utf16le" || source == "utf16be") {
     wide = Utf16(in, source == "utf16be");
-    ok = in.size() % 2 == 0;
+    // The system's converter turns an unpaired surrogate into U+FFFD without
+    // a word: it is found here.
+    invalidAt = FirstUnpairedSurrogate(wide) * 2;
+    ok = in.size() % 2 == 0 && invalidAt == wide.size() * 2;
+    if (in.size() % 2 != 0 && invalidAt == wide.size() * 2) invalidAt = in.size() - 1;
   } else {
     const UINT cp = CodePageOfName(from);
     if (cp == 0 || !::IsValidCodePage(cp)) {
@@ -90,8 +110,8 @@ bool ConvertCharset(const std::string& from, const std::string& to, const std::s
     return false;
   }
   if (!ok) {
-    // The system's converter does not say where it stopped.
-    if (failedAt != nullptr) *failedAt = 0;
+    // The system's converter does not say where it stopped in a code page.
+    if (failedAt != nullptr) *failedAt = invalidAt;
     return false;
   }
   return FromWide(target, wide.data(), wide.size(), out);

@@ -32,6 +32,9 @@ bool MadeUnreadable(const std::string& path) {
 
 constexpr const char* kTemporaryMark = ".tmp";
 constexpr size_t kTemporarySuffix = 6;
+// How long a replacement waits for the file's readers: 2 s in 5 ms steps.
+constexpr int kRenameRetries = 400;
+constexpr DWORD kRenameRetryMs = 5;
 
 std::string FolderOf(const std::string& path) {
   auto cut = path.find_last_of("\\/");
@@ -124,19 +127,29 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   RemoveStaleTemporaries(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = TemporaryCandidate(path);
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+    // Shared for deletion only: it can be renamed while this handle is
+    // open, and until then another writer's cleanup cannot open it.
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return false;
     }
-    const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (written && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return true;
+    bool moved = WriteAll(file, bytes) && FlushFileBuffers(file);
+    // A file somebody has open (a reader, another writer's rename) cannot be
+    // replaced until they let go: that is a moment, not a failure.
+    for (int wait = 0; moved; ++wait) {
+      if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
+      const DWORD error = GetLastError();
+      if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || wait >= kRenameRetries) {
+        moved = false;
+        break;
+      }
+      Sleep(kRenameRetryMs);
     }
-    DeleteFileA(temporary.c_str());
-    return false;
+    if (!moved) DeleteFileA(temporary.c_str());  // goes as the handle closes
+    CloseHandle(file);
+    return moved;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 // an empty folder, with the folder of QelDDrawV2.dll as its argument.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -57,6 +58,39 @@ void CheckFiles() {
   Check(platform::ReplaceFileAtomically(path, second) && Temporaries(path) == 0,
         "a stale temporary is removed by the next replacement");
   Check(!platform::ReplaceFileAtomically("no-such-folder\\x.ini", second), "a file in a missing folder is refused");
+
+  // A reader of the file (a host's query, a view reloading its camera) at
+  // the moment of a save does not make the save fail.
+  {
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+      std::string seen;
+      while (!stop) platform::ReadFileBytes(path, seen);
+    });
+    int failed = 0;
+    for (int i = 0; i < 300; ++i)
+      if (!platform::ReplaceFileAtomically(path, i % 2 ? first : second)) ++failed;
+    stop = true;
+    reader.join();
+    std::printf("        replacements refused while a reader runs: %d of 300\n", failed);
+    Check(failed == 0, "a replacement goes through while the file is being read");
+  }
+
+  // Two writers of one file (two hosts saving their setup at once): each
+  // replacement goes through whole; neither takes the other's temporary,
+  // which it is about to rename, for a stale one.
+  int refused[2] = {0, 0};
+  auto writer = [&](int w) {
+    const std::string mine = w == 0 ? first : second;
+    for (int i = 0; i < 300; ++i)
+      if (!platform::ReplaceFileAtomically(path, mine)) ++refused[w];
+  };
+  std::thread a(writer, 0), b(writer, 1);
+  a.join();
+  b.join();
+  std::printf("        concurrent replacements refused: %d and %d of 300\n", refused[0], refused[1]);
+  Check(refused[0] == 0 && refused[1] == 0 && platform::ReadFileBytes(path, bytes) && (bytes == first || bytes == second),
+        "two writers of one file both get their replacements through");
 }
 
 void CheckCodePages() {
@@ -71,6 +105,11 @@ void CheckCodePages() {
   Check(platform::ConvertCharset("UTF-16BE", "UTF-8", std::string("\0<\0a", 4), out, &at) && out == "<a",
         "UTF-16BE to UTF-8");
   Check(platform::ConvertCharset("windows-1252", "UTF-8", "\xE9", out, &at) && out == "\xC3\xA9", "cp1252 to UTF-8");
+  // An unpaired surrogate is no UTF-16 text: refused at its offset, as
+  // invalid bytes of any other set are.
+  at = 0;
+  Check(!platform::ConvertCharset("UTF-16LE", "UTF-8", std::string("a\0\0\xD8" "b\0", 6), out, &at) && at != SIZE_MAX,
+        "UTF-16LE with an unpaired surrogate is refused");
   for (const char* unknown : {"no-such-charset", "cp99999999999999999999", "cp"}) {
     at = 0;
     Check(!platform::ConvertCharset(unknown, "UTF-8", "x", out, &at) && at == SIZE_MAX,
@@ -98,6 +137,26 @@ void CheckLibrary(const char* folder) {
   Check(platform::LoadLibraryInFolderA(folder, "QelDDrawV2") == library, "the name without extension is the same");
   if (library) FreeLibrary(library), FreeLibrary(library);
   Check(platform::LoadLibraryInFolderA(folder, "NoSuchLibrary.dll") == nullptr, "a missing library is null");
+  // A bare name that is not in the given folder is not looked for in the
+  // working folder, which whoever starts the host chooses: a library left
+  // there would run inside the host.
+  char cwd[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, cwd);
+  const std::string planted = std::string(cwd) + "\\RzPlanted.dll";
+  CreateDirectoryA("empty", nullptr);
+  if (CopyFileA((std::string(folder) + "\\QelDDrawV2.dll").c_str(), planted.c_str(), FALSE)) {
+    char emptyFolder[MAX_PATH] = {};
+    GetFullPathNameA("empty", MAX_PATH, emptyFolder, nullptr);
+    HMODULE taken = platform::LoadLibraryInFolderA(emptyFolder, "RzPlanted.dll");
+    char from[MAX_PATH] = {};
+    if (taken) GetModuleFileNameA(taken, from, MAX_PATH);
+    std::printf("        RzPlanted.dll loaded from: %s\n", taken ? from : "(nowhere)");
+    Check(taken == nullptr, "a library in the working folder is not taken for a bare name");
+    if (taken) FreeLibrary(taken);
+    DeleteFileA(planted.c_str());
+  } else {
+    Check(false, "the planted library could be made");
+  }
 }
 
 void CheckWindows() {
