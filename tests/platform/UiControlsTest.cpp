@@ -654,21 +654,23 @@ TEST_F(UiListBoxTest, MultipleSelectionTogglesAndReportsItsItems) {
   desktop.Click(Row(multi, 0));
   EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{1}));
   EXPECT_EQ(SelChanges(kMultiList), 3);
-  // The keys move the caret only; Space toggles the caret's item.
+  // The keys move the caret only, yet each arrow is told; Space toggles
+  // the caret's item.
   desktop.PressKey(VK_DOWN);
   desktop.PressKey(VK_DOWN);
   EXPECT_EQ(multi.GetCaretIndex(), 2);
   EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{1}));
+  EXPECT_EQ(SelChanges(kMultiList), 5);
   desktop.PressKey(VK_SPACE);
   EXPECT_EQ(multi.GetSelItems(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(SelChanges(kMultiList), 4);
+  EXPECT_EQ(SelChanges(kMultiList), 6);
   EXPECT_EQ(multi.SetSel(-1, TRUE), 0);
   EXPECT_EQ(multi.GetSelCount(), 8);
   EXPECT_EQ(multi.SetSel(5, FALSE), 0);
   EXPECT_EQ(multi.GetSel(5), 0);
   EXPECT_EQ(multi.GetSel(6), 1);
   EXPECT_EQ(multi.SetSel(99, TRUE), LB_ERR);
-  EXPECT_EQ(SelChanges(kMultiList), 4);
+  EXPECT_EQ(SelChanges(kMultiList), 6);
 }
 
 TEST_F(UiListBoxTest, TheCaretRowIsScrolledIntoView) {

@@ -366,7 +366,9 @@ TEST_F(UiToolTipTest, TipIsAsLargeAsItsTextInTheGuiFontAndDrawsIt) {
 }
 
 TEST_F(UiToolTipTest, LongLinesWrapAtTheMaximumWidth) {
-  tip.UpdateTipText(std::string(100, 'x').c_str(), &owner);
+  std::string words;
+  for (int i = 0; i < 20; ++i) words += "xxxx ";
+  tip.UpdateTipText(words.c_str(), &owner);
   desktop.MovePointer(In(50, 50));
   desktop.Advance(500);
   RECT r;

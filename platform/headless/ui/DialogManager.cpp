@@ -220,10 +220,14 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       Window* w = DialogRecord(dialog);
       return w ? reinterpret_cast<LRESULT>(w->font) : 0;
     }
-    case WM_CLOSE:
-      // Closing a dialog is its Cancel button.
-      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    case WM_CLOSE: {
+      // Closing a dialog is its Cancel button, and does nothing while that
+      // button is disabled.
+      HWND cancel = GetDlgItem(dialog, IDCANCEL);
+      if (cancel && !IsWindowEnabled(cancel)) return 0;
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
       return 0;
+    }
     case WM_COMMAND:
       return 0;
     default:

@@ -188,8 +188,11 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
         PressDefault(dialog, focus);
         return TRUE;
       } else if (key == VK_ESCAPE) {
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+        // A disabled Cancel button cannot be pressed by its key either.
+        HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        if (!cancel || IsWindowEnabled(cancel)) {
+          SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        }
         return TRUE;
       }
     }

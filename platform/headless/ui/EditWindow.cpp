@@ -369,6 +369,8 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const DWORD start = static_cast<DWORD>(SelStart(e)), end = static_cast<DWORD>(SelEnd(e));
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+      // The answer has a word for each; only the pointers hold longer ones.
+      if (start > 0xFFFF || end > 0xFFFF) return -1;
       return MAKELPARAM(start, end);
     }
     case EM_SETSEL:

@@ -103,9 +103,13 @@ void OnKey(HWND hwnd, ListBox& b, WPARAM key) {
   switch (key) {
     case VK_UP:
       UserMoveTo(hwnd, b, b.current < 0 && !b.multiple ? 0 : from - 1);
+      // A multiple-selection box tells of every arrow key, even one that
+      // moves only the caret.
+      if (b.multiple) SelChange(hwnd);
       break;
     case VK_DOWN:
       UserMoveTo(hwnd, b, b.current < 0 && !b.multiple ? 0 : from + 1);
+      if (b.multiple) SelChange(hwnd);
       break;
     case VK_PRIOR:
       UserMoveTo(hwnd, b, from - (page - 1));
@@ -202,6 +206,7 @@ LRESULT OnListMessage(HWND hwnd, ListBox& b, UINT message, WPARAM wParam, LPARAM
         for (ListItem& item : b.list.items) item.selected = wParam != 0;
       } else if (b.list.Valid(i)) {
         b.list.items[static_cast<std::size_t>(i)].selected = wParam != 0;
+        ShowRow(hwnd, b, i);
       } else {
         return LB_ERR;
       }

@@ -6,7 +6,7 @@
 // TTM_POP. A tip is never shown with an empty text. While shown, the window's
 // text is the text it shows, drawn in the shell's GUI font: broken at its
 // line breaks, and with a maximum tip width (TTM_SETMAXTIPWIDTH) also between
-// words, and inside a word longer than a line.
+// words; a word longer than a line keeps its line, and the tip grows wider.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -59,7 +59,8 @@ struct ToolTip {
 HFONT TipFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 UINT TipFormat(const ToolTip& t) {
-  const UINT breaks = t.maxWidth > 0 ? DT_WORDBREAK | DT_EDITCONTROL : 0;
+  // Lines break at spaces only; a longer word keeps its line.
+  const UINT breaks = t.maxWidth > 0 ? DT_WORDBREAK : 0;
   return DT_NOPREFIX | DT_EXPANDTABS | breaks;
 }
 
