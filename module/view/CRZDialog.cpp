@@ -81,6 +81,22 @@ bool ZoomedSource(RECT& s, const DigitalZoom::Window& zoom) {
   const long long wide = static_cast<long long>(out.right) - out.left;
   const long long high = static_cast<long long>(out.bottom) - out.top;
   if (wide < INT_MIN || wide > INT_MAX || high < INT_MIN || high > INT_MAX) return false;
+  // A window narrower than one pixel of the frame still shows the pixel it
+  // lies in.
+  if (wide == 0 && w > 0) {
+    if (out.right < w) {
+      ++out.right;
+    } else {
+      --out.left;
+    }
+  }
+  if (high == 0 && h > 0) {
+    if (out.bottom < h) {
+      ++out.bottom;
+    } else {
+      --out.top;
+    }
+  }
   s = out;
   return true;
 }

@@ -188,12 +188,14 @@ void CRZDialog::DrawPtzFeedback(platform::CDC* dc) {
   } else if (ctrlType == PTZ_MODE_CENTER) {
     if (centerRect.right - centerRect.left <= 0) return;
     RECT r = centerRect;
-    if (useDirectDraw && ddraw) {
-      ddraw->FrameRect(WindowHandle(), &r, 1, kFeedbackColor, viewSurfaceId);
-    } else if (dc != nullptr) {
+    // The context says which path is drawing, as for the lines above: a
+    // frame the presentation path could not draw comes here through DrawDib.
+    if (dc != nullptr) {
       platform::CBrush brush;
       brush.CreateSolidBrush(kFeedbackColor);
       dc->FrameRect(&r, &brush);
+    } else if (ddraw) {
+      ddraw->FrameRect(WindowHandle(), &r, 1, kFeedbackColor, viewSurfaceId);
     }
     if (panelShown) HidePanel();
   }
