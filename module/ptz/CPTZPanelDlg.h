@@ -81,6 +81,8 @@ class CPTZPanelDlg : public platform::CDialog {
   // this panel then go as the message returns.
   platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
   platform::BOOL OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override {}
   void OnPaint() override;
   platform::BOOL OnEraseBkgnd(platform::CDC* dc) override;
   void OnMouseMove(platform::UINT flags, platform::POINT point) override;

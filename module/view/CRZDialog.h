@@ -297,6 +297,7 @@ class CRZDialog : public platform::CDialog {
   bool pointerOnPanel = false;
   bool panelShown = false;
   int ctrlType = kDefaultCtrlType;
+  int ctrlTypeCamera = -1;  // the camera whose mode ctrlType is; -1 before the first
   std::uint32_t lastMoveTick = 0;
   bool moveActive = false;
   std::uint32_t lastWheelTick = 0;
@@ -330,6 +331,9 @@ class CRZDialog : public platform::CDialog {
  protected:
   platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
   void PostNcDestroy() override;
+  // The view lives as long as the host keeps it: the dialog keys end nothing.
+  void OnOK() override {}
+  void OnCancel() override {}
   platform::BOOL OnInitDialog() override;
   void OnShowWindow(platform::BOOL show, platform::UINT status) override;
   void OnTimer(platform::UINT_PTR id) override;

@@ -119,10 +119,15 @@ void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
 }
 
 void CRZDialog::RestoreCtrlType(int newCamera) {
+  // Only a mode the view holds for its camera is kept for it: a new view's
+  // default must not replace what the camera remembers.
   const int current = cameraIndex;
-  if (current >= 0 && current < SettingStore::kCameras) theApp.ptzCtrlType[current] = ctrlType;
+  if (current == ctrlTypeCamera && current >= 0 && current < SettingStore::kCameras) {
+    theApp.ptzCtrlType[current] = ctrlType;
+  }
   if (newCamera < 0 || newCamera >= SettingStore::kCameras) return;
   ctrlType = PtzRules::FitCtrlType(theApp.ptzCtrlType[newCamera], domeData.ptzCaps);
+  ctrlTypeCamera = newCamera;
 }
 
 // ---------------------------------------------------------------------------
@@ -218,6 +223,7 @@ void CRZDialog::BuildModeMenu(platform::CMenu& menu) {
 void CRZDialog::SetCtrlTypeCommand(int mode) {
   ctrlType = mode;
   const int camera = cameraIndex;
+  ctrlTypeCamera = camera;
   if (camera >= 0 && camera < SettingStore::kCameras) theApp.ptzCtrlType[camera] = ctrlType;
   if (panel && panelAllowed) ShowPanel();
 }
