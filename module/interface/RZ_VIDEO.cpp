@@ -140,12 +140,20 @@ platform::HWND RZ_VIDEO::ShowDialog(platform::HWND parent, RZ_Rect rect) {
       // The host may close the view from inside (a camera change calls it
       // back): the view then goes once the dialog has.
       CRZDialog::BusyScope busy(*view);
+      // The dialog embeds the view in a window of its own; a live window
+      // the object still has goes first.
+      if (HasWindow(view)) view->DestroyWindow();
       auto setup = std::make_unique<CRZSetupDlg>();
       setup->view = view;
       setup->DoModal();
       return nullptr;
     }
     if (HasWindow(view)) {
+      // Shown again, perhaps in another of the host's windows: the
+      // rectangle is in that window's client area.
+      HostWindow host;
+      platform::CWnd* to = host.Of(parent);
+      if (to != nullptr && platform::GetParent(view->m_hWnd) != to->m_hWnd) view->SetParent(to);
       view->PlaceAt(rect.x, rect.y, rect.width, rect.height);
       view->ShowWindow(SW_SHOW);
       return view->m_hWnd;

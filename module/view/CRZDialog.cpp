@@ -532,6 +532,15 @@ void CRZDialog::OnDestroy() {
   windowHandle_ = nullptr;
   ReleasePendingPress();
   if (ptzCamera) PtzLeave();  // and the camera movement it was driving
+  // The pointer's state is this window's: no button-up or leave comes to a
+  // window that is gone, and a window made later for the same view (shown
+  // again, or the next setup run's preview) starts without a hold, a drag,
+  // a hovered set or a leave it believes it is tracking.
+  buttonDown = false;
+  drawingSet = false;
+  hoverOnSet = false;
+  selectedSet = nullptr;
+  trackingMouse = false;
   KillTimer(kRepaintTimer);
   panel.reset();  // the panel's window goes with its object
   if (digitalTimerId != 0) {
