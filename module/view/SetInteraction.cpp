@@ -331,6 +331,12 @@ void CRZDialog::OnRButtonDown(platform::UINT flags, POINT point) {
   ClientToScreen(&screen);
   if (ptzIOEnable) {
     if (viewMode == kSetupView) {
+      // The host may have replaced the sets under a pointer that has not
+      // moved since (SetViewData): the menu is for the set under the click.
+      if (!buttonDown) {
+        hoverOnSet = false;
+        HoverAt(point);
+      }
       if (hoverOnSet && language) {
         platform::CMenu menu;
         menu.CreatePopupMenu();

@@ -208,6 +208,13 @@ bool FindBreak(const std::string& t, Break& found) {
       continue;
     }
     if (at(i, "<!")) return false;  // a document type, refused whole
+    if (at(i, "</")) {
+      // An end tag holds no attributes: the scan goes on after it.
+      const size_t end = t.find('>', i + 2);
+      if (end == std::string::npos) return false;
+      i = end + 1;
+      continue;
+    }
     // A tag: its name, then its attributes up to the closing '>'.
     size_t k = i + 1;
     while (k < n && !space(k) && t[k] != '>' && t[k] != '/') ++k;

@@ -127,10 +127,12 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   RemoveStaleTemporaries(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = TemporaryCandidate(path);
-    // Shared for deletion only: it can be renamed while this handle is
-    // open, and until then another writer's cleanup cannot open it.
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for reading and deletion: it can be renamed while this handle
+    // is open, a reader may open it once it is the file, and until then
+    // another writer's cleanup (which opens a stale temporary for itself
+    // alone) cannot take it.
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return false;
