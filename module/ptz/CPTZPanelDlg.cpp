@@ -117,7 +117,7 @@ CPTZPanelDlg::Hit CPTZPanelDlg::HitTest(int x, int y) {
 bool CPTZPanelDlg::ButtonEnabled(Button b) const {
   if (b < 0 || b >= kButtonCount) return false;
   if (view == nullptr) return kButtons[b].group == Group::kAlways;
-  const RZ_PTZ_DOME_DATA& dome = view->domeData;
+  const RZ_PTZ_DOME_DATA dome = view->DomeData();
   switch (kButtons[b].group) {
     case Group::kTilt: return dome.tiltSupported != 0;
     case Group::kPan: return dome.panSupported != 0;
@@ -387,7 +387,7 @@ void CPTZPanelDlg::BuildPtzFunctionMenu(platform::CMenu& menu) const {
   if (view == nullptr || !menu.CreatePopupMenu()) return;
   CLanguage* language = view->language.get();
   auto text = [language](const char* key) { return language ? language->GetText(key) : std::string(); };
-  const RZ_PTZ_DOME_DATA dome = view->domeData;
+  const RZ_PTZ_DOME_DATA dome = view->DomeData();
   if (dome.homeSupported != 0) menu.AppendMenu(MF_STRING, ID_PTZ_HOME, text("IDS_ZEPHA_HOME").c_str());
   if (dome.autoFocusSupported != 0) {
     menu.AppendMenu(MF_STRING, ID_PTZ_AUTOFOCUS, text("IDS_ZEPHA_AUTOFOCUS").c_str());

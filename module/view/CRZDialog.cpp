@@ -131,6 +131,10 @@ CRZDialog::~CRZDialog() {
 platform::LRESULT CRZDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
   BusyScope scope(*this);  // its end may close and delete the view
   if (message == kCloseMessage) return 0;  // a close handed over: the scope's end does it
+  if (message == kPtzStateMessage) {
+    PtzStateChanged((ptzStatePending_.exchange(0) & 2) != 0);
+    return 0;
+  }
   return CDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -163,6 +163,8 @@ class CRZDialog : public platform::CDialog {
   // The view's part of RZ_VIDEO::SetPtzCamera and SetPtzCamProperty.
   void SetPtzCamera(unsigned long kind);
   void SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data);
+  // The dome's capabilities as they are now: host threads replace them.
+  RZ_PTZ_DOME_DATA DomeData() const;
   // Saves the current camera's mouse mode and loads the new camera's,
   // fitted to the dome's capabilities.
   void RestoreCtrlType(int newCamera);
@@ -302,10 +304,10 @@ class CRZDialog : public platform::CDialog {
   bool moveActive = false;
   std::uint32_t lastWheelTick = 0;
   bool wheelStopPending = false;
-  RZ_PTZ_DOME_DATA domeData{1, 1, 0, 1, 1, 1, 1, 1, 0, 0};
-  std::uint32_t lastPtzActivity = 0;
+  RZ_PTZ_DOME_DATA domeData{1, 1, 0, 1, 1, 1, 1, 1, 0, 0};  // namesLock_; read through DomeData()
+  std::atomic<std::uint32_t> lastPtzActivity{0};
   bool panelAllowed = true;
-  bool modeMenuAllowed = false;
+  std::atomic<bool> modeMenuAllowed{false};
   bool hoverOnSet = false;
   bool clickStyleNormal = true;
   bool cursorClipped = false;
@@ -362,6 +364,11 @@ class CRZDialog : public platform::CDialog {
   // close that comes due on another thread is handed to it.
   std::atomic<platform::DWORD> windowThread_{0};
   static constexpr platform::UINT kCloseMessage = 0x8000 + 0x52;  // WM_APP + 0x52
+  // The host changed the camera's kind (wParam 1) or capabilities (0): the
+  // panel follows on the window's own thread.
+  static constexpr platform::UINT kPtzStateMessage = 0x8000 + 0x53;  // WM_APP + 0x53
+  void PtzStateChanged(bool kindChanged);
+  std::atomic<int> ptzStatePending_{0};  // 1 capabilities, 2 kind, posted and not yet taken
 
   // ---- Commands of the view's menus (SetCommands.cpp) --------------------------
   void OnSetColor();
@@ -416,7 +423,7 @@ class CRZDialog : public platform::CDialog {
   platform::RECT keptPicture_{};
   platform::COLORREF keptBackColor_ = 0;
   std::unique_ptr<platform::CBitmap> backBuffer_;  // the GDI path's off-screen bitmap (frameLock)
-  mutable platform::CriticalSection namesLock_;
+  mutable platform::CriticalSection namesLock_;  // the names and domeData
   std::string presetNames_[kPresetNames];
   std::string autoNames_[256];
 };

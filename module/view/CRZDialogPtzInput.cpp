@@ -80,7 +80,7 @@ void CRZDialog::PtzLeave() {
 void CRZDialog::PtzDoubleClick(POINT) {
   // Aiming needs no gate: the host is asked even while PTZ input is off.
   if (ctrlType == PTZ_MODE_CENTER || ctrlType == PTZ_MODE_RANDOM_MOVE) {
-    if ((domeData.ptzCaps & kCapsCenter) != 0) {
+    if ((DomeData().ptzCaps & kCapsCenter) != 0) {
       // The point pressed first, which the double click repeats.
       PtzCenter(RECT{dragStart.x, dragStart.y, dragStart.x + 1, dragStart.y + 1}, false);
     } else {

@@ -99,23 +99,48 @@ void CRZDialog::SetPtzCamera(unsigned long kind) {
     ptzCamera = true;
     ptzIOEnable = true;
     digitalPtz = true;
-    PtzRules::LimitToDigital(domeData);
+    {
+      platform::CriticalSectionLock lock(namesLock_);
+      PtzRules::LimitToDigital(domeData);
+    }
     lastPtzActivity = platform::GetTickCount();
+  }
+  PtzStateChanged(true);
+}
+
+void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
+  {
+    platform::CriticalSectionLock lock(namesLock_);
+    domeData = data;
+  }
+  modeMenuAllowed = PtzRules::ModeMenuAllowed(data.ptzCaps);
+  // The greyed buttons follow at once, not at the pointer's next move.
+  PtzStateChanged(false);
+}
+
+RZ_PTZ_DOME_DATA CRZDialog::DomeData() const {
+  platform::CriticalSectionLock lock(namesLock_);
+  return domeData;
+}
+
+void CRZDialog::PtzStateChanged(bool kindChanged) {
+  // The panel is the window thread's: a host thread hands the change over.
+  // Changes that come faster than the window takes them fold into one.
+  if (windowThread_.load() != platform::GetCurrentThreadId()) {
+    const int bit = kindChanged ? 2 : 1;
+    if (ptzStatePending_.fetch_or(bit) != 0) return;
+    platform::HWND window = WindowHandle();
+    if (window == nullptr || !platform::PostMessageA(window, kPtzStateMessage, 0, 0)) ptzStatePending_ = 0;
+    return;
   }
   if (!panel || !platform::IsWindow(panel->m_hWnd)) return;
   panel->Invalidate(FALSE);  // a digital camera's focus buttons are greyed
+  if (!kindChanged) return;
   if (ptzCamera && ptzIOEnable && panelAllowed) {
     ShowPanel();
   } else {
     HidePanel();
   }
-}
-
-void CRZDialog::SetPtzCamProperty(const RZ_PTZ_DOME_DATA& data) {
-  domeData = data;
-  modeMenuAllowed = PtzRules::ModeMenuAllowed(data.ptzCaps);
-  // The greyed buttons follow at once, not at the pointer's next move.
-  if (panel && platform::IsWindow(panel->m_hWnd)) panel->Invalidate(FALSE);
 }
 
 void CRZDialog::RestoreCtrlType(int newCamera) {
@@ -126,7 +151,7 @@ void CRZDialog::RestoreCtrlType(int newCamera) {
     theApp.ptzCtrlType[current] = ctrlType;
   }
   if (newCamera < 0 || newCamera >= SettingStore::kCameras) return;
-  ctrlType = PtzRules::FitCtrlType(theApp.ptzCtrlType[newCamera], domeData.ptzCaps);
+  ctrlType = PtzRules::FitCtrlType(theApp.ptzCtrlType[newCamera], DomeData().ptzCaps);
   ctrlTypeCamera = newCamera;
 }
 
