@@ -131,6 +131,13 @@ CRZDialog::~CRZDialog() {
 platform::LRESULT CRZDialog::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
   BusyScope scope(*this);  // its end may close and delete the view
   if (message == kCloseMessage) return 0;  // a close handed over: the scope's end does it
+  if (message == kSwitchStopMessage) {
+    stopCamera_ = static_cast<int>(wParam);
+    stopGate_ = lParam != 0;
+    if (ptzCamera) PtzStop();
+    stopCamera_ = -1;
+    return 0;
+  }
   if (message == kPtzStateMessage) {
     PtzStateChanged((ptzStatePending_.exchange(0) & 2) != 0);
     return 0;
@@ -721,7 +728,7 @@ void CRZDialog::DrawFrameGdi(BITMAPINFOHEADER* header, const void* pixels) {
   // area while it shows.
   OverlayShape shapes[kOverlayShapes];
   const int shapeCount = CollectSetOverlay(d, shapes);
-  const bool feedback = ptzCamera && ptzIOEnable && PtzFeedbackShown();
+  const bool feedback = OnWindowThread() && ptzCamera && ptzIOEnable && PtzFeedbackShown();
   RowRange staged[kOverlayShapes];
   int stagedCount = 0;
   if (feedback) {
@@ -887,7 +894,7 @@ void CRZDialog::BeginCameraSwitch(int index) {
 void CRZDialog::FinishCameraSwitch(int index) {
   // A movement the user is driving ends on the camera it started on, and
   // through that camera's gate, before the view takes the next camera's.
-  if (ptzCamera) PtzStop();
+  StopForSwitch();
   {
     platform::CriticalSectionLock settings(theApp.settingsLock);
     if (CameraSetting* record = cameraSetting) ptzIOEnable = record->enable;
@@ -914,6 +921,17 @@ void CRZDialog::FinishCameraSwitch(int index) {
     }
   }
   source->UnlockFrame(index);
+}
+
+void CRZDialog::StopForSwitch() {
+  if (!ptzCamera) return;
+  const platform::HWND window = WindowHandle();
+  if (window == nullptr || windowThread_.load() == 0 || OnWindowThread()) {
+    PtzStop();
+    return;
+  }
+  platform::PostMessageA(window, kSwitchStopMessage, static_cast<platform::WPARAM>(cameraIndex.load()),
+                         ptzIOEnable ? 1 : 0);
 }
 
 void CRZDialog::SelectCamera(int index) {

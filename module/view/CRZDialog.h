@@ -16,6 +16,7 @@
 #include <string>
 
 #include "interface/RZ_EXPORT_DLL.h"
+#include "platform/api/WinBase.h"
 #include "platform/api/WinDef.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
@@ -298,8 +299,8 @@ class CRZDialog : public platform::CDialog {
   std::atomic<bool> ptzCamera{false};
   bool pointerOnPanel = false;
   bool panelShown = false;
-  int ctrlType = kDefaultCtrlType;
-  int ctrlTypeCamera = -1;  // the camera whose mode ctrlType is; -1 before the first
+  std::atomic<int> ctrlType{kDefaultCtrlType};  // a camera switch on a host thread sets it
+  std::atomic<int> ctrlTypeCamera{-1};  // the camera whose mode ctrlType is; -1 before the first
   std::uint32_t lastMoveTick = 0;
   bool moveActive = false;
   std::uint32_t lastWheelTick = 0;
@@ -315,7 +316,7 @@ class CRZDialog : public platform::CDialog {
   double scaleX = 0.0;
   double scaleY = 0.0;
   RZ_Set* selectedSet = nullptr;
-  bool showSets = false;
+  std::atomic<bool> showSets{false};
   std::atomic<CameraSetting*> cameraSetting{nullptr};
   bool pressSent = false;
   RZ_CurData pressedData{};  // what the pending press sent, which its release repeats
@@ -364,10 +365,26 @@ class CRZDialog : public platform::CDialog {
   // close that comes due on another thread is handed to it.
   std::atomic<platform::DWORD> windowThread_{0};
   static constexpr platform::UINT kCloseMessage = 0x8000 + 0x52;  // WM_APP + 0x52
+  // Whether the caller is the window's own thread. The standalone view's
+  // camera switch draws on a host thread: it draws the picture and the sets,
+  // and leaves the pointer's marks (the rubber band, PTZ feedback), which
+  // only the window thread keeps, to the next repaint, one period later.
+  bool OnWindowThread() const { return windowThread_.load() == platform::GetCurrentThreadId(); }
   // The host changed the camera's kind (wParam 1) or capabilities (0): the
   // panel follows on the window's own thread.
   static constexpr platform::UINT kPtzStateMessage = 0x8000 + 0x53;  // WM_APP + 0x53
   void PtzStateChanged(bool kindChanged);
+  // A camera switch ends the movement the user drives on the camera it
+  // leaves, through that camera's gate. On a host thread the stop goes to
+  // the window's own thread (wParam the camera, lParam the gate), which
+  // owns the gestures; stopCamera_ and stopGate_ stand in for the view's
+  // camera and gate while it runs there.
+  static constexpr platform::UINT kSwitchStopMessage = 0x8000 + 0x54;  // WM_APP + 0x54
+  void StopForSwitch();
+  int PtzCameraNumber() const { return stopCamera_ >= 0 ? stopCamera_ : cameraIndex.load(); }
+  bool PtzGateOpen() const { return stopCamera_ >= 0 ? stopGate_ : ptzIOEnable.load(); }
+  int stopCamera_ = -1;
+  bool stopGate_ = false;
   std::atomic<int> ptzStatePending_{0};  // 1 capabilities, 2 kind, posted and not yet taken
 
   // ---- Commands of the view's menus (SetCommands.cpp) --------------------------

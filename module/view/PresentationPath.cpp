@@ -69,7 +69,7 @@ bool CRZDialog::DrawFrameDirectDraw(platform::BITMAPINFOHEADER* header, const vo
   if (ddraw->ScaleSurface(&s, &d, sourceSurfaceId, viewSurfaceId) < 0) return false;
   if (!ptzCamera) {
     DrawSets(nullptr, d);
-  } else if (ptzIOEnable) {
+  } else if (ptzIOEnable && OnWindowThread()) {
     DrawPtzFeedback(nullptr);
   }
   if (ddraw->ShowSurface(WindowHandle(), &d, &d, viewSurfaceId) < 0) return false;

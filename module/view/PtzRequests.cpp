@@ -31,7 +31,7 @@ using platform::RECT;
 
 void CRZDialog::PtzCommand(int code, int value) {
   RZ_CommandCallback send = theApp.onCommand;
-  if (!ptzIOEnable || !ptzCamera || send == nullptr) return;
+  if (!PtzGateOpen() || !ptzCamera || send == nullptr) return;
   pendingCommand = code;
   if (digitalPtz) {
     DigitalPtzStep(code);
@@ -39,7 +39,7 @@ void CRZDialog::PtzCommand(int code, int value) {
   }
   const std::optional<std::int32_t> sent = PtzRules::CommandValue(code, value);
   if (!sent) return;  // remembered, never sent
-  send(hostContext, RZ_CurData{0, -1, -1, cameraIndex}, code, *sent);
+  send(hostContext, RZ_CurData{0, -1, -1, PtzCameraNumber()}, code, *sent);
 }
 
 void CRZDialog::PtzStop() {
@@ -69,7 +69,7 @@ void CRZDialog::PtzMove(int panSpeed, int tiltSpeed) {
   if (!PtzRules::IsStartCode(pendingCommand)) pendingCommand = 0;
   if (RZ_CommandExCallback send = theApp.onCommandEx) send(nullptr, CMDEX_PTZ_MOVE, panSpeed, tiltSpeed, nullptr);
   if (RZEXPOTDLL_Callback* host = callbackObject) {
-    RZ_PtzMove move = PtzRules::MoveRecord(panSpeed, tiltSpeed, cameraIndex);
+    RZ_PtzMove move = PtzRules::MoveRecord(panSpeed, tiltSpeed, PtzCameraNumber());
     host->CommandEx(CMDEX_PTZ_MOVE, 0, 0, &move, 0);
   }
 }
@@ -148,7 +148,7 @@ void CRZDialog::RestoreCtrlType(int newCamera) {
   // default must not replace what the camera remembers.
   const int current = cameraIndex;
   if (current == ctrlTypeCamera && current >= 0 && current < SettingStore::kCameras) {
-    theApp.ptzCtrlType[current] = ctrlType;
+    theApp.ptzCtrlType[current] = ctrlType.load();
   }
   if (newCamera < 0 || newCamera >= SettingStore::kCameras) return;
   ctrlType = PtzRules::FitCtrlType(theApp.ptzCtrlType[newCamera], DomeData().ptzCaps);
@@ -249,7 +249,7 @@ void CRZDialog::SetCtrlTypeCommand(int mode) {
   ctrlType = mode;
   const int camera = cameraIndex;
   ctrlTypeCamera = camera;
-  if (camera >= 0 && camera < SettingStore::kCameras) theApp.ptzCtrlType[camera] = ctrlType;
+  if (camera >= 0 && camera < SettingStore::kCameras) theApp.ptzCtrlType[camera] = ctrlType.load();
   if (panel && panelAllowed) ShowPanel();
 }
 

@@ -129,7 +129,7 @@ int CRZDialog::CollectSetOverlay(const RECT& d, OverlayShape* shapes) {
       shapes[count++] = OverlayShape{marker, OutputActive(set) ? kActiveMarker : kIdleMarker, true};
     }
   }
-  if (drawingSet && !ptzCamera) {
+  if (OnWindowThread() && drawingSet && !ptzCamera) {
     RECT band{std::min(dragStart.x, dragEnd.x), std::min(dragStart.y, dragEnd.y), std::max(dragStart.x, dragEnd.x),
               std::max(dragStart.y, dragEnd.y)};
     shapes[count++] = OverlayShape{band, kRubberBand, false};

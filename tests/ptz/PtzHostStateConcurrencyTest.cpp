@@ -1,7 +1,7 @@
 // The PTZ state a host sets from its own threads (the dome's capabilities,
-// the preset and auto-run lists, the camera kind) while the view's window
-// thread paints the panel, opens its menu, runs its timer and remakes its
-// window.
+// preset and auto-run lists, the camera kind, the camera switch) while the
+// view's window thread paints the panel, runs its timer and follows the
+// user's pointer.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -84,6 +84,21 @@ TEST_F(PtzHostStateConcurrencyTest, CameraKindFromAHostThreadWhileTheTimerHidesT
   WhileHostRuns([&](int i) { video.SetPtzCamera(kinds[i % 4]); },
                 // Past the panel's idle time now and then, so that the timer looks at it.
                 [&](int i) { if (i % 10 == 0) desktop.Advance(3100); });
+}
+
+TEST_F(PtzHostStateConcurrencyTest, CameraSwitchFromAHostThreadWhileTheUserDragsTheCamera) {
+  CRZDialog* view = ShowPtz(1);
+  ASSERT_NE(view, nullptr);
+  // Both cameras in random-move mode: the drag sends speed vectors, and the
+  // switch stops the one running.
+  video.SetPtzCamProperty(RZ_PTZ_DOME_DATA{1, 1, kCapsRandomMove, 1, 1, 1, 1, 1, 0, 0});
+  const POINT start = desktop.ScreenPoint(view, 60, 60);
+  WhileHostRuns([&](int i) { video.SetInfo(8, kCamera + i % 2, 0, nullptr, nullptr); },
+                [&](int i) {
+                  desktop.Press(start);
+                  desktop.MovePointer(desktop.ScreenPoint(view, 60 + 5 * (i % 20), 60 + 3 * (i % 20)));
+                  desktop.Release(desktop.ScreenPoint(view, 60 + 5 * (i % 20), 60 + 3 * (i % 20)));
+                });
 }
 
 // The host's own window goes (taking the view's window and its panel with
