@@ -552,6 +552,7 @@ void CRZDialog::OnDestroy() {
   hoverOnSet = false;
   selectedSet = nullptr;
   trackingMouse = false;
+  pointerOnPanel = false;  // the panel goes too, and hears no leave
   KillTimer(kRepaintTimer);
   panel.reset();  // the panel's window goes with its object
   if (digitalTimerId != 0) {

@@ -333,7 +333,8 @@ void CRZDialog::OnRButtonDown(platform::UINT flags, POINT point) {
     if (viewMode == kSetupView) {
       // The host may have replaced the sets under a pointer that has not
       // moved since (SetViewData): the menu is for the set under the click.
-      if (!buttonDown) {
+      // A PTZ camera's picture has no sets to hover.
+      if (!buttonDown && !ptzCamera) {
         hoverOnSet = false;
         HoverAt(point);
       }

@@ -192,6 +192,7 @@ bool FindBreak(const std::string& t, Break& found) {
       continue;
     }
     if (at(i, "<!--") || at(i, "<![CDATA[") || at(i, "<?")) {
+      const char* open = at(i, "<!--") ? "<!--" : (at(i, "<?") ? "<?" : "<![CDATA[");
       const char* close = at(i, "<!--") ? "-->" : (at(i, "<?") ? "?>" : "]]>");
       if (at(i, "<?")) {
         size_t k = i + 2;
@@ -202,7 +203,9 @@ bool FindBreak(const std::string& t, Break& found) {
           return true;
         }
       }
-      const size_t end = t.find(close, i + 2);
+      // The close is looked for after the whole opening: "<!-->" opens a
+      // comment and does not end one.
+      const size_t end = t.find(close, i + std::strlen(open));
       if (end == std::string::npos) return false;
       i = end + std::strlen(close);
       continue;
@@ -288,6 +291,11 @@ std::int32_t CodeOf(pugi::xml_parse_status status) {
   }
 }
 
+// As a fragment so that text outside the root is kept and can be refused;
+// the document type is kept as a node so that it can be refused too. White
+// space between parts of a text belongs to the text.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | pugi::parse_ws_pcdata;
+
 }  // namespace
 
 struct XmlDocument::Impl {
@@ -354,14 +362,18 @@ bool XmlDocument::LoadText(std::string text) {
     return false;
   }
   if (Break found{}; FindBreak(text, found)) {
+    // The scan goes past markup the parser refuses (an end tag of another
+    // element): a break the parser finds earlier is the one reported.
+    pugi::xml_document earlier;
+    const pugi::xml_parse_result parsed = earlier.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!parsed && parsed.offset >= 0 && static_cast<size_t>(parsed.offset) < found.at) {
+      impl_->Fail({CodeOf(parsed.status), parsed.description(), static_cast<long long>(parsed.offset)}, text);
+      return false;
+    }
     impl_->Fail({found.code, found.reason, static_cast<long long>(found.at)}, text);
     return false;
   }
-  // As a fragment so that text outside the root is kept and can be refused;
-  // the document type is kept as a node so that it can be refused too. White
-  // space between parts of a text belongs to the text.
-  const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | pugi::parse_ws_pcdata;
-  pugi::xml_parse_result result = impl_->doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  pugi::xml_parse_result result = impl_->doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
   if (!result) {
     impl_->Fail({CodeOf(result.status), result.description(), static_cast<long long>(result.offset)}, text);
     return false;

@@ -3,9 +3,11 @@
 // file calls. A replacement writes "<name>.tmp" and six characters beside
 // the file, flushes it and moves it over the old file in one step
 // (MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
-// Windows has no unnamed files, so the temporary is named from the start;
-// it is opened without sharing, which keeps every other writer off it, and
-// a temporary that can be opened that way is one nobody writes any more.
+// Windows has no unnamed files, so the temporary is named from the start.
+// Its writer holds it open, shared only for reading and deletion, until it
+// has been moved over the file, so a temporary that another writer can open
+// for itself alone is one nobody writes any more. A file that readers hold
+// open cannot be replaced for a moment: the move waits them out.
 #include "platform/base/Files.h"
 
 #include <windows.h>
