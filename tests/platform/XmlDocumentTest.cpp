@@ -84,6 +84,50 @@ TEST(XmlDocumentTest, WellFormedLookAlikesAreRead) {
   }
 }
 
+// A document that breaks the rules of XML is refused wherever the break
+// stands: after an element has closed as much as before.
+TEST(XmlDocumentTest, BreaksAfterAClosedElementAreRefused) {
+  const char* cases[] = {
+      "<r><a></a>&#1;</r>",
+      "<r><a></a><b>&#xFFFE;</b></r>",
+      "<r><a>x</a><b x='1' x='2'/></r>",
+      "<r><a>x</a><b x='a&lt;b' y='<'/></r>",
+      "<r><a>x</a>]]></r>",
+      "<r><a>x</a><?xml version='1.0'?></r>",
+  };
+  for (const char* bytes : cases) {
+    SCOPED_TRACE(bytes);
+    auto doc = XmlDocument::Create();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->LoadBytes(bytes));
+  }
+}
+
+// Comments whose content begins with '>' (or "->"): the comment runs to the
+// first "-->" after its opening "<!--", and what it holds is no text.
+TEST(XmlDocumentTest, CommentsOpeningWithAnArrowAreReadWhole) {
+  const char* cases[] = {
+      "<r><a></a><!--> ]]> --></r>",
+      "<r><a></a><!---> &#1; --></r>",
+      "<r><a/></r><!--> <b x='1' x='2'> -->",
+  };
+  for (const char* bytes : cases) {
+    SCOPED_TRACE(bytes);
+    auto doc = XmlDocument::Create();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->LoadBytes(bytes));
+  }
+}
+
+// An end tag that closes the wrong element is where the document breaks,
+// not a bad reference further on.
+TEST(XmlDocumentTest, AMismatchedEndTagIsReportedBeforeALaterBreak) {
+  auto doc = XmlDocument::Create();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->LoadBytes("<r><a></b>\n&#1;</r>"));
+  EXPECT_EQ(doc->ParseError().line, 1) << "the break is the end tag on the first line";
+}
+
 TEST(XmlDocumentTest, CreationCanBeMadeToFail) {
   platform::SetXmlDocumentCreationFails(true);
   EXPECT_EQ(XmlDocument::Create(), nullptr);

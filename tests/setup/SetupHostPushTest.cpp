@@ -1,6 +1,7 @@
 // The setup dialog while the host pushes the shown camera's sets into the
-// preview: what the IO list then leaves in the working copy, and what OK
-// saves.
+// preview, or changes what the preview shows under a resting pointer: what
+// the IO list then leaves in the working copy, what OK saves, and which set
+// a right-click acts on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -191,4 +192,63 @@ TEST_F(SetupHostPushTest, AfterACameraChangeTheSetUnderTheRestingPointerIsTheNew
   int count = -1;
   ASSERT_TRUE(query.GetCamData(1, color, count, sets));
   EXPECT_EQ(count, 0);
+}
+
+// The pointer rests on A; the host drops A (pushing B and C). A right-click
+// at that spot, which no set covers any more, offers no set menu and cannot
+// delete B, which now sits in A's slot.
+TEST_F(SetupHostPushTest, ARightClickWhereTheHostDroppedASetActsOnNoSet) {
+  data.WriteSettings(kThreeSets);
+  desktop.OnNextModal([&](CDialog& d) {
+    auto& setup = dynamic_cast<CRZSetupDlg&>(d);
+    desktop.PumpUntilIdle();
+    const POINT onA = Desktop::ScreenPoint(setup.view, 70, 70);
+    desktop.MovePointer(Desktop::ScreenPoint(setup.view, 69, 70));
+    desktop.MovePointer(onA);
+    ASSERT_TRUE(setup.view->hoverOnSet);
+    RZ_Set pushed[2] = {MakeSet(180, 40, 300, 200, 1, "B"), MakeSet(40, 150, 140, 220, 2, "C")};
+    video.SetViewData(0, 0xFFFF00, 2, pushed);
+    desktop.PumpUntilIdle();
+    desktop.OnNextModal([](CDialog& list) { list.SendMessage(WM_COMMAND, IDOK, 0); });
+    desktop.ChooseInNextMenu(ID_DELETE_SETS);
+    desktop.Click(onA, MouseButton::Right);
+    desktop.ClearScriptedAnswers();
+    setup.SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  video.CreateDiag(1, 0);
+  video.ShowDialog(nullptr, RZ_Rect{0, 0, 640, 480});
+  EXPECT_TRUE(desktop.Menus().empty()) << "a set menu was offered where no set is";
+  RZ_DATA query;
+  RZ_Set sets[32];
+  unsigned long color = 0;
+  int count = -1;
+  ASSERT_TRUE(query.GetCamData(0, color, count, sets));
+  std::vector<std::string> kept;
+  for (int i = 0; i < count && i < 32; ++i) kept.emplace_back(sets[i].msg);
+  EXPECT_EQ(kept, (std::vector<std::string>{"B", "C"}));
+}
+
+// A PTZ camera's preview: the pointer steers the camera there, and the
+// picture has no sets to hover, so a right-click on a set's place offers no
+// set menu and leaves no hover behind.
+TEST_F(SetupHostPushTest, ARightClickOnASetOfAPtzCameraOffersNoSetMenu) {
+  data.WriteSettings(kThreeSets);
+  bool hoverAfterClick = true;
+  desktop.OnNextModal([&](CDialog& d) {
+    auto& setup = dynamic_cast<CRZSetupDlg&>(d);
+    desktop.PumpUntilIdle();
+    ASSERT_TRUE(setup.view->ptzCamera);
+    const POINT onA = Desktop::ScreenPoint(setup.view, 70, 70);
+    desktop.MovePointer(Desktop::ScreenPoint(setup.view, 69, 70));
+    desktop.MovePointer(onA);
+    ASSERT_FALSE(setup.view->hoverOnSet) << "a PTZ camera's picture has no sets to hover";
+    desktop.Click(onA, MouseButton::Right);
+    hoverAfterClick = setup.view->hoverOnSet;
+    setup.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  video.CreateDiag(1, 0);
+  video.SetPtzCamera(1);
+  video.ShowDialog(nullptr, RZ_Rect{0, 0, 640, 480});
+  EXPECT_TRUE(desktop.Menus().empty()) << "a set menu was offered over a PTZ camera's picture";
+  EXPECT_FALSE(hoverAfterClick);
 }

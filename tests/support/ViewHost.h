@@ -51,6 +51,23 @@ inline bool OnCommand(void*, RZ_CurData d, int code, int value) {
   return true;
 }
 
+// A set on a rectangle of the 320 x 240 reference, bound to a pin.
+inline RZ_Set SetAt(int left, int top, int right, int bottom, int module, int pin, int type = 2) {
+  RZ_Set s;
+  s.Clear();
+  s.rect = RZ_SetRect{top, bottom, left, right};
+  s.module = module;
+  s.pin = pin;
+  s.type = type;
+  return s;
+}
+
+// The log line of a set's press (code 0) or release (code 1), as OnCommand writes it.
+inline std::string SetCommand(int type, int pin, int module, int camera, int code) {
+  return "command " + std::to_string(type) + "," + std::to_string(pin) + "," + std::to_string(module) + "," +
+         std::to_string(camera) + " " + std::to_string(code) + " 0";
+}
+
 // A pull-mode frame source that records the calls it gets.
 class FrameSource : public RZEXPOTDLL_Callback {
  public:

@@ -13,21 +13,6 @@ using rztest::TheHostLog;
 
 namespace {
 
-RZ_Set Held(int left, int top, int right, int bottom, int module, int pin, int type) {
-  RZ_Set s;
-  s.Clear();
-  s.rect = RZ_SetRect{top, bottom, left, right};
-  s.module = module;
-  s.pin = pin;
-  s.type = type;
-  return s;
-}
-
-std::string Command(int type, int pin, int module, int camera, int code) {
-  return "command " + std::to_string(type) + "," + std::to_string(pin) + "," + std::to_string(module) + "," +
-         std::to_string(camera) + " " + std::to_string(code) + " 0";
-}
-
 using Calls = std::vector<std::string>;
 
 class HeldPressTest : public rztest::ViewHost {
@@ -47,7 +32,7 @@ TEST_F(HeldPressTest, TheReleaseEndsWhatThePressDrove) {
     SCOPED_TRACE(c.name);
     view = Show(0, 1, RZ_Rect{20, 30, 640, 480});
     ASSERT_NE(view, nullptr);
-    RZ_Set gate = Held(10, 10, 60, 60, 0, 5, 7);
+    RZ_Set gate = rztest::SetAt(10, 10, 60, 60, 0, 5, 7);
     video.SetViewData(1, 0xFFFF00, 1, &gate);
     video.SetPtzIOEnable(true);
     desktop.PumpUntilIdle();
@@ -56,10 +41,10 @@ TEST_F(HeldPressTest, TheReleaseEndsWhatThePressDrove) {
     desktop.MovePointer(At(39, 40));
     desktop.MovePointer(At(40, 40));
     desktop.Press(At(40, 40));
-    ASSERT_EQ(TheHostLog().Take(), (Calls{Command(7, 5, 0, 1, 0)}));
+    ASSERT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 0)}));
 
     if (c.change == kNewSets) {
-      RZ_Set relay = Held(10, 10, 60, 60, 2, 9, 3);
+      RZ_Set relay = rztest::SetAt(10, 10, 60, 60, 2, 9, 3);
       video.SetViewData(1, 0xFFFF00, 1, &relay);
     } else {
       video.SetInfo(8, 2, 0, nullptr, nullptr);
@@ -72,7 +57,7 @@ TEST_F(HeldPressTest, TheReleaseEndsWhatThePressDrove) {
     for (const std::string& call : TheHostLog().Take()) {
       if (call.rfind("command ", 0) == 0) releases.push_back(call);
     }
-    EXPECT_EQ(releases, (Calls{Command(7, 5, 0, 1, 1)})) << "the gate pressed on camera 1 must be released";
+    EXPECT_EQ(releases, (Calls{rztest::SetCommand(7, 5, 0, 1, 1)})) << "the gate pressed on camera 1 must be released";
     video.CloseDialog();
     desktop.Advance(1000);
   }
@@ -84,7 +69,7 @@ TEST_F(HeldPressTest, TheReleaseEndsWhatThePressDrove) {
 TEST_F(HeldPressTest, APressHeldWhileTheHostWithdrawsControlIsStillReleased) {
   view = Show(0, 1, RZ_Rect{20, 30, 640, 480});
   ASSERT_NE(view, nullptr);
-  RZ_Set gate = Held(10, 10, 60, 60, 0, 5, 7);
+  RZ_Set gate = rztest::SetAt(10, 10, 60, 60, 0, 5, 7);
   video.SetViewData(1, 0xFFFF00, 1, &gate);
   video.SetPtzIOEnable(true);
   desktop.PumpUntilIdle();
@@ -93,7 +78,7 @@ TEST_F(HeldPressTest, APressHeldWhileTheHostWithdrawsControlIsStillReleased) {
   desktop.MovePointer(At(39, 40));
   desktop.MovePointer(At(40, 40));
   desktop.Press(At(40, 40));
-  ASSERT_EQ(TheHostLog().Take(), (Calls{Command(7, 5, 0, 1, 0)}));
+  ASSERT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 0)}));
 
   video.SetPtzIOEnable(false);
   desktop.Release(At(40, 40));
@@ -102,7 +87,7 @@ TEST_F(HeldPressTest, APressHeldWhileTheHostWithdrawsControlIsStillReleased) {
   video.HideDialog(false);
   video.CloseDialog();
   desktop.PumpUntilIdle();
-  EXPECT_EQ(TheHostLog().Take(), (Calls{Command(7, 5, 0, 1, 1)})) << "the gate is never released";
+  EXPECT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 1)})) << "the gate is never released";
 }
 
 }  // namespace

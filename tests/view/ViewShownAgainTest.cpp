@@ -15,21 +15,6 @@ using rztest::TheHostLog;
 
 namespace {
 
-RZ_Set MakeSet(int left, int top, int right, int bottom, int module, int pin, int type) {
-  RZ_Set s;
-  s.Clear();
-  s.rect = RZ_SetRect{top, bottom, left, right};
-  s.module = module;
-  s.pin = pin;
-  s.type = type;
-  return s;
-}
-
-std::string Command(int type, int pin, int module, int camera, int code) {
-  return "command " + std::to_string(type) + "," + std::to_string(pin) + "," + std::to_string(module) + "," +
-         std::to_string(camera) + " " + std::to_string(code) + " 0";
-}
-
 using Calls = std::vector<std::string>;
 
 }  // namespace
@@ -46,7 +31,7 @@ class ViewShownAgainTest : public rztest::ViewHost {
   void Leave() { desktop.MovePointer(900, 700); }
 
   void GiveSets() {
-    RZ_Set set = MakeSet(10, 10, 60, 60, 0, 5, 7);
+    RZ_Set set = rztest::SetAt(10, 10, 60, 60, 0, 5, 7);
     video.SetViewData(1, 0xFFFF00, 1, &set);
     video.SetPtzIOEnable(true);
     desktop.PumpUntilIdle();
@@ -96,9 +81,9 @@ TEST_F(ViewShownAgainTest, APressInTheNewWindowIsReleasedWhenThePointerLeaves) {
     MoveTo(40, 40);
     EXPECT_TRUE(view->hoverOnSet) << "the set under the pointer is hovered";
     desktop.Press(At(40, 40));
-    EXPECT_EQ(TheHostLog().Take(), (Calls{Command(7, 5, 0, 1, 0)}));
+    EXPECT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 0)}));
     Leave();
-    EXPECT_EQ(TheHostLog().Take(), (Calls{Command(7, 5, 0, 1, 1)})) << "leaving the view releases the press";
+    EXPECT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 1)})) << "leaving the view releases the press";
     desktop.Release(desktop.Pointer());
     TheHostLog().Take();
     video.CloseDialog();
