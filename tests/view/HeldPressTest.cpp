@@ -19,6 +19,21 @@ class HeldPressTest : public rztest::ViewHost {
  protected:
   CRZDialog* view = nullptr;
   POINT At(int x, int y) const { return platform::Desktop::ScreenPoint(view, x, y); }
+
+  // A view of camera 1 with one set, a gate on pin 5, pressed at (40, 40).
+  void PressTheGate() {
+    view = Show(0, 1, RZ_Rect{20, 30, 640, 480});
+    ASSERT_NE(view, nullptr);
+    RZ_Set gate = rztest::SetAt(10, 10, 60, 60, 0, 5, 7);
+    video.SetViewData(1, 0xFFFF00, 1, &gate);
+    video.SetPtzIOEnable(true);
+    desktop.PumpUntilIdle();
+    TheHostLog().Take();
+    desktop.MovePointer(At(39, 40));
+    desktop.MovePointer(At(40, 40));
+    desktop.Press(At(40, 40));
+    ASSERT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 0)}));
+  }
 };
 
 TEST_F(HeldPressTest, TheReleaseEndsWhatThePressDrove) {
@@ -30,18 +45,7 @@ TEST_F(HeldPressTest, TheReleaseEndsWhatThePressDrove) {
                {"the host switched the view to another camera", kOtherCamera}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    view = Show(0, 1, RZ_Rect{20, 30, 640, 480});
-    ASSERT_NE(view, nullptr);
-    RZ_Set gate = rztest::SetAt(10, 10, 60, 60, 0, 5, 7);
-    video.SetViewData(1, 0xFFFF00, 1, &gate);
-    video.SetPtzIOEnable(true);
-    desktop.PumpUntilIdle();
-    TheHostLog().Take();
-
-    desktop.MovePointer(At(39, 40));
-    desktop.MovePointer(At(40, 40));
-    desktop.Press(At(40, 40));
-    ASSERT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 0)}));
+    ASSERT_NO_FATAL_FAILURE(PressTheGate());
 
     if (c.change == kNewSets) {
       RZ_Set relay = rztest::SetAt(10, 10, 60, 60, 2, 9, 3);
@@ -67,18 +71,7 @@ TEST_F(HeldPressTest, TheReleaseEndsWhatThePressDrove) {
 // held: that press still ends, with the button-up or at the latest when the
 // pointer leaves the view or the view is hidden.
 TEST_F(HeldPressTest, APressHeldWhileTheHostWithdrawsControlIsStillReleased) {
-  view = Show(0, 1, RZ_Rect{20, 30, 640, 480});
-  ASSERT_NE(view, nullptr);
-  RZ_Set gate = rztest::SetAt(10, 10, 60, 60, 0, 5, 7);
-  video.SetViewData(1, 0xFFFF00, 1, &gate);
-  video.SetPtzIOEnable(true);
-  desktop.PumpUntilIdle();
-  TheHostLog().Take();
-
-  desktop.MovePointer(At(39, 40));
-  desktop.MovePointer(At(40, 40));
-  desktop.Press(At(40, 40));
-  ASSERT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 0)}));
+  ASSERT_NO_FATAL_FAILURE(PressTheGate());
 
   video.SetPtzIOEnable(false);
   desktop.Release(At(40, 40));
