@@ -233,6 +233,14 @@ void CRZDialog::SetViewRect(const RECT& rect) {
   viewRect = rect;
 }
 
+void CRZDialog::TakeClientSize(int cx, int cy) {
+  platform::CriticalSectionLock geometry(geometryLock_);
+  viewRect = RECT{0, 0, cx, cy};
+  clientRect = viewRect;
+  scaleX = cx / kReferenceWidth;
+  scaleY = cy / kReferenceHeight;
+}
+
 void CRZDialog::LoadViewTexts() {
   if (!language) return;
   videoLostText = language->GetText("IDS_ZEPHA_VIDEOLOST");
@@ -385,12 +393,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
     deleteWithWindow_ = false;
   }
   PlaceAt(viewRect.left, viewRect.top, Width(viewRect), Height(viewRect));
-  {
-    platform::CriticalSectionLock geometry(geometryLock_);
-    clientRect = viewRect;
-    scaleX = Width(clientRect) / kReferenceWidth;
-    scaleY = Height(clientRect) / kReferenceHeight;
-  }
+  TakeClientSize(Width(viewRect), Height(viewRect));
   if (viewMode == kStandaloneView) ReloadCamera(cameraIndex);
   {
     platform::CriticalSectionLock settings(theApp.settingsLock);
@@ -527,13 +530,7 @@ void CRZDialog::OnSize(platform::UINT type, int cx, int cy) {
   // that size must not replace the host's rectangle, which initialisation
   // is about to apply.
   if (!sizeFollowsWindow_) return;
-  {
-    platform::CriticalSectionLock geometry(geometryLock_);
-    viewRect = RECT{0, 0, cx, cy};
-    clientRect = viewRect;
-    scaleX = cx / kReferenceWidth;
-    scaleY = cy / kReferenceHeight;
-  }
+  TakeClientSize(cx, cy);
   PlacePanel(cx, cy);
 }
 

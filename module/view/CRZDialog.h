@@ -217,6 +217,8 @@ class CRZDialog : public platform::CDialog {
   void ReleasePendingPress();
   // The host's rectangle for the view, as ShowDialog and ChangeViewSize set it.
   void SetViewRect(const platform::RECT& rect);
+  // The window's client size as the view's rectangle, with the sets' scale.
+  void TakeClientSize(int cx, int cy);
   // The dialogs of the menu, and a camera change in the setup dialog,
   // change the sets under a pointer that has not moved: the hover is worked
   // out again where it rests.
