@@ -126,7 +126,7 @@ RZ_PTZ_DOME_DATA CRZDialog::DomeData() const {
 void CRZDialog::PtzStateChanged(bool kindChanged) {
   // The panel is the window thread's: a host thread hands the change over.
   // Changes that come faster than the window takes them fold into one.
-  if (windowThread_.load() != platform::GetCurrentThreadId()) {
+  if (!OnWindowThread()) {
     const int bit = kindChanged ? 2 : 1;
     if (ptzStatePending_.fetch_or(bit) != 0) return;
     platform::HWND window = WindowHandle();
