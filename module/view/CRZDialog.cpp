@@ -132,10 +132,7 @@ platform::LRESULT CRZDialog::WindowProc(platform::UINT message, platform::WPARAM
   BusyScope scope(*this);  // its end may close and delete the view
   if (message == kCloseMessage) return 0;  // a close handed over: the scope's end does it
   if (message == kSwitchStopMessage) {
-    stopCamera_ = static_cast<int>(wParam);
-    stopGate_ = lParam != 0;
-    if (ptzCamera) PtzStop();
-    stopCamera_ = -1;
+    TakeSwitchStop();
     return 0;
   }
   if (message == kPtzStateMessage) {
@@ -539,6 +536,8 @@ void CRZDialog::OnDestroy() {
   destroying_ = true;
   windowHandle_ = nullptr;
   ReleasePendingPress();
+  TakeSwitchStop();  // a switch's stop this window will not take now
+  ptzStatePending_ = 0;  // a change posted to this window went with it
   if (ptzCamera) PtzLeave();  // and the camera movement it was driving
   // The pointer's state is this window's: no button-up or leave comes to a
   // window that is gone, and a window made later for the same view (shown
@@ -928,8 +927,21 @@ void CRZDialog::StopForSwitch() {
     PtzStop();
     return;
   }
-  platform::PostMessageA(window, kSwitchStopMessage, static_cast<platform::WPARAM>(cameraIndex.load()),
-                         ptzIOEnable ? 1 : 0);
+  const long long stop = static_cast<long long>(static_cast<unsigned>(cameraIndex.load())) |
+                         (ptzIOEnable ? 1LL << 32 : 0) | (digitalPtz ? 1LL << 33 : 0);
+  long long none = -1;  // a stop still waiting is the movement's first camera's: it stays
+  if (!switchStop_.compare_exchange_strong(none, stop)) return;
+  platform::PostMessageA(window, kSwitchStopMessage, 0, 0);
+}
+
+void CRZDialog::TakeSwitchStop() {
+  const long long stop = switchStop_.exchange(-1);
+  if (stop < 0) return;
+  stopCamera_ = static_cast<int>(stop & 0xFFFFFFFF);
+  stopGate_ = (stop >> 32 & 1) != 0;
+  stopDigital_ = (stop >> 33 & 1) != 0;
+  PtzStop();
+  stopCamera_ = -1;
 }
 
 void CRZDialog::SelectCamera(int index) {

@@ -385,8 +385,14 @@ class CRZDialog : public platform::CDialog {
   void StopForSwitch();
   int PtzCameraNumber() const { return stopCamera_ >= 0 ? stopCamera_ : cameraIndex.load(); }
   bool PtzGateOpen() const { return stopCamera_ >= 0 ? stopGate_ : ptzIOEnable.load(); }
+  bool PtzDigital() const { return stopCamera_ >= 0 ? stopDigital_ : digitalPtz.load(); }
+  // Runs the stop a host thread's switch left for this thread, if any, with
+  // the kind, camera and gate the view had at the switch.
+  void TakeSwitchStop();
   int stopCamera_ = -1;
   bool stopGate_ = false;
+  bool stopDigital_ = false;
+  std::atomic<long long> switchStop_{-1};  // camera | gate << 32 | digital << 33, or -1
   std::atomic<int> ptzStatePending_{0};  // 1 capabilities, 2 kind, posted and not yet taken
 
   // ---- Commands of the view's menus (SetCommands.cpp) --------------------------

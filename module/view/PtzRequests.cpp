@@ -31,9 +31,9 @@ using platform::RECT;
 
 void CRZDialog::PtzCommand(int code, int value) {
   RZ_CommandCallback send = theApp.onCommand;
-  if (!PtzGateOpen() || !ptzCamera || send == nullptr) return;
+  if (!PtzGateOpen() || (stopCamera_ < 0 && !ptzCamera) || send == nullptr) return;
   pendingCommand = code;
-  if (digitalPtz) {
+  if (PtzDigital()) {
     DigitalPtzStep(code);
     return;
   }
