@@ -3,11 +3,13 @@
 // centre-mode drag, a digital zoom held while the host closes the gate, a
 // view hidden or closed under a held button or drag. Also what is left of
 // the pointer's state once it has gone: the panel's auto-hide, and the
-// hover of sets a PTZ camera's picture no longer has.
+// hover of sets a PTZ camera's picture no longer has. And a camera switch
+// the host makes on one of its own threads during a held movement.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ptz/CPTZPanelDlg.h"
@@ -22,6 +24,20 @@ namespace {
 
 std::string Command(int camera, int code, int value) {
   return "command 0,-1,-1," + std::to_string(camera) + " " + std::to_string(code) + " " + std::to_string(value);
+}
+
+std::vector<std::string> Commands() {
+  std::vector<std::string> sent;
+  for (const std::string& s : TheHostLog().Take()) {
+    if (s.rfind("command", 0) == 0) sent.push_back(s);
+  }
+  return sent;
+}
+
+template <typename F>
+void OnHostThread(F f) {
+  std::thread t(f);
+  t.join();
 }
 
 }  // namespace
@@ -277,4 +293,63 @@ TEST_F(PtzHeldPanelTest, AViewThatGoesAwayStopsWhatItsUserWasDriving) {
     desktop.Advance(1000);
     TheHostLog().Take();
   }
+}
+
+// Zoom held on camera 1; the host switches to camera 2 on its thread, and
+// then something more happens before the window thread takes its messages.
+TEST_F(PtzHeldPanelTest, HeldZoomEndsOnTheCameraItStartedWhateverFollowsTheSwitch) {
+  struct Case {
+    const char* what;
+    std::function<void()> after;
+  };
+  const Case cases[] = {
+      {"the host says camera 2 is no PTZ camera", [&] { OnHostThread([&] { video.SetPtzCamera(0); }); }},
+      {"the host says camera 2 is a digital PTZ camera", [&] { OnHostThread([&] { video.SetPtzCamera(2); }); }},
+      {"the host's window goes, with the view's", [&] { host.DestroyWindow(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!host.m_hWnd) {
+      ASSERT_TRUE(host.CreateEx(0, "Window", "host", platform::WS_POPUP | platform::WS_VISIBLE,
+                                platform::RECT{0, 0, 800, 600}, nullptr, 0));
+    }
+    // Every camera the switch goes to lets the user drive it.
+    for (int i = 0; i < 4; ++i) theApp.settings.cameras[i].enable = true;
+    CRZDialog* view = ShowPtz(1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->panel && view->panel->IsWindowVisible());
+    const POINT zoomIn = desktop.ScreenPoint(view->panel.get(), 30, 30);
+    desktop.MovePointer(zoomIn);
+    desktop.Press(zoomIn);
+    ASSERT_EQ(Commands(), (std::vector<std::string>{Command(1, PTZ_ZOOM_IN, 3)}));
+
+    OnHostThread([&] { video.SetInfo(8, 2, 0, nullptr, nullptr); });
+    c.after();
+    desktop.PumpUntilIdle();
+    if (host.m_hWnd) desktop.Release(zoomIn);
+    desktop.AdvanceInSteps(1000, CRZDialog::kRepaintPeriodMs);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{Command(1, PTZ_STOP_ZOOM_IN, 0)}));
+    video.CloseDialog();
+    desktop.PumpUntilIdle();
+  }
+}
+
+// A kind the host passed on its thread to a window that went before taking
+// it must not keep the next window from hearing of later kinds.
+TEST_F(PtzHeldPanelTest, KindFromAHostThreadReachesTheNextWindowsPanel) {
+  CRZDialog* view = ShowPtz(1);
+  ASSERT_NE(view, nullptr);
+  OnHostThread([&] { video.SetPtzCamera(0); });
+  host.DestroyWindow();  // before the window thread took the change
+  desktop.PumpUntilIdle();
+  ASSERT_TRUE(host.CreateEx(0, "Window", "host", platform::WS_POPUP | platform::WS_VISIBLE,
+                            platform::RECT{0, 0, 800, 600}, nullptr, 0));
+  ASSERT_NE(video.ShowDialog(host.m_hWnd, RZ_Rect{0, 0, 320, 240}), nullptr);
+  desktop.PumpUntilIdle();
+  ASSERT_TRUE(view->panel);
+  ASSERT_FALSE(view->panel->IsWindowVisible());
+
+  OnHostThread([&] { video.SetPtzCamera(1); });
+  desktop.PumpUntilIdle();
+  EXPECT_TRUE(view->panel->IsWindowVisible());
 }
