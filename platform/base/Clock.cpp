@@ -5,12 +5,30 @@
 #include <chrono>
 #include <thread>
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+namespace {
+
+// The kernel's id of the calling thread, asked for once per thread: the
+// view compares it on every paint, and a system call there cost more than
+// the rest of a small paint's window work. A forked child's one thread has
+// a new id, so the child forgets the parent's.
+thread_local DWORD threadId = 0;
+
+void ForgetThreadId() { threadId = 0; }
+
+[[maybe_unused]] const int forkHandler = ::pthread_atfork(nullptr, nullptr, &ForgetThreadId);
+
+}  // namespace
+
+DWORD GetCurrentThreadId() {
+  if (threadId == 0) threadId = static_cast<DWORD>(::syscall(SYS_gettid));
+  return threadId;
+}
 
 namespace {
 
