@@ -313,7 +313,8 @@ bool SettingsFile::Load(SettingStore* store, const std::string& dataFolder) {
 bool SettingsFile::LoadContent(SettingStore* store, std::string content, bool readFailed) {
   if (store == nullptr) return false;
   platform::ProfileFile file;
-  file.Parse(std::move(content));
+  // The bytes as a file holds them: a Unicode file is read as Unicode.
+  if (!file.ParseFileBytes(std::move(content))) readFailed = true;
   std::unique_ptr<Contents> contents = Read(file);
   if (!contents) return false;
   contents->readFailed = readFailed;

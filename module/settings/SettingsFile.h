@@ -61,8 +61,9 @@ class SettingsFile {
   // Reads every camera section into store (Read, then Apply). False only for
   // a null store, or without memory for the reading.
   static bool Load(SettingStore* store, const std::string& dataFolder);
-  // The same over the settings file's content as already read: readFailed
-  // when the file is there but could not be read (content is then empty).
+  // The same over the settings file's bytes as already read whole (a Unicode
+  // file is told by its mark): readFailed when the file is there but could
+  // not be read (content is then empty).
   static bool LoadContent(SettingStore* store, std::string content, bool readFailed);
 
   // Writes the store the way the setup dialog saves: the view's camera takes

@@ -828,9 +828,15 @@ std::string Utf16Bytes(const std::u16string& text) {
 
 FileRead ProfileFile::Read(const std::string& path) {
   std::string bytes;
-  FileRead result = ReadWholeFile(path, bytes);
+  const FileRead result = ReadWholeFile(path, bytes);
+  if (result != FileRead::kRead) bytes.clear();
+  if (!ParseFileBytes(std::move(bytes))) return FileRead::kFailed;
+  return result;
+}
+
+bool ProfileFile::ParseFileBytes(std::string&& bytes) {
   unicode_ = unicodeLossy_ = false;
-  if (result == FileRead::kRead && IsUtf16(bytes)) {
+  if (IsUtf16(bytes)) {
     const std::u16string text = Utf16Text(bytes);
     bytes = WideToAnsi(text);
     unicode_ = true;
@@ -839,11 +845,11 @@ FileRead ProfileFile::Read(const std::string& path) {
   // Beyond what the index can address the file is not read, and is as
   // unreadable as any other: nothing may be saved over it.
   if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    bytes = std::string();
-    result = FileRead::kFailed;
+    impl_->Build(std::string());
+    return false;
   }
   impl_->Build(std::move(bytes));
-  return result;
+  return true;
 }
 
 void ProfileFile::Parse(const std::string& bytes) { Parse(std::string(bytes)); }

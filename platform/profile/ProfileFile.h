@@ -48,6 +48,10 @@ class PLATFORM_API ProfileFile {
   // Parses bytes as the content of a file (ANSI, whatever they start with).
   void Parse(const std::string& bytes);
   void Parse(std::string&& bytes);
+  // Parses bytes as read whole from a file, as Read takes them: a Unicode
+  // profile is told by its mark. False, and an empty profile, for content
+  // too large to be read (as unreadable as a file Read fails on).
+  bool ParseFileBytes(std::string&& bytes);
 
   // As GetPrivateProfileIntA on this content.
   UINT GetInt(const char* section, const char* key, int defaultValue) const;

@@ -294,3 +294,23 @@ TEST(QueriesTest, TextCallSeesEveryChangeSinceTheLengthCall) {
     platform::SetFileUnreadable(folder.folder().File("RZSetting.ini"), false);
   }
 }
+
+// A settings file saved as Unicode (UTF-16 with its byte-order mark) is read
+// as the profile functions read it, by the export as by the binary queries.
+TEST(QueriesTest, AUnicodeSettingsFileReadsAlikeInEveryQuery) {
+  rztest::DataFolder folder;
+  std::string utf16 = "\xFF\xFE";
+  for (const char* c = kCamera3; *c != '\0'; ++c) utf16 += std::string{*c, '\0'};
+  folder.WriteSettings(utf16);
+  RZ_DATA data;
+  unsigned long color = 0;
+  int count = 0;
+  RZ_Set sets[32];
+  ASSERT_TRUE(data.GetCamData(3, color, count, sets));
+  EXPECT_EQ(count, 1);
+  EXPECT_STREQ(sets[0].msg, "Front gate");
+  const std::string expected =
+      "{\"camList\":[{\"color\":16776960,\"enable\":true,\"index\":3,\"setCount\":1,\"setList\":["
+      "{\"module\":0,\"msg\":\"Front gate\",\"pin\":2,\"rect\":\"10,20,110,80\",\"type\":2}]}]}\n";
+  EXPECT_EQ(Export(), expected);
+}
