@@ -98,8 +98,12 @@ TEST(ModuleInstanceTest, WithoutACommonDataFolderSettingsReadAsDefaultsAndAreNev
   store.cameras[0].index = 0;
   store.cameras[0].setCount = 1;
   EXPECT_FALSE(SettingsFile::Save(store, 0, true, s.app().dataFolder));
-  if (!rootHadFile) EXPECT_NE(stat("/RZSetting.ini", &st), 0);
-  if (!hereHadFile) EXPECT_NE(stat("RZSetting.ini", &st), 0);
+  if (!rootHadFile) {
+    EXPECT_NE(stat("/RZSetting.ini", &st), 0);
+  }
+  if (!hereHadFile) {
+    EXPECT_NE(stat("RZSetting.ini", &st), 0);
+  }
 }
 
 TEST(ModuleInstanceTest, ApplyHostInfoCamerasAndModules) {
