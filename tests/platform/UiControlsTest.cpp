@@ -671,6 +671,19 @@ TEST_F(UiListBoxTest, MultipleSelectionTogglesAndReportsItsItems) {
   EXPECT_EQ(multi.GetSel(6), 1);
   EXPECT_EQ(multi.SetSel(99, TRUE), LB_ERR);
   EXPECT_EQ(SelChanges(kMultiList), 6);
+  // Both presses of a double click toggle: the row ends as it was, and the
+  // parent hears of each toggle and of the double click.
+  dialog.commands.clear();
+  desktop.DoubleClick(Row(multi, 5));
+  EXPECT_EQ(multi.GetSel(5), 0);
+  desktop.DoubleClick(Row(multi, 4));
+  EXPECT_EQ(multi.GetSel(4), 1);
+  EXPECT_EQ(dialog.commands, (std::vector<Command>{{kMultiList, LBN_SELCHANGE},
+                                                   {kMultiList, LBN_SELCHANGE},
+                                                   {kMultiList, LBN_DBLCLK},
+                                                   {kMultiList, LBN_SELCHANGE},
+                                                   {kMultiList, LBN_SELCHANGE},
+                                                   {kMultiList, LBN_DBLCLK}}));
 }
 
 TEST_F(UiListBoxTest, TheCaretRowIsScrolledIntoView) {

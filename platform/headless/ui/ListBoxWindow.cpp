@@ -2,7 +2,8 @@
 // with LBS_MULTIPLESEL, any number toggled by click or Space. The caret row
 // (the focus rectangle) moves with the arrow, Page, Home and End keys and
 // with a typed character (the next row starting with it); in a
-// single-selection box the selection moves with it. The parent hears
+// single-selection box the selection moves with it. Either press of a
+// double click counts as a click. The parent hears
 // LBN_SELCHANGE when the user changes the selection and LBN_DBLCLK, both
 // only with LBS_NOTIFY, and LBN_SETFOCUS and LBN_KILLFOCUS. A program's
 // changes (LB_SETCURSEL, LB_SETSEL) notify nobody.
@@ -339,15 +340,14 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       if (GetFocus() != hwnd) SetFocus(hwnd);
       const int row = RowAt(b, lParam);
       if (row < 0) return 0;
-      if (message == WM_LBUTTONDBLCLK) {
-        if (StyleOf(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, LBN_DBLCLK);
-        return 0;
-      }
+      // The second press of a double click is a click as well: in a
+      // multiple-selection box it toggles the row back.
       if (b.multiple) {
         UserToggle(hwnd, b, row);
       } else {
         UserMoveTo(hwnd, b, row);
       }
+      if (message == WM_LBUTTONDBLCLK && (StyleOf(hwnd) & LBS_NOTIFY)) NotifyParent(hwnd, LBN_DBLCLK);
       return 0;
     }
     case WM_MOUSEWHEEL: {
