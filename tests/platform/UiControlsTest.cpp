@@ -19,6 +19,8 @@
 #include "platform/api/WinUser.h"
 #include "platform/headless/ui/ResourceTable.h"
 #include "platform/testing/Desktop.h"
+#include "platform/testing/TestSwitches.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
@@ -470,6 +472,60 @@ TEST_F(UiEditTest, LimitTellsTheParentAndLeavesSetTextAlone) {
   desktop.PressKey(VK_BACK);
   EXPECT_TRUE(edit.GetModify());
   EXPECT_EQ(Text(), "longe");
+}
+
+// A character of several bytes arrives as one WM_CHAR per byte; the box
+// takes it whole, and the keys and the limit never split it.
+TEST_F(UiEditTest, CharactersOfSeveralBytesAreTypedAndEditedWhole) {
+  struct Case {
+    const char* name;
+    UINT codePage;
+    std::string character;
+  };
+  const Case cases[] = {
+      {"UTF-8, two bytes", CP_UTF8, "\xC3\xA9"},
+      {"UTF-8, three bytes", CP_UTF8, "\xE2\x82\xAC"},
+      {"UTF-8, four bytes", CP_UTF8, "\xF0\x9F\x99\x82"},
+      {"code page 936", 936, "\xD6\xD0"},
+      {"code page 1252, one byte", 1252, "\xE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetAnsiCodePageOverride(c.codePage);
+    const std::string x = c.character;
+    auto start = [&](const std::string& text) {
+      edit.SetWindowText("");
+      edit.SetLimitText(0);
+      FocusOn(kNameEdit);
+      desktop.Type(text);
+      dialog.commands.clear();
+    };
+    start("a" + x + "b");
+    EXPECT_EQ(Text(), "a" + x + "b");
+    desktop.PressKey(VK_LEFT);
+    desktop.PressKey(VK_BACK);
+    EXPECT_EQ(Text(), "ab");
+    EXPECT_EQ(Sel(), (std::pair<int, int>{1, 1}));
+
+    start("a" + x + "b");
+    desktop.PressKey(VK_HOME);
+    desktop.PressKey(VK_RIGHT);
+    desktop.PressKey(VK_RIGHT);
+    EXPECT_EQ(Sel(), (std::pair<int, int>{static_cast<int>(1 + x.size()), static_cast<int>(1 + x.size())}));
+    Shifted(VK_LEFT);
+    EXPECT_EQ(Sel(), (std::pair<int, int>{1, static_cast<int>(1 + x.size())}));
+    desktop.PressKey(VK_LEFT);
+    desktop.PressKey(VK_DELETE);
+    EXPECT_EQ(Text(), "ab");
+
+    start("a");
+    edit.SetLimitText(static_cast<UINT>(x.size()));
+    desktop.Type(x);
+    EXPECT_EQ(Text(), "a");
+    EXPECT_EQ(Count(EN_MAXTEXT), 1);
+    EXPECT_EQ(Count(EN_CHANGE), 0);
+  }
+  SetAnsiCodePageOverride(0);
 }
 
 TEST_F(UiEditTest, LongTextScrollsToKeepTheCaretInView) {

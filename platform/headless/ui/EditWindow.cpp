@@ -9,7 +9,11 @@
 // With ES_AUTOHSCROLL the text scrolls to keep the caret in view; without
 // it, a character that would not fit the box is refused, as Windows does.
 // ES_MULTILINE boxes behave as single-line ones here. Positions are bytes of
-// the ANSI text.
+// the ANSI text, and the user's edits keep to its characters: a character of
+// several bytes (double-byte code pages, UTF-8) arrives as one WM_CHAR per
+// byte and goes in whole once complete, or not at all when the limit leaves
+// no room for it; Backspace, Delete, the arrows and the pointer step over it
+// whole.
 //
 // Index: state and measuring - changes - caret and selection - painting -
 // window procedure.
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "platform/headless/ui/Controls.h"
+#include "platform/text/CodePage.h"
 
 namespace platform {
 namespace {
@@ -37,7 +42,67 @@ struct Edit {
   bool modified = false;
   bool focused = false;
   bool selecting = false;  // the pointer is dragging a selection
+  std::string pending;     // the first bytes of a typed character still to come whole
 };
+
+// ---- characters ----------------------------------------------------------------------
+
+// The longest character of the code pages has four bytes (UTF-8, GB18030).
+constexpr std::size_t kLongestCharacter = 4;
+
+// Whether `bytes` are one whole character of the ANSI code page; an
+// incomplete or invalid sequence reads as the replacement character.
+bool WholeCharacter(const std::string& bytes) {
+  const std::u16string wide = AnsiToWide(bytes);
+  return !wide.empty() && wide.find(u'\uFFFD') == std::u16string::npos;
+}
+
+// The bytes of the character at `at`; a byte that starts no character
+// stands alone.
+std::size_t CharacterLength(const std::string& text, std::size_t at) {
+  if (at >= text.size() || static_cast<unsigned char>(text[at]) < 0x80) return 1;
+  const std::size_t most = std::min(kLongestCharacter, text.size() - at);
+  for (std::size_t n = 1; n <= most; ++n) {
+    if (WholeCharacter(text.substr(at, n))) return n;
+  }
+  return 1;
+}
+
+// Where the characters of `text` start, and its end.
+std::vector<std::size_t> Boundaries(const std::string& text) {
+  std::vector<std::size_t> out;
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) out.push_back(at);
+  out.push_back(text.size());
+  return out;
+}
+
+std::size_t PreviousBoundary(const std::string& text, std::size_t at) {
+  std::size_t previous = 0;
+  for (std::size_t b : Boundaries(text)) {
+    if (b >= at) break;
+    previous = b;
+  }
+  return previous;
+}
+
+std::size_t NextBoundary(const std::string& text, std::size_t at) {
+  for (std::size_t b : Boundaries(text)) {
+    if (b > at) return b;
+  }
+  return text.size();
+}
+
+// The longest start of `text` of at most `size` bytes that ends on a
+// character boundary.
+std::string CutToCharacters(const std::string& text, std::size_t size) {
+  if (text.size() <= size) return text;
+  std::size_t cut = 0;
+  for (std::size_t b : Boundaries(text)) {
+    if (b > size) break;
+    cut = b;
+  }
+  return text.substr(0, cut);
+}
 
 std::size_t SelStart(const Edit& e) { return std::min(e.anchor, e.caret); }
 std::size_t SelEnd(const Edit& e) { return std::max(e.anchor, e.caret); }
@@ -89,7 +154,7 @@ std::size_t IndexAt(HWND hwnd, const Edit& e, int x) {
   const std::string shown = Shown(hwnd, e);
   std::size_t best = 0;
   int bestDistance = 1 << 30;
-  for (std::size_t i = 0; i <= shown.size(); ++i) {
+  for (std::size_t i : Boundaries(e.text)) {
     const int d = std::abs(TextStart(hwnd, m.dc(), shown) + TextWidth(m.dc(), shown, i) - e.scroll - x);
     if (d < bestDistance) {
       bestDistance = d;
@@ -148,7 +213,7 @@ bool ReplaceSelection(HWND hwnd, Edit& e, const std::string& insert, bool byUser
       NotifyParent(hwnd, EN_MAXTEXT);
       return false;
     }
-    add.resize(e.limit > kept ? e.limit - kept : 0);
+    add = CutToCharacters(add, e.limit > kept ? e.limit - kept : 0);
   }
   std::string next = e.text.substr(0, start) + add + e.text.substr(end);
   if (byUser && !add.empty() && !Fits(hwnd, next)) {
@@ -172,17 +237,26 @@ char Typed(DWORD style, char c) {
 void OnChar(HWND hwnd, Edit& e, unsigned char c) {
   const DWORD style = StyleOf(hwnd);
   if (style & ES_READONLY) return;
+  if (c < 0x80 || e.pending.size() >= kLongestCharacter) e.pending.clear();  // a character that never came whole
   if (c == VK_BACK) {
     if (SelStart(e) == SelEnd(e)) {
       if (e.caret == 0) return;
-      e.anchor = e.caret - 1;
+      e.anchor = PreviousBoundary(e.text, e.caret);
     }
     ReplaceSelection(hwnd, e, std::string(), true);
     return;
   }
   if (c < 0x20) return;  // other control characters type nothing
   if ((style & ES_NUMBER) && !std::isdigit(c)) return;
-  ReplaceSelection(hwnd, e, std::string(1, Typed(style, static_cast<char>(c))), true);
+  if (c < 0x80) {
+    ReplaceSelection(hwnd, e, std::string(1, Typed(style, static_cast<char>(c))), true);
+    return;
+  }
+  e.pending += static_cast<char>(c);
+  if (!WholeCharacter(e.pending)) return;  // its other bytes are still to come
+  const std::string character = std::move(e.pending);
+  e.pending.clear();
+  ReplaceSelection(hwnd, e, character, true);
 }
 
 // ---- caret and selection -----------------------------------------------------------------
@@ -211,10 +285,10 @@ void OnKeyDown(HWND hwnd, Edit& e, WPARAM key) {
   switch (key) {
     case VK_LEFT:
       // Without Shift, a selection collapses to its start first.
-      MoveCaret(hwnd, e, !shift && !collapsed ? SelStart(e) : (e.caret > 0 ? e.caret - 1 : 0), shift);
+      MoveCaret(hwnd, e, !shift && !collapsed ? SelStart(e) : PreviousBoundary(e.text, e.caret), shift);
       break;
     case VK_RIGHT:
-      MoveCaret(hwnd, e, !shift && !collapsed ? SelEnd(e) : e.caret + 1, shift);
+      MoveCaret(hwnd, e, !shift && !collapsed ? SelEnd(e) : NextBoundary(e.text, e.caret), shift);
       break;
     case VK_HOME:
       MoveCaret(hwnd, e, 0, shift);
@@ -226,7 +300,7 @@ void OnKeyDown(HWND hwnd, Edit& e, WPARAM key) {
       if (StyleOf(hwnd) & ES_READONLY) break;
       if (collapsed) {
         if (e.caret >= e.text.size()) break;
-        e.anchor = e.caret + 1;
+        e.anchor = NextBoundary(e.text, e.caret);
       }
       ReplaceSelection(hwnd, e, std::string(), true);
       break;
