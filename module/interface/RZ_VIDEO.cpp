@@ -285,6 +285,11 @@ void RZ_VIDEO::SetViewData(int camera, unsigned long color, int count, RZ_Set* s
       platform::CriticalSectionLock settings(theApp.settingsLock);
       CameraSetting* record = view->cameraSetting;
       if (record == nullptr) return;  // not bound: the view has no sets of its own
+      // A running camera switch has bound the next camera's record while
+      // cameraIndex still names the camera it leaves: that camera's sets
+      // must not land in the next one's record, which every view of that
+      // camera shows and presses.
+      if (view->switchPins > 0 && record != theApp.settings.Camera(camera)) return;
       record->color = static_cast<std::uint32_t>(color);
       record->setCount = count;
       if (record->setList) {

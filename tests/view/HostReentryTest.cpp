@@ -322,3 +322,28 @@ TEST_F(HostReentryTest, AViewClosedFromANestedSwitchOfAnotherView) {
   EXPECT_FALSE(platform::IsWindow(window));
   other.CloseDialog();
 }
+
+// A camera switch binds the next camera's record before the view's camera
+// number follows it, and the stop of a movement on the camera it leaves
+// reaches the host in between. Sets the host pushes for that camera then
+// (from the stop, or from any of its threads meanwhile) stay off the next
+// camera's record, which other views of that camera show and press.
+TEST_F(HostReentryTest, SetsPushedForTheCameraASwitchLeavesStayOffTheNextCamerasRecord) {
+  ShowPtz();
+  const RZ_Set before = theApp.settings.cameras[2].setList[0];
+  const std::int32_t countBefore = theApp.settings.cameras[2].setCount;
+  const std::uint32_t colorBefore = theApp.settings.cameras[2].color;
+  RZ_Set pushed = MakeSet(9);
+  commandHook = [&](int code) {
+    if (code == PTZ_STOP_ZOOM_IN) video.SetViewData(1, 0x0000FF, 1, &pushed);
+  };
+  view->PtzCommand(PTZ_ZOOM_IN, 0);
+  video.SetInfo(8, 2, 0, nullptr, nullptr);
+  commandHook = nullptr;
+  EXPECT_EQ(Count(rztest::TheHostLog().Take(), "command 31 0"), 1) << "the stop reached the host";
+  EXPECT_EQ(view->cameraIndex, 2);
+  const CameraSetting& next = theApp.settings.cameras[2];
+  EXPECT_EQ(next.setCount, countBefore);
+  EXPECT_EQ(next.color, colorBefore);
+  EXPECT_EQ(std::memcmp(&next.setList[0], &before, sizeof before), 0) << "camera 1's set landed on camera 2";
+}
