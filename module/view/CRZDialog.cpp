@@ -940,8 +940,9 @@ void CRZDialog::TakeSwitchStop() {
   stopCamera_ = static_cast<int>(stop & 0xFFFFFFFF);
   stopGate_ = (stop >> 32 & 1) != 0;
   stopDigital_ = (stop >> 33 & 1) != 0;
+  inSwitchStop_ = true;
   PtzStop();
-  stopCamera_ = -1;
+  inSwitchStop_ = false;
 }
 
 void CRZDialog::SelectCamera(int index) {

@@ -383,12 +383,15 @@ class CRZDialog : public platform::CDialog {
   // camera and gate while it runs there.
   static constexpr platform::UINT kSwitchStopMessage = 0x8000 + 0x54;  // WM_APP + 0x54
   void StopForSwitch();
-  int PtzCameraNumber() const { return stopCamera_ >= 0 ? stopCamera_ : cameraIndex.load(); }
-  bool PtzGateOpen() const { return stopCamera_ >= 0 ? stopGate_ : ptzIOEnable.load(); }
-  bool PtzDigital() const { return stopCamera_ >= 0 ? stopDigital_ : digitalPtz.load(); }
+  int PtzCameraNumber() const { return inSwitchStop_ ? stopCamera_ : cameraIndex.load(); }
+  bool PtzGateOpen() const { return inSwitchStop_ ? stopGate_ : ptzIOEnable.load(); }
+  bool PtzDigital() const { return inSwitchStop_ ? stopDigital_ : digitalPtz.load(); }
   // Runs the stop a host thread's switch left for this thread, if any, with
   // the kind, camera and gate the view had at the switch.
   void TakeSwitchStop();
+  // Any int is a camera number the host may give, so whether a switch's
+  // stop runs is a flag of its own.
+  bool inSwitchStop_ = false;
   int stopCamera_ = -1;
   bool stopGate_ = false;
   bool stopDigital_ = false;

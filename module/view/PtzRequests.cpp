@@ -31,7 +31,7 @@ using platform::RECT;
 
 void CRZDialog::PtzCommand(int code, int value) {
   RZ_CommandCallback send = theApp.onCommand;
-  if (!PtzGateOpen() || (stopCamera_ < 0 && !ptzCamera) || send == nullptr) return;
+  if (!PtzGateOpen() || (!inSwitchStop_ && !ptzCamera) || send == nullptr) return;
   pendingCommand = code;
   if (PtzDigital()) {
     DigitalPtzStep(code);

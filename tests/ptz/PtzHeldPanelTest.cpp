@@ -353,3 +353,26 @@ TEST_F(PtzHeldPanelTest, KindFromAHostThreadReachesTheNextWindowsPanel) {
   desktop.PumpUntilIdle();
   EXPECT_TRUE(view->panel->IsWindowVisible());
 }
+
+// The host may make a view before it has a camera for it (a negative
+// number): a zoom held there ends there, through that view's gate, when a
+// host thread switches it to a camera the user may not drive.
+TEST_F(PtzHeldPanelTest, HeldZoomOnACameraWithANegativeNumberEndsOnIt) {
+  theApp.settings.cameras[2].enable = false;
+  CRZDialog* view = Show(0, -1, RZ_Rect{0, 0, 320, 240});
+  ASSERT_NE(view, nullptr);
+  video.SetPtzCamera(1);
+  desktop.PumpUntilIdle();
+  ASSERT_TRUE(view->panel && view->panel->IsWindowVisible());
+  TheHostLog().Take();
+  const POINT zoomIn = desktop.ScreenPoint(view->panel.get(), 30, 30);
+  desktop.MovePointer(zoomIn);
+  desktop.Press(zoomIn);
+  ASSERT_EQ(Commands(), (std::vector<std::string>{Command(-1, PTZ_ZOOM_IN, 3)}));
+
+  OnHostThread([&] { video.SetInfo(8, 2, 0, nullptr, nullptr); });
+  desktop.PumpUntilIdle();
+  desktop.Release(zoomIn);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Command(-1, PTZ_STOP_ZOOM_IN, 0)}));
+  theApp.settings.cameras[2].enable = true;
+}
