@@ -51,8 +51,13 @@ class HostWindow {
 
 // The paint request of VideoLost and SetViewData. Invalidating rather than
 // posting WM_PAINT lets requests that come faster than the window paints
-// fold into one paint, instead of filling the window's queue.
-void RequestRepaint(CRZDialog* view) { platform::InvalidateRect(view->WindowHandle(), nullptr, FALSE); }
+// fold into one paint, instead of filling the window's queue. The handle is
+// read once: a window the window thread ended since the caller looked is
+// null here, and a null handle would invalidate every window of the desktop.
+void RequestRepaint(CRZDialog* view) {
+  const platform::HWND window = view->WindowHandle();
+  if (window != nullptr) platform::InvalidateRect(window, nullptr, FALSE);
+}
 
 // x + width and y + height saturate at the ends of the coordinate range, as
 // the window system's rectangles do: a host may pass any four ints.
