@@ -406,6 +406,7 @@ platform::BOOL CRZDialog::OnInitDialog() {
     ddraw->BindWindow(m_hWnd);
     useDirectDraw = ddraw->Initialise() >= 0;
   }
+  drawingReady_ = true;
 
   toolTip.Create(this, TTS_ALWAYSTIP);
   toolTip.AddTool(this, "", nullptr, 0);
@@ -559,6 +560,7 @@ void CRZDialog::OnDestroy() {
   platform::MutexLock lock(frameLock, INFINITE);
   // A camera switch on a host thread draws through the DrawDib context under
   // frameLock: the context is closed under it too.
+  drawingReady_ = false;
   if (drawDib) {
     platform::DrawDibClose(drawDib);
     drawDib = nullptr;
@@ -910,7 +912,7 @@ void CRZDialog::FinishCameraSwitch(int index) {
   if (source->GetFrame(index, &frame)) {
     // Drawn at once, on the thread that asked for the switch, with the
     // view's size held still.
-    if (platform::IsWindow(WindowHandle())) {
+    if (drawingReady_ && platform::IsWindow(WindowHandle())) {
       platform::CriticalSectionLock geometry(geometryLock_);
       DrawPulledFrame(frame.header, frame.bits);
     } else {

@@ -436,6 +436,12 @@ class CRZDialog : public platform::CDialog {
   void LoadCatalogue();
 
   bool sizeFollowsWindow_ = false;
+  // The window's drawing resources (the DrawDib context, the presentation
+  // object) are open: set once initialisation has made them, cleared under
+  // frameLock before the window's end releases them. The window's handle is
+  // known earlier, and a camera switch on a host thread draws only after
+  // this, so that it never meets them half made.
+  std::atomic<bool> drawingReady_{false};
   platform::HCURSOR gridCursor_ = nullptr;  // the setup view's drawing cursor
   std::atomic<platform::HWND> windowHandle_{nullptr};
   platform::CDC* paintDc_ = nullptr;  // the context of the paint under way (frameLock)
