@@ -300,11 +300,10 @@ void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
 
 void CRZDialog::EndPointer() {
   trackingMouse = false;
-  if (ptzCamera) {
-    PtzLeave();
-    return;
-  }
+  // A set pressed before the host made the camera a PTZ camera is released
+  // here too: the button-up may come to another window.
   if (pressSent) ReleasePendingPress();
+  if (ptzCamera) PtzLeave();
 }
 
 void CRZDialog::OnMouseLeave() {

@@ -83,4 +83,19 @@ TEST_F(HeldPressTest, APressHeldWhileTheHostWithdrawsControlIsStillReleased) {
   EXPECT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 1)})) << "the gate is never released";
 }
 
+// The host makes the camera a PTZ camera while a set is held: the pointer
+// then leaving the view, whose button-up the view will not hear, still ends
+// the press.
+TEST_F(HeldPressTest, APressHeldWhenTheCameraBecomesAPtzCameraIsReleasedAsThePointerLeaves) {
+  ASSERT_NO_FATAL_FAILURE(PressTheGate());
+
+  video.SetPtzCamera(1);
+  desktop.PumpUntilIdle();
+  desktop.MovePointer(900, 700);  // out of the view, the button still held
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(TheHostLog().Take(), (Calls{rztest::SetCommand(7, 5, 0, 1, 1)})) << "the gate is not released";
+  desktop.Release(POINT{900, 700});
+  EXPECT_TRUE(TheHostLog().Take().empty());
+}
+
 }  // namespace
