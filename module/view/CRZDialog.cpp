@@ -435,7 +435,11 @@ void CRZDialog::OnShowWindow(platform::BOOL show, platform::UINT status) {
     ReleasePendingPress();
     // So does a camera movement the user was driving (a panel button, a
     // drag): its stop goes out now.
-    if (ptzCamera) PtzLeave();
+    if (ptzCamera) {
+      PtzLeave();
+    } else {
+      PtzMove(0, 0);  // a vector move left running when the camera stopped being a PTZ camera
+    }
   }
 }
 
@@ -539,7 +543,12 @@ void CRZDialog::OnDestroy() {
   ReleasePendingPress();
   TakeSwitchStop();  // a switch's stop this window will not take now
   ptzStatePending_ = 0;  // a change posted to this window went with it
-  if (ptzCamera) PtzLeave();  // and the camera movement it was driving
+  // and the camera movement it was driving
+  if (ptzCamera) {
+    PtzLeave();
+  } else {
+    PtzMove(0, 0);
+  }
   // The pointer's state is this window's: no button-up or leave comes to a
   // window that is gone, and a window made later for the same view (shown
   // again, or the next setup run's preview) starts without a hold, a drag,

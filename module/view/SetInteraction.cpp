@@ -268,6 +268,10 @@ void CRZDialog::OnLButtonUp(platform::UINT flags, POINT point) {
   // taken the pointer's control away from the view meanwhile.
   const bool held = pressSent;
   if (held) ReleasePendingPress();
+  // A vector move ends with the button too, even when the host has since
+  // closed the gate or said the camera is no PTZ camera: the camera would
+  // go on at the last speed.
+  if (!ptzIOEnable || !ptzCamera) PtzMove(0, 0);
   if (ptzIOEnable) {
     if (ptzCamera) {
       PtzRelease(point, pressedHere);
@@ -303,7 +307,11 @@ void CRZDialog::EndPointer() {
   // A set pressed before the host made the camera a PTZ camera is released
   // here too: the button-up may come to another window.
   if (pressSent) ReleasePendingPress();
-  if (ptzCamera) PtzLeave();
+  if (ptzCamera) {
+    PtzLeave();
+  } else {
+    PtzMove(0, 0);  // a drag's vector move the host's change left running
+  }
 }
 
 void CRZDialog::OnMouseLeave() {

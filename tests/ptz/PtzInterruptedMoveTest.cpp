@@ -102,6 +102,52 @@ TEST_F(PtzInterruptedMoveTest, RandomMoveDragIsStoppedOnTheCameraItMoved) {
   EXPECT_EQ(host.moves, (std::vector<std::string>{"1: 16 0", "1: 0 0"}));
 }
 
+// The host closes the PTZ gate, or says the camera is no PTZ camera, while
+// the user drags: the camera moving at the last speed still gets its zero
+// vector however the drag ends.
+TEST_F(PtzInterruptedMoveTest, RandomMoveDragEndsWithItsZeroVectorAfterTheHostTookControlAway) {
+  enum Change { kGateClosed, kNoPtzCamera };
+  enum End { kRelease, kLeave, kHide };
+  const struct {
+    const char* name;
+    Change change;
+    End end;
+  } cases[] = {{"gate closed, released over the picture", kGateClosed, kRelease},
+               {"gate closed, view hidden", kGateClosed, kHide},
+               {"no PTZ camera, released over the picture", kNoPtzCamera, kRelease},
+               {"no PTZ camera, pointer out of the view", kNoPtzCamera, kLeave},
+               {"no PTZ camera, view hidden", kNoPtzCamera, kHide}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRZDialog* view = ShowPtz();
+    ASSERT_NE(view, nullptr);
+    host.moves.clear();
+    desktop.MovePointer(desktop.ScreenPoint(view, 159, 119));
+    desktop.Press(desktop.ScreenPoint(view, 160, 120));
+    desktop.Advance(250);
+    desktop.MovePointer(desktop.ScreenPoint(view, 240, 120));
+    ASSERT_EQ(host.moves, (std::vector<std::string>{"1: 16 0"}));
+
+    if (c.change == kGateClosed) {
+      video.SetPtzIOEnable(false);
+    } else {
+      video.SetPtzCamera(0);
+    }
+    desktop.PumpUntilIdle();
+    if (c.end == kRelease) {
+      desktop.Release(desktop.ScreenPoint(view, 240, 120));
+    } else if (c.end == kLeave) {
+      desktop.MovePointer(900, 700);
+    } else {
+      video.HideDialog(false);
+    }
+    desktop.PumpUntilIdle();
+    EXPECT_EQ(host.moves, (std::vector<std::string>{"1: 16 0", "1: 0 0"}));
+    video.CloseDialog();
+    desktop.PumpUntilIdle();
+  }
+}
+
 // ---- the wheel turned while a random-move drag runs --------------------------------
 
 TEST_F(PtzInterruptedMoveTest, WheelZoomMetByARandomMoveDragIsStopped) {
