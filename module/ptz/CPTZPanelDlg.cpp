@@ -279,6 +279,15 @@ void CPTZPanelDlg::OnMouseLeave() {
   if (captured) {
     ReleaseCapture();
     captured = false;
+    // The button is still held. Over the view, the view hears its release
+    // or the pointer's leaving and stops the movement; a pointer that went
+    // past the view's edge in the same move brings the release to another
+    // window, so the movement ends now.
+    POINT at{0, 0};
+    GetCursorPos(&at);
+    if (view != nullptr && WindowFromPoint(at) != view->m_hWnd && view->ptzIOEnable && view->ptzCamera) {
+      view->PtzStop();
+    }
   }
   ClearHover();
   hoverRegion = 0;

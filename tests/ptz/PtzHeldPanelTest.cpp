@@ -95,6 +95,25 @@ TEST_F(PtzHeldPanelTest, ButtonReleasedOverThePictureStopsItsMovementInEveryMode
   }
 }
 
+// The pointer leaves the panel with the button held in one quick move past
+// the view's corner: the button comes up over no window of the view, and
+// the movement ends as the pointer leaves.
+TEST_F(PtzHeldPanelTest, ButtonHeldStraightOutOfTheViewStopsItsMovement) {
+  CRZDialog* view = ShowPtz(6);
+  ASSERT_NE(view, nullptr);
+  const POINT zoomIn = desktop.ScreenPoint(view->panel.get(), 30, 30);
+  desktop.MovePointer(desktop.ScreenPoint(view, 100, 100));
+  desktop.MovePointer(zoomIn);
+  desktop.Press(zoomIn);
+  desktop.MovePointer(desktop.ScreenPoint(view, 330, 250));
+  desktop.PumpUntilIdle();
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Command(kCamera, PTZ_ZOOM_IN, 3),
+                                                 Command(kCamera, PTZ_STOP_ZOOM_IN, 0)}));
+  desktop.Release(desktop.ScreenPoint(view, 330, 250));
+  desktop.AdvanceInSteps(1000, CRZDialog::kRepaintPeriodMs);
+  EXPECT_TRUE(Commands().empty());
+}
+
 // ---- a camera that becomes a PTZ camera under a resting pointer ----------------
 
 class PtzOverFormerSetsTest : public rztest::ViewHost {
