@@ -204,6 +204,13 @@ void CRZDialog::OnMouseMove(platform::UINT flags, POINT point) {
   dragEnd = point;
   if (ptzCamera) {
     hoverOnSet = false;  // a PTZ camera's picture has no sets to hover
+    if (selectedSet != nullptr) {
+      // A set hovered before the camera became a PTZ camera: its text
+      // would come back as a tip each time the pointer rests.
+      selectedSet = nullptr;
+      toolTip.UpdateTipText("", this, 0);
+      toolTip.Pop();
+    }
     PtzDrag(point, previous);
     CDialog::OnMouseMove(flags, point);
     return;

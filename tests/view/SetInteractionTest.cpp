@@ -262,6 +262,22 @@ TEST_F(SetInteractionTest, APtzCamerasViewLeavesItsSetsAlone) {
   EXPECT_TRUE(desktop.Menus().empty()) << "the mode menu is not allowed here";
 }
 
+// A set hovered when the host makes the camera a PTZ camera: the picture
+// has no sets now, and the tip of that set is not shown over it.
+TEST_F(SetInteractionTest, ASetHoveredBeforeTheCameraBecameAPtzCameraLeavesNoTip) {
+  ASSERT_NE(ShowLive({MakeSet(10, 10, 60, 60, 0, 5, 7, "Gate")}), nullptr);
+  MoveTo(40, 40);
+  desktop.Advance(600);
+  ASSERT_TRUE(view->toolTip.IsTipShown());
+  video.SetPtzCamera(1);
+  desktop.PumpUntilIdle();
+  MoveTo(300, 200);
+  desktop.Advance(600);
+  EXPECT_EQ(view->toolTip.GetText(view), "");
+  EXPECT_FALSE(view->toolTip.IsTipShown()) << view->toolTip.ShownText();
+  EXPECT_EQ(view->selectedSet, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Hover text, tooltip and cursor
 // ---------------------------------------------------------------------------
