@@ -43,6 +43,10 @@ void CRZDialog::PtzCommand(int code, int value) {
 }
 
 void CRZDialog::PtzStop() {
+  // Whatever the wheel started ends here too: its rest, due later, would
+  // stop what was started since (a panel button still held).
+  wheelStopPending = false;
+  lastWheelTick = 0;
   // A vector move ends first; a start sent during it (the wheel's zoom)
   // is stopped as well.
   const bool moved = moveActive;

@@ -114,6 +114,26 @@ TEST_F(PtzHeldPanelTest, ButtonHeldStraightOutOfTheViewStopsItsMovement) {
   EXPECT_TRUE(Commands().empty());
 }
 
+// The wheel zooms, and within its rest the pointer goes to the panel (which
+// stops the zoom as it leaves the picture) and holds a button there: the
+// wheel's rest stops nothing of the button's.
+TEST_F(PtzHeldPanelTest, WheelRestDoesNotStopAPanelButtonHeldSince) {
+  CRZDialog* view = ShowPtz(6);
+  ASSERT_NE(view, nullptr);
+  desktop.MovePointer(desktop.ScreenPoint(view, 99, 100));
+  desktop.MovePointer(desktop.ScreenPoint(view, 100, 100));
+  desktop.Wheel(desktop.ScreenPoint(view, 100, 100), 120);
+  const POINT focusNear = desktop.ScreenPoint(view->panel.get(), 30, 60);
+  desktop.Advance(100);
+  desktop.MovePointer(focusNear);
+  desktop.Press(focusNear);
+  desktop.AdvanceInSteps(1000, CRZDialog::kRepaintPeriodMs);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Command(kCamera, PTZ_ZOOM_IN, 3), Command(kCamera, PTZ_STOP_ZOOM_IN, 0),
+                                                 Command(kCamera, PTZ_FOCUS_NEAR, 3)}));
+  desktop.Release(focusNear);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Command(kCamera, PTZ_STOP_FOCUS_NEAR, 0)}));
+}
+
 // ---- a camera that becomes a PTZ camera under a resting pointer ----------------
 
 class PtzOverFormerSetsTest : public rztest::ViewHost {
