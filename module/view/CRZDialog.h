@@ -411,6 +411,8 @@ class CRZDialog : public platform::CDialog {
   // The set under a client point while no button is held: selectedSet,
   // hoverOnSet and the tool's text follow it.
   void HoverAt(platform::POINT point);
+  // The hand over a set, the setup view's drawing cursor, else the arrow.
+  void ShowCursorForHover();
 
   // ---- PTZ gestures of the pointer handlers (CRZDialogPtzInput.cpp) -------------
   // Points are client pixels, except the wheel's and the menu's, which are

@@ -212,6 +212,7 @@ void CRZDialog::OnMouseMove(platform::UINT flags, POINT point) {
       toolTip.Pop();
     }
     PtzDrag(point, previous);
+    ShowCursorForHover();
     CDialog::OnMouseMove(flags, point);
     return;
   }
@@ -224,6 +225,9 @@ void CRZDialog::OnMouseMove(platform::UINT flags, POINT point) {
     hoverOnSet = true;
     drawingSet = false;
   }
+  // The cursor was chosen before this move (WM_SETCURSOR comes first); it
+  // follows the new hover at once rather than one move late.
+  ShowCursorForHover();
   CDialog::OnMouseMove(flags, point);
 }
 
@@ -384,6 +388,11 @@ platform::BOOL CRZDialog::OnMouseWheel(platform::UINT flags, short delta, POINT 
 
 platform::BOOL CRZDialog::OnSetCursor(platform::CWnd* wnd, platform::UINT hitTest, platform::UINT message) {
   if (wnd != this) return CDialog::OnSetCursor(wnd, hitTest, message);
+  ShowCursorForHover();
+  return TRUE;
+}
+
+void CRZDialog::ShowCursorForHover() {
   if (hoverOnSet) {
     platform::SetCursor(handCursor);
   } else if (viewMode == kSetupView) {
@@ -391,5 +400,4 @@ platform::BOOL CRZDialog::OnSetCursor(platform::CWnd* wnd, platform::UINT hitTes
   } else {
     platform::SetCursor(platform::LoadCursorA(nullptr, MAKEINTRESOURCEA(kArrowCursorId)));
   }
-  return TRUE;
 }

@@ -370,6 +370,12 @@ TEST_F(SetInteractionTest, TheCursorIsTheHandOverASet) {
   EXPECT_EQ(desktop.CurrentCursor(), view->handCursor);
   MoveTo(300, 300);
   EXPECT_EQ(desktop.CurrentCursor(), arrow);
+  // The shape is asked for before the move is seen: one move onto the set,
+  // or off it, and the pointer at rest there, shows the shape of where it rests.
+  desktop.MovePointer(At(40, 40));
+  EXPECT_EQ(desktop.CurrentCursor(), view->handCursor);
+  desktop.MovePointer(At(300, 300));
+  EXPECT_EQ(desktop.CurrentCursor(), arrow);
 }
 
 // ---------------------------------------------------------------------------
