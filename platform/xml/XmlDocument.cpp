@@ -337,7 +337,14 @@ XmlElement XmlDocument::DocumentElement() const {
 }
 
 bool XmlDocument::Load(const std::u16string& path) {
+#if defined(_WIN32)
+  // The Windows file services are the system's ANSI calls, which read a
+  // name in the ANSI code page.
+  const std::string name = WideToAnsi(path);
+#else
+  // Linux keeps file names in UTF-8.
   const std::string name = WideToUtf8(path);
+#endif
   std::string bytes;
   if (name.empty() || !ReadFileBytes(name, bytes)) {
     const bool exists = !name.empty() && GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -1,6 +1,7 @@
 // The Windows versions of the platform's services and the class layer's
 // Windows branches, run on the real system (or Wine): files, code pages,
-// the mutex, run-time loading, the default window class and the tooltip.
+// a document's file name, the mutex, run-time loading, the default window
+// class and the tooltip.
 // Prints one line per check and ends with exit code 0 when all hold. Run in
 // an empty folder, with the folder of QelDDrawV2.dll as its argument.
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/CWnd.h"
+#include "platform/xml/XmlDocument.h"
 
 namespace {
 
@@ -117,6 +119,26 @@ void CheckCodePages() {
   }
 }
 
+// A document's path is Unicode, and the folder it names may hold letters
+// beyond ASCII (a host installed under "Caméras"): the file is opened by that
+// name, as the ANSI file calls name it.
+void CheckXmlPath() {
+  const std::string folder = platform::WideToAnsi(u"Cam\u00E9ras");
+  if (folder.find('?') != std::string::npos) {
+    std::printf("        (the ANSI code page %u has no \\u00E9: the folder name check is skipped)\n", GetACP());
+    return;
+  }
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string path = folder + "\\lang.xml";
+  const std::string text = "<?xml version=\"1.0\"?><Language><IDS_OK><EN>OK</EN></IDS_OK></Language>";
+  Check(platform::ReplaceFileAtomically(path, text), "a language file in a folder of a non-ASCII name");
+  auto document = platform::XmlDocument::Create();
+  const bool loaded = document && document->Load(platform::AnsiToWide(path));
+  if (!loaded && document) std::printf("        %s\n", platform::WideToAnsi(document->ParseError().reason).c_str());
+  Check(loaded && document->DocumentElement().Name() == u"Language",
+        "an XML file in a folder of a non-ASCII name loads by its Unicode path");
+}
+
 void CheckMutex() {
   platform::Mutex mutex;
   Check(mutex.Wait(0) == platform::WaitResult::Signaled && mutex.Wait(0) == platform::WaitResult::Signaled,
@@ -185,6 +207,7 @@ int main(int argc, char** argv) {
   }
   CheckFiles();
   CheckCodePages();
+  CheckXmlPath();
   CheckMutex();
   CheckLibrary(argv[1]);
   CheckWindows();
