@@ -63,9 +63,13 @@ size_t FirstUnpairedSurrogate(const std::u16string& text) {
 // The code page of a charset name as a conversion names it: a known name, or
 // "CP" and a number.
 UINT CodePageOfName(const std::string& name) {
+  const std::string key = NormalisedCharset(name);
+  // A GB18030 locale runs with the ANSI code page 936, which is GBK, but
+  // text named GB18030 is GB18030: the system has it as code page 54936.
+  // Where it has not (Wine), its GBK part is what can be read.
+  if (key == "gb18030") return ::IsValidCodePage(54936) ? 54936 : 936;
   if (UINT cp = CodePageOfCharset(name)) return cp;
   // Code pages are numbers below 65536; a longer number names none.
-  const std::string key = NormalisedCharset(name);
   if (key.size() < 3 || key.size() > 7 || key.compare(0, 2, "cp") != 0) return 0;
   UINT cp = 0;
   for (size_t i = 2; i < key.size(); ++i) {

@@ -107,6 +107,18 @@ void CheckCodePages() {
   Check(platform::ConvertCharset("UTF-16BE", "UTF-8", std::string("\0<\0a", 4), out, &at) && out == "<a",
         "UTF-16BE to UTF-8");
   Check(platform::ConvertCharset("windows-1252", "UTF-8", "\xE9", out, &at) && out == "\xC3\xA9", "cp1252 to UTF-8");
+  // GB18030 is the whole of Unicode, beyond the GBK of code page 936: a
+  // letter of four bytes, one outside the basic plane, the euro sign. A
+  // system without its code page (Wine) reads only the GBK part.
+  if (!IsValidCodePage(54936)) {
+    std::printf("        (no code page 54936 here: the GB18030 check is skipped)\n");
+  } else {
+    Check(platform::ConvertCharset("GB18030", "UTF-8", "\x81\x30\x86\x38\x95\x32\x82\x36\xA2\xE3", out, &at) &&
+              out == "\xC3\x80\xF0\xA0\x80\x80\xE2\x82\xAC",
+          "GB18030 to UTF-8");
+  }
+  Check(platform::ConvertCharset("GB18030", "UTF-8", "\xD6\xD0", out, &at) && out == "\xE4\xB8\xAD",
+        "GB18030 of two bytes to UTF-8");
   // An unpaired surrogate is no UTF-16 text: refused at its offset, as
   // invalid bytes of any other set are.
   at = 0;
