@@ -427,3 +427,68 @@ TEST(GdiDcTest, TheApplicationClipSurvivesANewVisibleRegion) {
   dc.FillSolidRect(-5, -5, 40, 40, RGB(3, 3, 3));
   s.Expect([](int x, int y) { return In(x, y, RECT{6, 4, 26, 18}); }, 0x030303);
 }
+
+TEST(GdiDcTest, CoordinatesNearTheEndsOfTheIntegerRangeNeitherWrapNorSpill) {
+  // Logical to surface is logical + viewport origin + client origin, worked
+  // out without wrapping; the edges a frame, a rectangle or a line adds to
+  // its corners stop at the ends of the range. What lands on the surface
+  // is painted, nothing else.
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  const struct {
+    const char* name;
+    POINT viewport;
+    std::function<void(CDC&)> draw;
+    RECT painted;  // surface coordinates; empty for nothing
+  } cases[] = {
+      {"a rectangle of no width at the left end", {-1, 0}, [](CDC& dc) { dc.Rectangle(kMin, 2, kMin, 6); }, {}},
+      {"the same with the null pen", {-1, 0},
+       [](CDC& dc) {
+         dc.SelectStockObject(NULL_PEN);
+         dc.Rectangle(kMin, 2, kMin, 6);
+       },
+       {}},
+      {"a frame pushed past the left end", {-2, 0},
+       [](CDC& dc) {
+         CBrush brush(RGB(0, 0, 255));
+         const RECT r{kMin, 0, kMin + 1, 5};
+         dc.FrameRect(&r, &brush);
+       },
+       {}},
+      {"a line on the last row of the range", {0, 0},
+       [](CDC& dc) {
+         dc.MoveTo(0, kMax);
+         dc.LineTo(5, kMax);
+       },
+       {}},
+      {"a fill through a viewport origin at the right end", {kMax, 0},
+       [](CDC& dc) {
+         CBrush brush(RGB(0, 0, 255));
+         const RECT r{kMin + 2, 2, kMin + 5, 4};
+         dc.FillRect(&r, &brush);
+       },
+       {2, 3, 5, 5}},
+      {"a line through that origin", {kMax, 0},
+       [](CDC& dc) {
+         dc.MoveTo(kMin + 2, 2);
+         dc.LineTo(kMin + 6, 2);
+       },
+       {2, 3, 6, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface surface(12, 10);
+    surface.Fill(kSentinel);
+    WindowDc dc(&surface, POINT{1, 1}, Region::FromRect(surface.bounds()));
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
+    CBrush brush(RGB(0, 0, 255));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    dc.SetViewportOrg(c.viewport);
+    c.draw(dc);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x)
+        EXPECT_EQ(surface.Pixel(x, y), In(x, y, c.painted) ? 0x0000FFu : kSentinel) << x << "," << y;
+  }
+}

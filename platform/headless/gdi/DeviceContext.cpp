@@ -44,9 +44,13 @@ LONG Clamp32(long long v) {
   return static_cast<LONG>(v < lo ? lo : (v > hi ? hi : v));
 }
 
-RECT Offset(const RECT& r, POINT d) {
-  return RECT{Clamp32(static_cast<long long>(r.left) + d.x), Clamp32(static_cast<long long>(r.top) + d.y),
-              Clamp32(static_cast<long long>(r.right) + d.x), Clamp32(static_cast<long long>(r.bottom) + d.y)};
+RECT Offset(const RECT& r, long long dx, long long dy) {
+  return RECT{Clamp32(r.left + dx), Clamp32(r.top + dy), Clamp32(r.right + dx), Clamp32(r.bottom + dy)};
+}
+
+// A rectangle of 64-bit edges, saturated.
+RECT Saturated(long long left, long long top, long long right, long long bottom) {
+  return RECT{Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)};
 }
 
 // Selection counts keep a selected pen, brush or font from being deleted.
@@ -265,8 +269,15 @@ void DeviceContext::SetMirrored(bool mirrored, int width) {
   mirrorWidth_ = width < 0 ? 0 : width;
 }
 
+POINT DeviceContext::LogicalToSurfaceOffset() const {
+  return POINT{Clamp32(static_cast<long long>(origin_.x) + viewportOrg_.x),
+               Clamp32(static_cast<long long>(origin_.y) + viewportOrg_.y)};
+}
+
 RECT DeviceContext::ToSurface(const RECT& logical) const {
-  if (!mirrored_) return Offset(logical, LogicalToSurfaceOffset());
+  if (!mirrored_)
+    return RECT{Clamp32(SurfaceColumn(logical.left)), Clamp32(SurfaceRow(logical.top)),
+                Clamp32(SurfaceColumn(logical.right)), Clamp32(SurfaceRow(logical.bottom))};
   // The right edge of the device is logical 0; the viewport origin moves
   // logical coordinates before they are reflected.
   const long long edge = static_cast<long long>(origin_.x) + MirrorWidth() - viewportOrg_.x;
@@ -334,7 +345,7 @@ int DeviceContext::SelectClipRgn(const Region* region) {
 int DeviceContext::IntersectClipRect(int left, int top, int right, int bottom) {
   // The application clip is kept in device units; without one, it starts as
   // the whole current clip.
-  Region piece = Region::FromRect(Offset(ToSurface(RECT{left, top, right, bottom}), POINT{-origin_.x, -origin_.y}));
+  Region piece = Region::FromRect(Offset(ToSurface(RECT{left, top, right, bottom}), -static_cast<long long>(origin_.x), -static_cast<long long>(origin_.y)));
   if (!hasAppClip_) {
     // No application clip yet means no limit of its own; the visible region
     // stays a separate layer, so a later move of the window keeps working.
@@ -352,7 +363,7 @@ int DeviceContext::IntersectClipRect(const RECT* r) {
 }
 
 int DeviceContext::ExcludeClipRect(int left, int top, int right, int bottom) {
-  Region piece = Region::FromRect(Offset(ToSurface(RECT{left, top, right, bottom}), POINT{-origin_.x, -origin_.y}));
+  Region piece = Region::FromRect(Offset(ToSurface(RECT{left, top, right, bottom}), -static_cast<long long>(origin_.x), -static_cast<long long>(origin_.y)));
   if (!hasAppClip_) {
     // No application clip yet means no limit of its own; the visible region
     // stays a separate layer, so a later move of the window keeps working.
@@ -377,20 +388,19 @@ int DeviceContext::GetClipBox(RECT* box) const {
     *box = RECT{0, 0, 0, 0};
     return NULLREGION;
   }
-  const POINT d = LogicalToSurfaceOffset();
+  const long long dx = static_cast<long long>(origin_.x) + viewportOrg_.x;
+  const long long dy = static_cast<long long>(origin_.y) + viewportOrg_.y;
   if (mirrored_) {
     const long long edge = static_cast<long long>(origin_.x) + MirrorWidth() - viewportOrg_.x;
-    *box = RECT{Clamp32(edge - b.right), Clamp32(static_cast<long long>(b.top) - d.y), Clamp32(edge - b.left),
-                Clamp32(static_cast<long long>(b.bottom) - d.y)};
+    *box = RECT{Clamp32(edge - b.right), Clamp32(b.top - dy), Clamp32(edge - b.left), Clamp32(b.bottom - dy)};
     return complexity;
   }
-  *box = Offset(b, POINT{-d.x, -d.y});
+  *box = RECT{Clamp32(b.left - dx), Clamp32(b.top - dy), Clamp32(b.right - dx), Clamp32(b.bottom - dy)};
   return complexity;
 }
 
 BOOL DeviceContext::PtVisible(int x, int y) const {
-  const POINT d = LogicalToSurfaceOffset();
-  return clip_.PtInRegion(Clamp32(SurfaceColumn(x)), Clamp32(static_cast<long long>(y) + d.y));
+  return clip_.PtInRegion(Clamp32(SurfaceColumn(x)), Clamp32(SurfaceRow(y)));
 }
 
 BOOL DeviceContext::RectVisible(const RECT* r) const {
@@ -520,11 +530,17 @@ int DeviceContext::FillWithBrush(const RECT* r, HBRUSH h, bool frame) {
     FillSurfaceRect(s, c);
     return 1;
   }
-  FillSurfaceRect(RECT{s.left, s.top, s.right, s.top + 1}, c);
-  FillSurfaceRect(RECT{s.left, s.bottom - 1, s.right, s.bottom}, c);
-  FillSurfaceRect(RECT{s.left, s.top + 1, s.left + 1, s.bottom - 1}, c);
-  FillSurfaceRect(RECT{s.right - 1, s.top + 1, s.right, s.bottom - 1}, c);
+  FillSurfaceFrame(s, c);
   return 1;
+}
+
+// The one-pixel border just inside a surface rectangle.
+void DeviceContext::FillSurfaceFrame(const RECT& s, std::uint32_t xrgb) {
+  const long long l = s.left, t = s.top, r = s.right, b = s.bottom;
+  FillSurfaceRect(Saturated(l, t, r, t + 1), xrgb);
+  FillSurfaceRect(Saturated(l, b - 1, r, b), xrgb);
+  FillSurfaceRect(Saturated(l, t + 1, l + 1, b - 1), xrgb);
+  FillSurfaceRect(Saturated(r - 1, t + 1, r, b - 1), xrgb);
 }
 
 int DeviceContext::FillRect(const RECT* r, HBRUSH brush) { return FillWithBrush(r, brush, false); }
@@ -548,17 +564,12 @@ BOOL DeviceContext::Rectangle(int left, int top, int right, int bottom) {
   const RECT s = ToSurface(RECT{left, top, right, bottom});
   const bool pen = penStyle_ != PS_NULL;
   if (!brushHollow_) {
-    const RECT inside = pen ? RECT{s.left + 1, s.top + 1, s.right - 1, s.bottom - 1}
-                            : RECT{s.left, s.top, s.right - 1, s.bottom - 1};
+    const long long inset = pen ? 1 : 0;
+    const RECT inside = Saturated(static_cast<long long>(s.left) + inset, static_cast<long long>(s.top) + inset,
+                                  static_cast<long long>(s.right) - 1, static_cast<long long>(s.bottom) - 1);
     FillSurfaceRect(inside, XrgbFromColorref(BrushColor()));
   }
-  if (pen && s.right > s.left && s.bottom > s.top) {
-    const std::uint32_t c = XrgbFromColorref(penColor_);
-    FillSurfaceRect(RECT{s.left, s.top, s.right, s.top + 1}, c);
-    FillSurfaceRect(RECT{s.left, s.bottom - 1, s.right, s.bottom}, c);
-    FillSurfaceRect(RECT{s.left, s.top + 1, s.left + 1, s.bottom - 1}, c);
-    FillSurfaceRect(RECT{s.right - 1, s.top + 1, s.right, s.bottom - 1}, c);
-  }
+  if (pen && s.right > s.left && s.bottom > s.top) FillSurfaceFrame(s, XrgbFromColorref(penColor_));
   return TRUE;
 }
 
@@ -579,9 +590,8 @@ BOOL DeviceContext::LineTo(int x, int y) {
   const POINT from = position_;
   position_ = POINT{x, y};
   if (penStyle_ == PS_NULL) return TRUE;
-  const POINT d = LogicalToSurfaceOffset();
-  LineWithPen(Clamp32(SurfaceColumn(from.x)), Clamp32(static_cast<long long>(from.y) + d.y), Clamp32(SurfaceColumn(x)),
-              Clamp32(static_cast<long long>(y) + d.y));
+  LineWithPen(Clamp32(SurfaceColumn(from.x)), Clamp32(SurfaceRow(from.y)), Clamp32(SurfaceColumn(x)),
+              Clamp32(SurfaceRow(y)));
   return TRUE;
 }
 
@@ -591,12 +601,13 @@ void DeviceContext::LineWithPen(int x0, int y0, int x1, int y1) {
   auto guard = LockSurface();
   if (x0 == x1 && y0 == y1) return;
   const std::uint32_t c = XrgbFromColorref(penColor_);
+  const long long lx0 = x0, ly0 = y0, lx1 = x1, ly1 = y1;
   if (y0 == y1) {
-    FillSurfaceRect(x0 < x1 ? RECT{x0, y0, x1, y0 + 1} : RECT{x1 + 1, y0, x0 + 1, y0 + 1}, c);
+    FillSurfaceRect(x0 < x1 ? Saturated(lx0, ly0, lx1, ly0 + 1) : Saturated(lx1 + 1, ly0, lx0 + 1, ly0 + 1), c);
     return;
   }
   if (x0 == x1) {
-    FillSurfaceRect(y0 < y1 ? RECT{x0, y0, x0 + 1, y1} : RECT{x0, y1 + 1, x0 + 1, y0 + 1}, c);
+    FillSurfaceRect(y0 < y1 ? Saturated(lx0, ly0, lx0 + 1, ly1) : Saturated(lx0, ly1 + 1, lx0 + 1, ly0 + 1), c);
     return;
   }
   Surface* surface = GetSurface();
@@ -646,8 +657,7 @@ void DeviceContext::LineWithPen(int x0, int y0, int x1, int y1) {
 COLORREF DeviceContext::GetPixel(int x, int y) const {
   auto guard = LockSurface();
   const Surface* surface = GetSurface();
-  const POINT d = LogicalToSurfaceOffset();
-  const long long sx = SurfaceColumn(x), sy = static_cast<long long>(y) + d.y;
+  const long long sx = SurfaceColumn(x), sy = SurfaceRow(y);
   if (!surface || !clip_.PtInRegion(Clamp32(sx), Clamp32(sy))) return CLR_INVALID;
   return ColorrefFromXrgb(surface->Pixel(static_cast<int>(sx), static_cast<int>(sy)));
 }
@@ -655,8 +665,7 @@ COLORREF DeviceContext::GetPixel(int x, int y) const {
 COLORREF DeviceContext::SetPixel(int x, int y, COLORREF color) {
   auto guard = LockSurface();
   Surface* surface = GetSurface();
-  const POINT d = LogicalToSurfaceOffset();
-  const long long sx = SurfaceColumn(x), sy = static_cast<long long>(y) + d.y;
+  const long long sx = SurfaceColumn(x), sy = SurfaceRow(y);
   if (!surface || !clip_.PtInRegion(Clamp32(sx), Clamp32(sy))) return CLR_INVALID;
   surface->SetPixel(static_cast<int>(sx), static_cast<int>(sy), XrgbFromColorref(color));
   return color & 0x00FFFFFFu;
@@ -838,10 +847,9 @@ void DeviceContext::PaintLine(const RealizedFont& font, const ShapedLine& line, 
   if (!surface) return;
   const TEXTMETRICA& tm = font.Metrics();
   const RECT bound = limit ? ToSurface(*limit) : RECT{-kUnlimited, -kUnlimited, kUnlimited, kUnlimited};
-  const POINT d = LogicalToSurfaceOffset();
   // A mirrored context mirrors the line's box, never its glyphs.
-  const long long left = mirrored_ ? SurfaceColumn(static_cast<long long>(x) + line.width - 1) : static_cast<long long>(x) + d.x;
-  const long long cellTop = static_cast<long long>(top) + d.y;
+  const long long left = SurfaceColumn(mirrored_ ? static_cast<long long>(x) + line.width - 1 : x);
+  const long long cellTop = SurfaceRow(top);
   const LONG baseline = Clamp32(cellTop + tm.tmAscent);
   auto stroke = [&](long long from, long long to, long long y, int thickness, std::uint32_t c) {
     FillSurfaceRectWithin(RECT{Clamp32(left + from), Clamp32(y), Clamp32(left + to), Clamp32(y + thickness)}, bound, c);

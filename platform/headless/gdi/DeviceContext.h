@@ -207,13 +207,14 @@ class PLATFORM_API DeviceContext {
   Surface* GetSurface() const;
   // Where logical (0, 0) lies on the surface (a mirrored context: the
   // surface position of its right edge, see SetMirrored).
-  POINT LogicalToSurfaceOffset() const {
-    return POINT{origin_.x + viewportOrg_.x, origin_.y + viewportOrg_.y};
-  }
+  // Saturated at the ends of the integer range.
+  POINT LogicalToSurfaceOffset() const;
   // A logical rectangle on the surface, mirrored contexts included.
   RECT ToSurface(const RECT& logical) const;
-  // The surface column of logical pixel column x.
+  // The surface column of logical pixel column x, and the surface row of
+  // logical row y.
   long long SurfaceColumn(long long x) const;
+  long long SurfaceRow(long long y) const { return y + origin_.y + viewportOrg_.y; }
   // The width a mirrored context reflects about.
   int MirrorWidth() const;
   // The effective clip in surface coordinates: visible region, application
@@ -240,6 +241,7 @@ class PLATFORM_API DeviceContext {
   void ReleaseSelectionsLocked();
   void UpdateClip();
   void FillSurfaceRect(const RECT& surfaceRect, std::uint32_t xrgb);
+  void FillSurfaceFrame(const RECT& surfaceRect, std::uint32_t xrgb);
   int FillWithBrush(const RECT* r, HBRUSH brush, bool frame);
   void LineWithPen(int x0, int y0, int x1, int y1);
   BOOL Transfer(int x, int y, int w, int h, DeviceContext* src, int xSrc, int ySrc, int wSrc, int hSrc, bool keyed,
