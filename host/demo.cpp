@@ -67,6 +67,7 @@
 #include "host/Commands.h"
 #include "host/presenter/Presenter.h"
 #include "host/source/CameraFeed.h"
+#include "host/source/MediaSource.h"
 #include "host/source/RealTimeClock.h"
 #include "host/source/SteppedClock.h"
 #include "interface/RZ_EXPORT_DLL.h"
@@ -848,7 +849,8 @@ void SayForSource(const std::string& address, bool error, const std::string& lin
 
 std::string SourceReport(const LiveView& view, bool pull) {
   const CameraFeed& feed = *view.feed;
-  std::string line = "camera " + std::to_string(view.camera) + ": " + feed.options().address + " (" +
+  std::string line = "camera " + std::to_string(view.camera) + ": " +
+                     MediaSource::WithoutPassword(feed.options().address) + " (" +
                      feed.Describe() + "): " + std::to_string(feed.frames()) +
                      (pull ? " frames kept for the view to pull" : " frames pushed by its camera thread");
   const int losses = feed.losses();
@@ -890,11 +892,12 @@ int RunDemo(int argc, char** argv) {
     f.loop = o.loop;
     f.timeout = std::chrono::seconds(o.timeoutSeconds);
     auto feed = std::make_unique<CameraFeed>(views[i]->video, *clock, f);
+    // A camera's password is not for the screen or a log file.
+    const std::string address = MediaSource::WithoutPassword(f.address);
     if (!feed->Open()) {
-      std::fprintf(stderr, "rzhost demo: %s: %s\n", f.address.c_str(), feed->error().c_str());
+      std::fprintf(stderr, "rzhost demo: %s: %s\n", address.c_str(), feed->error().c_str());
       return 1;
     }
-    const std::string address = f.address;
     feed->onMessage = [address](bool error, const std::string& line) { SayForSource(address, error, line); };
     feed->slot().onCommand = [](int code, int a, int b, void* data) { LogCommandEx(code, a, b, data); };
     views[i]->feed = std::move(feed);

@@ -63,6 +63,19 @@ bool MediaSource::IsNetworkAddress(const std::string& address) {
   return address.compare(0, scheme, "file") != 0;
 }
 
+std::string MediaSource::WithoutPassword(const std::string& address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string::npos) return address;
+  const std::size_t begin = scheme + 3;
+  const std::size_t end = std::min(address.find_first_of("/?#", begin), address.size());
+  if (end == begin) return address;
+  const std::size_t at = address.rfind('@', end - 1);
+  if (at == std::string::npos || at < begin) return address;
+  const std::size_t colon = address.find(':', begin);
+  if (colon == std::string::npos || colon > at) return address;
+  return address.substr(0, colon + 1) + "***" + address.substr(at);
+}
+
 int MediaSource::OnInterrupt(void* opaque) {
   auto* self = static_cast<MediaSource*>(opaque);
   if (self->interrupted_) return 1;

@@ -34,6 +34,10 @@ class MediaSource {
   // True for an address with a scheme (rtsp://, http://, ...) other than
   // file: a camera, whose loss is worth reconnecting to.
   static bool IsNetworkAddress(const std::string& address);
+  // The address as a person may see it on the screen or in a log: the
+  // password of rtsp://USER:PASSWORD@host/... replaced by "***". The
+  // user info ends where the libraries end it, at the authority's last '@'.
+  static std::string WithoutPassword(const std::string& address);
 
   // Opens the address and finds its video stream and decoder. False with
   // the reason in error(); a source already open is closed first.

@@ -108,6 +108,22 @@ TEST(MediaSourceTest, SaysWhyASourceCannotBeOpened) {
   }
 }
 
+TEST(MediaSourceTest, AnAddressIsShownWithoutItsPassword) {
+  struct AddressCase {
+    std::string address;
+    std::string shown;
+  };
+  const AddressCase cases[] = {
+      {"rtsp://admin:s3cret@10.0.0.7:554/Streaming/101", "rtsp://admin:***@10.0.0.7:554/Streaming/101"},
+      {"http://admin:p@ss:w@rd@cam.local/video.mjpg", "http://admin:***@cam.local/video.mjpg"},
+      {"rtsp://:s3cret@cam?x=1", "rtsp://:***@cam?x=1"},
+      {"rtsp://admin@cam/live", "rtsp://admin@cam/live"},
+      {"rtsp://cam/live@2:1", "rtsp://cam/live@2:1"},
+      {"/videos/a:b@c.mp4", "/videos/a:b@c.mp4"},
+  };
+  for (const AddressCase& c : cases) EXPECT_EQ(MediaSource::WithoutPassword(c.address), c.shown) << c.address;
+}
+
 // The server gives each connection the first half of a stream and drops
 // it, twice, then refuses.
 TEST_F(NetworkFeedTest, ADroppedStreamIsShownLostAndTriedAgainWithABackOff) {

@@ -61,6 +61,7 @@ TEST_F(RzhostSourceTest, ErrorsAreOneLineAndAnExitStatus) {
   std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) * 6 / 10);
   rztest::SilentListener silent;
   const std::string hanging = "http://127.0.0.1:" + std::to_string(silent.port()) + "/camera";
+  const std::string port = std::to_string(silent.port());
 
   struct ErrorCase {
     std::string arguments;
@@ -72,6 +73,8 @@ TEST_F(RzhostSourceTest, ErrorsAreOneLineAndAnExitStatus) {
        "rzhost demo: " + folder.File("missing.mp4") + ": No such file or directory"},
       {"--source " + folder.File("sound.wav"), 1, "rzhost demo: " + folder.File("sound.wav") + ": no video stream"},
       {"--source " + hanging + " --timeout 1", 1, "rzhost demo: " + hanging + ": no answer within 1 s"},
+      {"--timeout 1 --source rtsp://admin:s3cret@127.0.0.1:" + port + "/live", 1,
+       "rzhost demo: rtsp://admin:***@127.0.0.1:" + port + "/live: no answer within 1 s"},
       {"--seconds 2 --source " + damaged, 1, "rzhost demo: " + damaged + ": decoder error after 1 s: "},
       {"--source " + clip + " --source " + folder.File("missing.mp4"), 1,
        "rzhost demo: " + folder.File("missing.mp4") + ": No such file or directory"},
@@ -87,6 +90,27 @@ TEST_F(RzhostSourceTest, ErrorsAreOneLineAndAnExitStatus) {
     EXPECT_EQ(ran.err.compare(0, c.line.size(), c.line), 0) << ran.err;
     EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1) << ran.err;
   }
+}
+
+// A camera's password shows nowhere: not in the news of a lost and
+// reconnected stream, nor in its errors, nor in the report.
+TEST_F(RzhostSourceTest, ACamerasPasswordIsNotShown) {
+  ClipRecipe recipe;
+  recipe.codec = "mpeg2video";
+  recipe.seconds = 2;
+  const std::string ts = folder.File("camera.ts");
+  ASSERT_TRUE(rztest::MakeClip(ts, recipe));
+  const std::string stream = ReadFile(ts);
+  rztest::HttpServer server(stream.substr(0, stream.size() / 2), 2);
+  const std::string port = std::to_string(server.port());
+  const Ran ran = Rzhost("demo --seconds 4 --source http://admin:s3cret@127.0.0.1:" + port + "/live --out " +
+                         folder.File("shot.png"));
+  EXPECT_EQ(ran.status, 1);
+  const std::string shown = "http://admin:***@127.0.0.1:" + port + "/live";
+  EXPECT_NE(ran.err.find("rzhost demo: " + shown + ": the stream ended"), std::string::npos) << ran.err;
+  EXPECT_NE(ran.out.find(shown + ": connected again"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("camera 0: " + shown + " ("), std::string::npos) << ran.out;
+  EXPECT_EQ((ran.out + ran.err).find("s3cret"), std::string::npos) << ran.out << ran.err;
 }
 
 // 10 pictures a second for 1 s and the demo's last 40 ms: pictures 0 to 10.
