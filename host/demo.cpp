@@ -47,6 +47,7 @@
 // switched on with the command the view's menu sends.
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -453,6 +454,17 @@ void Usage() {
                "  (negative: towards the user) where the pointer is, or at the view's middle\n");
 }
 
+// A whole number from lo to hi, written as nothing else: "1.5", "2x" and
+// "" are refused rather than read as 1, 2 and 0.
+bool ReadInt(const std::string& text, int lo, int hi, int* out) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const std::from_chars_result r = std::from_chars(text.data(), end, value);
+  if (r.ec != std::errc() || r.ptr != end || value < lo || value > hi) return false;
+  *out = value;
+  return true;
+}
+
 // "X,Y" (count 2) or "X,Y,X2,Y2" (count 4), each inside a view of w x h.
 bool ParsePoints(const char* text, int count, int w, int h, platform::POINT* out) {
   int v[4] = {};
@@ -491,33 +503,32 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.presentation = true;
     } else if (a == "--size") {
       const char* v = next("--size");
-      if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
-          o.width > 4096 || o.height > 4096) {
+      const std::string size = v ? v : "";
+      const std::size_t x = size.find('x');
+      if (!v || x == std::string::npos || !ReadInt(size.substr(0, x), 16, 4096, &o.width) ||
+          !ReadInt(size.substr(x + 1), 16, 4096, &o.height)) {
         std::fprintf(stderr, "rzhost demo: --size takes WxH, 16 to 4096 each\n");
         return false;
       }
     } else if (a == "--camera") {
       const char* v = next("--camera");
       if (!v) return false;
-      o.camera = std::atoi(v);
-      if (o.camera < 0 || o.camera > 127) {
+      if (!ReadInt(v, 0, 127, &o.camera)) {
         std::fprintf(stderr, "rzhost demo: --camera takes 0 to 127\n");
         return false;
       }
     } else if (a == "--frame") {
       const char* v = next("--frame");
       if (!v) return false;
-      o.frame = std::atoi(v);
-      if (o.frame < 0 || o.frame > 1000000) {
+      if (!ReadInt(v, 0, 1000000, &o.frame)) {
         std::fprintf(stderr, "rzhost demo: --frame takes 0 to 1000000\n");
         return false;
       }
     } else if (a == "--seconds") {
       const char* v = next("--seconds");
       if (!v) return false;
-      o.seconds = std::atoi(v);
       o.secondsGiven = true;
-      if (o.seconds < 1 || o.seconds > 600) {
+      if (!ReadInt(v, 1, 600, &o.seconds)) {
         std::fprintf(stderr, "rzhost demo: --seconds takes 1 to 600\n");
         return false;
       }
@@ -538,8 +549,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--fps") {
       const char* v = next("--fps");
       if (!v) return false;
-      o.fps = std::atoi(v);
-      if (o.fps < 1 || o.fps > 240) {
+      if (!ReadInt(v, 1, 240, &o.fps)) {
         std::fprintf(stderr, "rzhost demo: --fps takes 1 to 240\n");
         return false;
       }
@@ -576,9 +586,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--timeout") {
       const char* v = next("--timeout");
       if (!v) return false;
-      o.timeoutSeconds = std::atoi(v);
       o.timeoutGiven = true;
-      if (o.timeoutSeconds < 1 || o.timeoutSeconds > 120) {
+      if (!ReadInt(v, 1, 120, &o.timeoutSeconds)) {
         std::fprintf(stderr, "rzhost demo: --timeout takes 1 to 120\n");
         return false;
       }

@@ -82,6 +82,12 @@ TEST_F(RzhostSourceTest, ErrorsAreOneLineAndAnExitStatus) {
       {"--source " + clip + " --frame 3", 2, "rzhost demo: --frame is for the synthetic camera"},
       {"--source " + clip + " --fps 0", 2, "rzhost demo: --fps takes 1 to 240"},
       {"--source", 2, "rzhost demo: --source needs a value"},
+      {"--source " + clip + " --timeout 1.5", 2, "rzhost demo: --timeout takes 1 to 120"},
+      {"--source " + clip + " --fps 10fps", 2, "rzhost demo: --fps takes 1 to 240"},
+      {"--camera two", 2, "rzhost demo: --camera takes 0 to 127"},
+      {"--seconds 1x", 2, "rzhost demo: --seconds takes 1 to 600"},
+      {"--frame 1e3", 2, "rzhost demo: --frame takes 0 to 1000000"},
+      {"--size 320x240junk", 2, "rzhost demo: --size takes WxH, 16 to 4096 each"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.arguments);
