@@ -138,17 +138,21 @@ bool CameraFeed::Failed(const std::string& why, std::int64_t backoff) {
   return true;
 }
 
-// One try after the back-off; the next back-off doubles when it fails.
-// False when the thread is to end instead.
+// One try after the back-off. The next back-off doubles whether or not the
+// connection is made: only a picture puts it back to the first (Run), as a
+// camera that takes each connection and drops it before its first picture
+// fails as surely as one that refuses. False when the thread is to end
+// instead.
 bool CameraFeed::Reconnect(std::int64_t& backoff) {
   if (!clock_.WaitUntil(clock_.Now() + backoff, stop_) || ViewGone()) return false;
   ++reconnects_;
-  if (source_.Open(options_.address, options_.timeout)) {
+  const bool connected = source_.Open(options_.address, options_.timeout);
+  if (!connected && stop_) return false;
+  backoff = std::min(backoff * 2, kLastBackoffMs);
+  if (connected) {
     Say(false, "connected again: " + source_.Describe());
     return true;
   }
-  if (stop_) return false;
-  backoff = std::min(backoff * 2, kLastBackoffMs);
   Say(true, "still no connection: " + source_.error() + "; trying again in " + Seconds(backoff));
   return true;
 }

@@ -228,3 +228,35 @@ TEST_F(NetworkFeedTest, StoppingDoesNotWaitForAHangingCamera) {
   EXPECT_FALSE(feed.running());
   EXPECT_EQ(feed.losses(), 0);
 }
+
+// Each connection is taken and gives the stream's head and no whole
+// picture: the camera fails as surely as one that refuses, and is tried
+// less and less often.
+TEST_F(NetworkFeedTest, ACameraThatNeverGivesAPictureIsTriedWithADoublingBackOff) {
+  ClipRecipe recipe;
+  recipe.codec = "rawvideo";
+  recipe.pixels = "rgb24";
+  recipe.width = 64;
+  recipe.height = 48;
+  const std::string path = clips.File("camera.nut");
+  ASSERT_TRUE(MakeClip(path, recipe));
+  HttpServer server(rztest::ReadFile(path).substr(0, 300), 6);
+  CameraFeed feed(video, clock, Options(server.Address("/camera")));
+  Listen(feed);
+  ShowView();
+  Start(feed);
+  RunTo(31010);
+
+  const std::vector<std::pair<std::int64_t, std::string>> expected = {
+      {0, "1 s"}, {1000, "2 s"}, {3000, "4 s"}, {7000, "8 s"}, {15000, "16 s"}, {31000, "16 s"}};
+  std::vector<std::pair<std::int64_t, std::string>> failures;
+  std::lock_guard<std::mutex> hold(lock);
+  for (const Said& s : said) {
+    const std::size_t wait = s.line.rfind("; trying again in ");
+    if (s.error && wait != std::string::npos) failures.emplace_back(s.at, s.line.substr(wait + 18));
+  }
+  EXPECT_EQ(failures, expected);
+  EXPECT_EQ(feed.frames(), 0);
+  EXPECT_EQ(feed.reconnects(), 5);
+  EXPECT_EQ(server.served(), 6);
+}
