@@ -49,7 +49,9 @@ bool FrameConverter::Prepare(const Key& key) {
 
   bool fullRange = key.range == AVCOL_RANGE_JPEG;
   const AVPixelFormat source = PlainFormat(static_cast<AVPixelFormat>(key.format), &fullRange);
-  const AVPixelFormat target = pixels_ == HostPixels::Bgr24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_YUYV422;
+  const AVPixelFormat target = pixels_ == HostPixels::Bgr24 ? AV_PIX_FMT_BGR24
+                               : PacksItself(key.width)      ? AV_PIX_FMT_YUV444P
+                                                             : AV_PIX_FMT_YUYV422;
   if (!sws_isSupportedInput(source)) {
     const char* name = av_get_pix_fmt_name(source);
     error_ = std::string("cannot convert pictures in ") + (name ? name : "an unknown pixel format");
@@ -122,10 +124,41 @@ bool FrameConverter::Convert(const AVFrame& picture, HostFrame& out) {
     planes[0] = out.bits.data() + row * static_cast<std::size_t>(picture.height - 1);
     strides[0] = -static_cast<int>(row);
   }
+  const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+  if (PacksItself(picture.width)) {
+    planes_.resize(3 * area);
+    for (int p = 0; p < 3; ++p) {
+      planes[p] = planes_.data() + p * area;
+      strides[p] = picture.width;
+    }
+  }
   const int rows = sws_scale(context_, picture.data, picture.linesize, 0, picture.height, planes, strides);
   if (rows != picture.height) {
     error_ = "the picture could not be converted";
     return false;
   }
+  if (PacksItself(picture.width)) PackYuy2(picture.width, picture.height, out);
   return true;
+}
+
+// Two pixels a macropixel, its chroma the mean of theirs; the last pixel of
+// an odd row makes a pair with itself.
+void FrameConverter::PackYuy2(int width, int height, HostFrame& out) const {
+  const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const std::size_t row = RowBytes(width, 2);
+  for (int y = 0; y < height; ++y) {
+    const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const std::uint8_t* luma = planes_.data() + from;
+    const std::uint8_t* u = luma + area;
+    const std::uint8_t* v = u + area;
+    std::uint8_t* m = out.bits.data() + row * static_cast<std::size_t>(y);
+    for (int x = 0; x < width; x += 2, m += 4) {
+      const int a = x;
+      const int b = x + 1 < width ? x + 1 : x;
+      m[0] = luma[a];
+      m[1] = static_cast<std::uint8_t>((u[a] + u[b] + 1) / 2);
+      m[2] = luma[b];
+      m[3] = static_cast<std::uint8_t>((v[a] + v[b] + 1) / 2);
+    }
+  }
 }

@@ -8,7 +8,15 @@
 // limited range, as decoders and swscale take it); RGB comes out full
 // range; YUY2 comes out BT.601 limited range, which is what the view's
 // YUY2 path reads.
+//
+// A YUY2 picture of odd width ends in a macropixel with one real pixel,
+// which swscale's own YUY2 output gets wrong (its 4:2:2 repacking leaves it
+// unwritten, its RGB input takes the chroma of a pixel past the row); such
+// pictures are converted to 4:4:4 planes and packed here, the last pixel
+// paired with itself.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/source/HostFrame.h"
 
@@ -41,8 +49,11 @@ class FrameConverter {
   };
 
   bool Prepare(const Key& key);
+  bool PacksItself(int width) const { return pixels_ == HostPixels::Yuy2 && width % 2 != 0; }
+  void PackYuy2(int width, int height, HostFrame& out) const;
 
   HostPixels pixels_;
+  std::vector<std::uint8_t> planes_;  // Y, U and V, width x height each
   SwsContext* context_ = nullptr;
   Key key_;
   std::string error_;

@@ -62,6 +62,14 @@ const ClipRecipe kYuv = Clip(161, 121, "ffv1", "yuv420p");
 const ClipRecipe kYuvLarger = Clip(320, 240, "ffv1", "yuv420p");
 const ClipRecipe kYuvMidTones = Clip(161, 121, "ffv1", "yuv420p", "", kMidTones);
 const ClipRecipe kJpeg = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2");
+// A green band down the right edge of an odd width: the last column of a
+// YUY2 picture is a macropixel of its own. The 4:2:2 clip is made from
+// 4:4:4 rather than from RGB, whose subsampling by the tool gets that
+// column wrong in the clip itself.
+constexpr const char* kRightBand = "drawbox=x=146:y=0:w=15:h=121:color=0x30C060:t=fill";
+constexpr const char* kRightBand444 = "drawbox=x=146:y=0:w=15:h=121:color=0x30C060:t=fill,format=yuv444p";
+const ClipRecipe kRgbBand = Clip(161, 121, "rawvideo", "rgb24", "", kRightBand);
+const ClipRecipe kYuv422Band = Clip(161, 121, "ffv1", "yuv422p", "", kRightBand444);
 const ClipRecipe kJpegMidTones = Clip(175, 97, "mjpeg", "yuvj422p", "-q:v 2", kMidTones);
 
 const PixelCase kPixelCases[] = {
@@ -76,6 +84,8 @@ const PixelCase kPixelCases[] = {
     {"Yuvj422pMjpegYuy2", kJpeg, "avi", HostPixels::Yuy2, false, 10, 6},
     {"Yuvj422pMidTones", kJpegMidTones, "avi", HostPixels::Bgr24, false, 10, 6},
     {"Yuvj422pMidTonesYuy2", kJpegMidTones, "avi", HostPixels::Yuy2, false, 10, 6},
+    {"Rgb24OddWidthLastColumnYuy2", kRgbBand, "nut", HostPixels::Yuy2, false, 4, 4},
+    {"Yuv422pOddWidthLastColumnYuy2", kYuv422Band, "mkv", HostPixels::Yuy2, false, 4, 4},
 };
 
 class FeedPixelsTest : public FeedHost, public ::testing::WithParamInterface<PixelCase> {};
