@@ -95,6 +95,7 @@ HINSTANCE DefaultClassInstance() {
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  for (HandlingFrame* f = handling_; f; f = f->outer) f->objectGone = true;
   if (m_hWnd && !FromHandle(m_hWnd)) return;  // a temporary wrapper owns nothing
   if (m_hWnd) DestroyWindow();
   // Deleted on a thread that may not destroy it: the window stays, but no
@@ -402,10 +403,14 @@ CWnd* CWnd::GetFocus() { return FromHandle(platform::GetFocus()); }
 // ---- dispatch ----------------------------------------------------------------------
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HandlingFrame frame{handling_, false};
+  handling_ = &frame;
   CurrentMessage saved = current_;
   current_ = CurrentMessage{message, wParam, lParam};
   LRESULT result = Dispatch(message, wParam, lParam);
+  if (frame.objectGone) return result;  // the handler deleted this object
   current_ = saved;
+  handling_ = frame.outer;
   return result;
 }
 

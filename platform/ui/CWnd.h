@@ -227,6 +227,14 @@ class PLATFORM_API CWnd {
     LPARAM lParam;
   };
   CurrentMessage current_{WM_NULL, 0, 0};
+  // The messages this object is handling, innermost first. A handler may
+  // end the object (DestroyWindow, and PostNcDestroy deletes it): its
+  // destructor marks them, and they unwind without touching it.
+  struct HandlingFrame {
+    HandlingFrame* outer;
+    bool objectGone;
+  };
+  HandlingFrame* handling_ = nullptr;
   WNDPROC superProc_ = nullptr;
 };
 

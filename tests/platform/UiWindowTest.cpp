@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
 
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CRgn.h"
@@ -77,6 +80,56 @@ TEST_F(UiWindowTest, DestroyTellsTheParentFirstAndFreesChildrenFirst) {
   EXPECT_EQ(child.m_hWnd, nullptr);
   EXPECT_EQ(CWnd::FromHandle(childHandle), nullptr);
   EXPECT_FALSE(PostMessageA(childHandle, WM_USER, 0, 0));
+}
+
+// A window whose handler ends it (DestroyWindow, and PostNcDestroy deletes
+// the object, as windows that own themselves do) is not touched once its
+// handlers return, however deep they were nested. The object lives in a
+// block of its own, filled with a mark when it is deleted, so a write
+// after the deletion shows.
+alignas(std::max_align_t) unsigned char selfDeletingBlock[1024];
+
+class SelfDeletingWnd : public CWnd {
+ public:
+  static void* operator new(std::size_t size) {
+    EXPECT_LE(size, sizeof selfDeletingBlock);
+    return selfDeletingBlock;
+  }
+  static void operator delete(void*) { std::memset(selfDeletingBlock, 0xA5, sizeof selfDeletingBlock); }
+
+  bool nested = false;  // the press sends a message to the window, whose handler ends it
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER) {
+      DestroyWindow();
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  void OnLButtonDown(UINT, POINT) override {
+    if (nested) {
+      SendMessage(WM_USER);
+    } else {
+      DestroyWindow();
+    }
+  }
+  void PostNcDestroy() override { delete this; }
+};
+
+TEST_F(UiWindowTest, AWindowDeletedByItsOwnHandlerIsLeftAloneAfterwards) {
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "ended in a nested message" : "ended in the press");
+    auto* w = new SelfDeletingWnd();
+    w->nested = nested;
+    ASSERT_TRUE(w->CreateEx(0, "Window", "self", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &host, 0));
+    HWND handle = w->m_hWnd;
+    desktop.Click(Desktop::ScreenPoint(&host, 30, 30));
+    EXPECT_FALSE(IsWindow(handle));
+    const bool untouched = std::all_of(std::begin(selfDeletingBlock), std::end(selfDeletingBlock),
+                                       [](unsigned char b) { return b == 0xA5; });
+    EXPECT_TRUE(untouched) << "the deleted object was written to";
+  }
 }
 
 // When a window hears that it is shown or hidden, in Windows' order: made
