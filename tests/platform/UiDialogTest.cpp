@@ -154,6 +154,21 @@ TEST_F(UiDialogTest, ModalDialogGivesTheFocusBackToWhereItWas) {
   EXPECT_EQ(GetFocus(), host.m_hWnd);
 }
 
+// EndDialog during WM_INITDIALOG: the dialog goes before it is shown and
+// before the focus is set, and its result is returned.
+TEST_F(UiDialogTest, DialogEndedInItsInitialisationIsNeverShownNorFocused) {
+  host.SetFocus();
+  TestDialog ask(&log, 900, &host);
+  ask.onInit = [](TestDialog& d) { d.EndDialog(7); };
+  log.Clear();
+  EXPECT_EQ(ask.DoModal(), 7);
+  EXPECT_EQ(log.Count("dialog", WM_SHOWWINDOW), 0);
+  EXPECT_EQ(log.Count("host", WM_KILLFOCUS), 0);
+  EXPECT_EQ(GetFocus(), host.m_hWnd);
+  EXPECT_TRUE(host.IsWindowEnabled());
+  EXPECT_TRUE(desktop.Dialogs().empty()) << "nobody was asked to answer it";
+}
+
 TEST_F(UiDialogTest, ModalDialogKeepsTheClockAndTimersGoingAndHasItsControls) {
   TestDialog ask(&log, 900, &host);
   int ticks = 0;

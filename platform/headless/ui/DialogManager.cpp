@@ -119,11 +119,18 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPRO
     if (Window* w = DialogRecord(hwnd)) w->defId = defId;
   }
   // The first tab stop gets the focus unless WM_INITDIALOG answers FALSE
-  // (it set the focus itself).
+  // (it set the focus itself). A dialog ended during WM_INITDIALOG goes
+  // before it is shown and before the focus is set.
   HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-  if (SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first && IsWindow(first)) {
-    SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+  const bool focusFirst = SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) != 0;
+  bool ended;
+  {
+    Lock lock(WindowSystem::Instance().treeLock);
+    Window* w = DialogRecord(hwnd);
+    ended = w && w->ended;
   }
+  if (ended) return IsWindow(hwnd) ? hwnd : nullptr;
+  if (focusFirst && first && IsWindow(first)) SendMessageA(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
   if (IsWindow(hwnd) && (t.style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOWNORMAL);
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
