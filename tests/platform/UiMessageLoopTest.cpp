@@ -2,6 +2,10 @@
 // driver: blocking waits woken by other threads, real timers, quitting.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -64,6 +68,65 @@ TEST(UiMessageLoopTest, QuitComesAfterEveryPostedMessage) {
   }
   EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 4, WM_USER + 5, WM_QUIT}));
   EXPECT_EQ(msg.wParam, 3u);
+}
+
+// A window whose procedure answers some messages itself.
+class AnsweringWnd : public CWnd {
+ public:
+  std::function<bool(UINT message, WPARAM wParam, LRESULT* result)> answer;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT result = 0;
+    if (answer && answer(message, wParam, &result)) return result;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Two threads send to each other's windows: while one waits for its
+// message to be run, it runs the message the other sends to it meanwhile,
+// so neither waits forever. Threads that never answer fail the test
+// instead of hanging it.
+TEST(UiMessageLoopTest, ThreadsSendingToEachOthersWindowsBothGetTheirAnswers) {
+  std::atomic<HWND> farWindow{nullptr};
+  std::thread far([&] {
+    AnsweringWnd w;
+    // Asked, it first asks the asking thread's window (named by wParam).
+    w.answer = [](UINT m, WPARAM wParam, LRESULT* result) {
+      if (m == WM_USER) *result = 2 + SendMessageA(reinterpret_cast<HWND>(wParam), WM_USER + 1, 0, 0);
+      if (m == WM_USER + 2) PostQuitMessage(0);
+      return m == WM_USER;
+    };
+    if (!w.CreateEx(0, "Window", "far", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0)) return;
+    farWindow = w.m_hWnd;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    w.DestroyWindow();
+  });
+  while (!farWindow.load()) std::this_thread::yield();
+
+  std::promise<LRESULT> answer;
+  std::future<LRESULT> answered = answer.get_future();
+  std::thread near([&] {
+    AnsweringWnd w;
+    w.answer = [](UINT m, WPARAM, LRESULT* result) {
+      *result = 40;
+      return m == WM_USER + 1;
+    };
+    if (!w.CreateEx(0, "Window", "near", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0)) return;
+    answer.set_value(SendMessageA(farWindow.load(), WM_USER, reinterpret_cast<WPARAM>(w.m_hWnd), 0));
+    w.DestroyWindow();
+  });
+  const bool done = answered.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(done) << "the two threads wait for each other";
+  if (!done) {
+    near.detach();
+    far.detach();
+    return;
+  }
+  EXPECT_EQ(answered.get(), 42);
+  near.join();
+  PostMessageA(farWindow.load(), WM_USER + 2, 0, 0);
+  far.join();
 }
 
 }  // namespace

@@ -66,11 +66,25 @@ void MessageQueue::PostQuit(int exitCode) {
 LRESULT MessageQueue::SendFromOtherThread(const MSG& msg) {
   auto sent = std::make_shared<Sent>();
   sent->msg = msg;
-  std::unique_lock<std::mutex> lock(mutex_);
-  sent_.push_back(sent);
+  const std::shared_ptr<MessageQueue> own = currentQueue;
+  sent->replyTo = own;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_.push_back(sent);
+  }
   wake_.notify_all();
-  sentDone_.wait(lock, [&] { return sent->done; });
-  return sent->result;
+  if (!own) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    sentDone_.wait(lock, [&] { return sent->done.load(); });
+    return sent->result;
+  }
+  // The receiver may send to this thread's windows before it answers.
+  for (;;) {
+    own->RunSentMessages();
+    std::unique_lock<std::mutex> lock(own->mutex_);
+    own->wake_.wait(lock, [&] { return sent->done.load() || !own->sent_.empty(); });
+    if (sent->done.load()) return sent->result;
+  }
 }
 
 void MessageQueue::RunSentMessages() {
@@ -90,6 +104,12 @@ void MessageQueue::RunSentMessages() {
       next->done = true;
     }
     sentDone_.notify_all();
+    if (const std::shared_ptr<MessageQueue>& sender = next->replyTo) {
+      // Taken and let go so that a sender between its check and its wait
+      // cannot miss the notice.
+      { std::lock_guard<std::mutex> lock(sender->mutex_); }
+      sender->wake_.notify_all();
+    }
   }
 }
 

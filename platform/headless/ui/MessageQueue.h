@@ -10,6 +10,7 @@
 // only when nothing else is waiting, and WM_TIMER after that.
 //
 // Any thread may post, send, wake and set timers; only the owner retrieves.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -40,7 +41,9 @@ class PLATFORM_API MessageQueue {
   void PostQuit(int exitCode);
 
   // A message sent from another thread: the sender waits until the owner has
-  // run it. Returns the result.
+  // run it, and meanwhile runs what other threads send to its own windows
+  // (so two threads sending to each other's windows do not wait for each
+  // other forever). Returns the result.
   LRESULT SendFromOtherThread(const MSG& msg);
 
   void SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, DWORD now);
@@ -77,7 +80,10 @@ class PLATFORM_API MessageQueue {
   struct Sent {
     MSG msg;
     LRESULT result = 0;
-    bool done = false;
+    // Set under the receiver's lock; a sender with a queue of its own waits
+    // on that queue and reads it there.
+    std::atomic<bool> done{false};
+    std::shared_ptr<MessageQueue> replyTo;  // the sender's queue, woken when done
   };
 
   void RunSentMessages();
