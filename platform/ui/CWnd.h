@@ -48,7 +48,7 @@ class PLATFORM_API CWnd {
   // in the parent's client coordinates (screen coordinates for a window
   // without parent). Sends WM_NCCREATE, WM_CREATE (a -1 result destroys the
   // window and fails), WM_SIZE and WM_MOVE. A window created with WS_VISIBLE
-  // is visible at once; as on Windows that sends no WM_SHOWWINDOW.
+  // hears WM_SHOWWINDOW after WM_MOVE and is then visible.
   // Unknown class names fail.
   virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                         const RECT& rect, CWnd* parent, UINT id);
