@@ -124,6 +124,24 @@ std::string CodePageName(UINT codePage) {
   return CharsetNameOfCodePage(codePage);
 }
 
+namespace {
+
+// A charset name that stands for a code page is converted as that code page,
+// as the Windows converters do: iconv's "GB2312" refuses the GBK characters
+// of code page 936, its "SHIFT_JIS" turns the backslash and tilde of 932 into
+// the yen sign and the overline, and its "EUC-KR" passes the further Hangul
+// of 949 through as control characters. A name for a charset larger than its
+// code page keeps its own converter: GB18030 (which Windows converts by code
+// page 54936) and Big5-HKSCS.
+std::string ConverterName(const std::string& charset) {
+  const std::string key = NormalisedCharset(charset);
+  if (key == "gb18030" || key == "big5hkscs") return charset;
+  const UINT cp = CodePageOfCharset(charset);
+  return cp != 0 ? CharsetNameOfCodePage(cp) : charset;
+}
+
+}  // namespace
+
 bool ConvertCharset(const std::string& from, const std::string& to, const std::string& in, std::string& out,
                     std::size_t* failedAt) {
   size_t at = SIZE_MAX;
@@ -132,7 +150,7 @@ bool ConvertCharset(const std::string& from, const std::string& to, const std::s
     at = static_cast<size_t>(where - start);
     return 0;
   };
-  bool ok = Run(from.c_str(), to.c_str(), in.data(), in.size(), out, stop);
+  bool ok = Run(ConverterName(from).c_str(), ConverterName(to).c_str(), in.data(), in.size(), out, stop);
   if (!ok && failedAt != nullptr) *failedAt = at;
   return ok;
 }

@@ -44,7 +44,9 @@ PLATFORM_API std::u16string Utf8ToWide(const std::string& text);
 PLATFORM_API std::string WideToUtf8(const std::u16string& text);
 
 // Converts bytes between two character sets named as the converter names
-// them ("UTF-16LE", "CP936"), stopping at the first sequence that is invalid
+// them ("UTF-16LE", "CP936"), a name that stands for a code page ("GB2312",
+// "Shift_JIS", "windows-1252") converting as that code page does, as on
+// Windows; stopping at the first sequence that is invalid
 // in from or cannot be written in to. False then, with *failedAt (when given)
 // the offset of that sequence in the input, or SIZE_MAX when either set is
 // unknown to the converter.

@@ -110,6 +110,32 @@ TEST_F(LanguageFileTest, EncodingsByMarkAndDeclaration) {
             "€ 5");
 }
 
+// A declared charset is read as the system's code page of that name reads
+// it, as a Windows build of the module reads the same file: a translator's
+// "GB2312" file may hold GBK characters, a "Shift_JIS" file keeps its
+// backslash and tilde and may hold the vendor rows, an "EUC-KR" file may hold
+// the further Hangul of code page 949. GB18030 keeps its four-byte characters.
+TEST_F(LanguageFileTest, DeclaredCharsetsReadAsTheirCodePages) {
+  struct Case {
+    const char* encoding;
+    std::string bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"GB2312", "\x81\x40", "丂"},
+      {"Shift_JIS", "C:\\x~\x87\x40", "C:\\x~①"},
+      {"EUC-KR", "\x8C\x63", "똠"},
+      {"GB18030", "\x95\x32\x82\x36", "𠀀"},
+      {"Big5", "\xA4\xA4", "中"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    EXPECT_EQ(LoadAndGet(std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding +
+                         "\"?><T><IDS_ZEPHA_OK><EN>" + c.bytes + "</EN></IDS_ZEPHA_OK></T>"),
+              c.text);
+  }
+}
+
 TEST_F(LanguageFileTest, DeepNestingCostsNoStack) {
   EXPECT_EQ(LoadAndGet("<T><IDS_ZEPHA_OK><EN>" + Nested(100000, "deep") + "</EN></IDS_ZEPHA_OK></T>"), "deep");
   EXPECT_EQ(LoadAndGet("<T>" + Nested(100000, "x") + "<IDS_ZEPHA_OK><EN>after</EN></IDS_ZEPHA_OK></T>"), "after");
