@@ -134,12 +134,26 @@ bool IsXmlCharacter(std::uint32_t cp) {
          (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
-// A numeric character reference at `at` (text[at] is '&') that names no
-// character XML allows. Whatever is not a complete numeric reference is the
-// parser's to judge.
-bool BadCharacterReference(const std::string& text, size_t at) {
+struct Break {
+  size_t at;
+  std::int32_t code;
+  const char* reason;
+};
+
+// What is wrong with the reference that text[at] == '&' begins, if anything.
+// A well-formed one is a character reference to a character XML allows, or
+// one of the five entities XML predefines: a document type, the only place
+// that could declare others, is refused. The parser passes every other '&'
+// through as text, so "&nope;", "Save & close" and "&#65 " would be read as
+// written from a document that is not XML.
+bool BadReference(const std::string& text, size_t at, Break& found) {
   const size_t n = text.size();
-  if (at + 1 >= n || text[at + 1] != '#') return false;
+  auto is = [&](const char* s) { return text.compare(at + 1, std::strlen(s), s) == 0; };
+  if (is("lt;") || is("gt;") || is("amp;") || is("apos;") || is("quot;")) return false;
+  if (!is("#")) {
+    found = {at, XmlParseError::kSyntax, "'&' begins no reference to an entity XML defines"};
+    return true;
+  }
   size_t k = at + 2;
   const bool hex = k < n && text[k] == 'x';
   if (hex) ++k;
@@ -155,23 +169,24 @@ bool BadCharacterReference(const std::string& text, size_t at) {
     } else if (hex && c >= 'A' && c <= 'F') {
       d = static_cast<std::uint32_t>(c - 'A' + 10);
     } else {
-      return false;
+      break;
     }
     cp = cp > 0x10FFFF ? cp : cp * (hex ? 16 : 10) + d;  // past Unicode it stays past it
   }
-  return k < n && digits > 0 && !IsXmlCharacter(cp);
+  if (k >= n || text[k] != ';' || digits == 0) {
+    found = {at, XmlParseError::kSyntax, "a character reference is not complete"};
+    return true;
+  }
+  if (IsXmlCharacter(cp)) return false;
+  found = {at, XmlParseError::kInvalidCharacter, "a character reference names no XML character"};
+  return true;
 }
 
-struct Break {
-  size_t at;
-  std::int32_t code;
-  const char* reason;
-};
-
 // The first place where the text breaks a rule of XML that the parser lets
-// through: a character reference to no XML character, an attribute given
-// twice in one element, '<' in an attribute value, "]]>" in text, an XML
-// declaration anywhere but at the start. Markup the parser refuses anyway
+// through: an '&' that begins no well-formed reference, a character reference
+// to no XML character, an attribute given twice in one element, '<' in an
+// attribute value, "]]>" in text, "--" in a comment, an XML declaration
+// anywhere but at the start. Markup the parser refuses anyway
 // (unclosed tags, document types) is left to it.
 bool FindBreak(const std::string& t, Break& found) {
   const size_t n = t.size();
@@ -180,10 +195,7 @@ bool FindBreak(const std::string& t, Break& found) {
   size_t i = 0;
   while (i < n) {
     if (t[i] != '<') {
-      if (t[i] == '&' && BadCharacterReference(t, i)) {
-        found = {i, XmlParseError::kInvalidCharacter, "a character reference names no XML character"};
-        return true;
-      }
+      if (t[i] == '&' && BadReference(t, i, found)) return true;
       if (t[i] == ']' && at(i, "]]>")) {
         found = {i, XmlParseError::kSyntax, "']]>' is not allowed in text"};
         return true;
@@ -207,6 +219,11 @@ bool FindBreak(const std::string& t, Break& found) {
       // comment and does not end one.
       const size_t end = t.find(close, i + std::strlen(open));
       if (end == std::string::npos) return false;
+      // A comment holds no "--" of its own, nor ends in "--->".
+      if (at(i, "<!--") && t.find("--", i + 4) < end) {
+        found = {t.find("--", i + 4), XmlParseError::kSyntax, "'--' is not allowed in a comment"};
+        return true;
+      }
       i = end + std::strlen(close);
       continue;
     }
@@ -248,10 +265,7 @@ bool FindBreak(const std::string& t, Break& found) {
           found = {k, XmlParseError::kSyntax, "'<' is not allowed in an attribute value"};
           return true;
         }
-        if (t[k] == '&' && BadCharacterReference(t, k)) {
-          found = {k, XmlParseError::kInvalidCharacter, "a character reference names no XML character"};
-          return true;
-        }
+        if (t[k] == '&' && BadReference(t, k, found)) return true;
       }
       if (k >= n) return false;
       ++k;

@@ -88,9 +88,8 @@ TEST_F(LanguageFileTest, FilesThatDoNotLoad) {
 }
 
 TEST_F(LanguageFileTest, EntitiesOfTheDocumentItselfAreRead) {
-  EXPECT_EQ(LoadAndGet("<T><IDS_ZEPHA_OK><EN>&lt;&amp;&#x41;&#66;&quot;</EN></IDS_ZEPHA_OK></T>"), "<&AB\"");
-  // An undeclared entity is no reference to anything: it stays as written.
-  EXPECT_EQ(LoadAndGet("<T><IDS_ZEPHA_OK><EN>&nope;</EN></IDS_ZEPHA_OK></T>"), "&nope;");
+  EXPECT_EQ(LoadAndGet("<T><IDS_ZEPHA_OK a='&apos;&gt;'><EN>&lt;&amp;&#x41;&#66;&quot;</EN></IDS_ZEPHA_OK></T>"),
+            "<&AB\"");
 }
 
 TEST_F(LanguageFileTest, EncodingsByMarkAndDeclaration) {

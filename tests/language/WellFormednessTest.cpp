@@ -26,6 +26,15 @@ TEST_F(WellFormednessTest, FilesThatAreNotWellFormedAreRefused) {
       {"'<' in an attribute value", "<T><IDS_ZEPHA_OK a='<'><EN>OK</EN></IDS_ZEPHA_OK></T>"},
       {"']]>' in text", "<T><IDS_ZEPHA_OK><EN>O]]>K</EN></IDS_ZEPHA_OK></T>"},
       {"declaration after white space", " <?xml version='1.0'?><T><IDS_ZEPHA_OK><EN>OK</EN></IDS_ZEPHA_OK></T>"},
+      // No document type may declare an entity, so only the five of XML exist.
+      {"undeclared entity", "<T><IDS_ZEPHA_OK><EN>&nope;</EN></IDS_ZEPHA_OK></T>"},
+      {"bare ampersand", "<T><IDS_ZEPHA_OK><EN>Save & close</EN></IDS_ZEPHA_OK></T>"},
+      {"entity without ';'", "<T><IDS_ZEPHA_OK><EN>&lt OK</EN></IDS_ZEPHA_OK></T>"},
+      {"character reference without ';'", "<T><IDS_ZEPHA_OK><EN>&#65 OK</EN></IDS_ZEPHA_OK></T>"},
+      {"character reference without digits", "<T><IDS_ZEPHA_OK><EN>&#x;OK</EN></IDS_ZEPHA_OK></T>"},
+      {"bare ampersand in an attribute", "<T><IDS_ZEPHA_OK note='R&D'><EN>OK</EN></IDS_ZEPHA_OK></T>"},
+      {"'--' in a comment", "<T><IDS_ZEPHA_OK><!-- old -- new --><EN>OK</EN></IDS_ZEPHA_OK></T>"},
+      {"comment ending in '--->'", "<T><IDS_ZEPHA_OK><EN>OK</EN><!-- x ---></IDS_ZEPHA_OK></T>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
