@@ -487,6 +487,11 @@ TEST_F(UiEditTest, CharactersOfSeveralBytesAreTypedAndEditedWhole) {
       {"UTF-8, three bytes", CP_UTF8, "\xE2\x82\xAC"},
       {"UTF-8, four bytes", CP_UTF8, "\xF0\x9F\x99\x82"},
       {"code page 936", 936, "\xD6\xD0"},
+      // Trail bytes of the double-byte code pages reach into ASCII: they
+      // end the character begun, they are not letters of their own.
+      {"code page 936, trail byte '@'", 936, "\x81\x40"},
+      {"code page 932, trail byte '\\'", 932, "\x83\x5C"},
+      {"code page 950, trail byte 'a'", 950, "\xA4\x61"},
       {"code page 1252, one byte", 1252, "\xE9"},
   };
   for (const Case& c : cases) {

@@ -237,6 +237,17 @@ char Typed(DWORD style, char c) {
 void OnChar(HWND hwnd, Edit& e, unsigned char c) {
   const DWORD style = StyleOf(hwnd);
   if (style & ES_READONLY) return;
+  // The trail byte of a double-byte code page may be an ASCII one (0x40 to
+  // 0x7E in 932, 936, 949 and 950): after a lead byte it ends that
+  // character rather than being typed on its own.
+  if (!e.pending.empty() && c >= 0x20) {
+    std::string character = e.pending + static_cast<char>(c);
+    if (WholeCharacter(character)) {
+      e.pending.clear();
+      ReplaceSelection(hwnd, e, character, true);
+      return;
+    }
+  }
   if (c < 0x80 || e.pending.size() >= kLongestCharacter) e.pending.clear();  // a character that never came whole
   if (c == VK_BACK) {
     if (SelStart(e) == SelEnd(e)) {
