@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -455,6 +456,19 @@ TEST_F(DrawDibTest, MinusOneStandsForTheFrameSize) {
   Target t(8, 6, POINT{0, 0}, Region::FromRect(0, 0, 8, 6));
   ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), 1, 1, -1, -1, &f.header, f.bits.data(), 0, 0, 5, 3, 0));
   ExpectStretched(t, POINT{0, 0}, f, RECT{0, 0, 5, 3}, RECT{1, 1, 6, 4});
+}
+
+// The viewport and client origins add to the destination without wrapping:
+// a viewport origin at the right end of the range brings a destination at
+// the left end back onto the surface, where that sum puts it.
+TEST_F(DrawDibTest, ADestinationThroughAViewportOriginAtTheEndOfTheRangeLandsWhereTheSumSays) {
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  Frame f = MakeFrame(false, 5, 3, 4);
+  const POINT origin{2, 1};
+  Target t(10, 8, origin, Region::FromRect(0, 0, 10, 8));
+  t.dc.SetViewportOrg(kMax, kMax);
+  ASSERT_TRUE(DrawDibDraw(hdd_, t.dc.GetSafeHdc(), kMin + 3, kMin + 2, 4, 3, &f.header, f.bits.data(), 0, 0, 5, 3, 0));
+  ExpectStretched(t, origin, f, RECT{0, 0, 5, 3}, RECT{2, 1, 6, 4});
 }
 
 TEST_F(DrawDibTest, InvalidArgumentsDrawNothingAndFail) {

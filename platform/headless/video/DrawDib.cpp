@@ -122,10 +122,11 @@ BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst
   Surface* surface = dc->GetSurface();
   if (!surface) return FALSE;
   // A mirrored context places the picture from its right edge.
-  const POINT o = dc->LogicalToSurfaceOffset();
-  const long long left = dc->IsMirrored() ? dc->SurfaceColumn(static_cast<long long>(xDst) + dxDst - 1)
-                                          : static_cast<long long>(xDst) + o.x;
-  const long long top = static_cast<long long>(yDst) + o.y;
+  // Destination, viewport origin and client origin added in 64 bits at
+  // once, as the other drawing calls add them: a sum of the two origins
+  // alone would stop at the end of the range first.
+  const long long left = dc->SurfaceColumn(dc->IsMirrored() ? static_cast<long long>(xDst) + dxDst - 1 : xDst);
+  const long long top = dc->SurfaceRow(yDst);
   if (!FitsLong(left) || !FitsLong(top) || !FitsLong(left + dxDst) || !FitsLong(top + dyDst)) return FALSE;
   const RECT src{xSrc, ySrc, static_cast<LONG>(srcRight), static_cast<LONG>(srcBottom)};
   const RECT dst{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + dxDst),
