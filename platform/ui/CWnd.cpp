@@ -403,15 +403,22 @@ CWnd* CWnd::GetFocus() { return FromHandle(platform::GetFocus()); }
 // ---- dispatch ----------------------------------------------------------------------
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  HandlingFrame frame{handling_, false};
-  handling_ = &frame;
-  CurrentMessage saved = current_;
+  // Restored however the handler ends, a throw included (a frame left on
+  // the list would be written to by the destructor after its call ended),
+  // unless the handler deleted this object.
+  struct Scope {
+    CWnd* wnd;
+    HandlingFrame frame;
+    CurrentMessage saved;
+    ~Scope() {
+      if (frame.objectGone) return;
+      wnd->current_ = saved;
+      wnd->handling_ = frame.outer;
+    }
+  } scope{this, HandlingFrame{handling_, false}, current_};
+  handling_ = &scope.frame;
   current_ = CurrentMessage{message, wParam, lParam};
-  LRESULT result = Dispatch(message, wParam, lParam);
-  if (frame.objectGone) return result;  // the handler deleted this object
-  current_ = saved;
-  handling_ = frame.outer;
-  return result;
+  return Dispatch(message, wParam, lParam);
 }
 
 LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

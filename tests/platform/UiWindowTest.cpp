@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "platform/testing/Desktop.h"
 #include "platform/gdi/CRgn.h"
@@ -130,6 +131,28 @@ TEST_F(UiWindowTest, AWindowDeletedByItsOwnHandlerIsLeftAloneAfterwards) {
                                        [](unsigned char b) { return b == 0xA5; });
     EXPECT_TRUE(untouched) << "the deleted object was written to";
   }
+}
+
+// A handler that throws (an allocation that fails) unwinds through the
+// object's dispatch: the object keeps no trace of the message it was in,
+// and its end later neither follows nor writes one. The stack the message
+// ran on is scribbled over in between, as later calls do.
+class ThrowingWnd : public CWnd {
+ protected:
+  void OnLButtonDown(UINT, POINT) override { throw std::bad_alloc(); }
+};
+
+__attribute__((noinline)) void ScribbleOverTheStack() {
+  volatile unsigned char scribble[64 * 1024];
+  for (std::size_t i = 0; i < sizeof scribble; ++i) scribble[i] = 0xA5;
+}
+
+TEST_F(UiWindowTest, AHandlerThatThrowsLeavesItsObjectWhole) {
+  auto* w = new ThrowingWnd();
+  ASSERT_TRUE(w->CreateEx(0, "Window", "throws", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &host, 0));
+  EXPECT_THROW(w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5)), std::bad_alloc);
+  ScribbleOverTheStack();
+  delete w;  // follows what the throw left behind, if anything
 }
 
 // When a window hears that it is shown or hidden, in Windows' order: made
