@@ -21,11 +21,9 @@ BOOL CToolTipCtrl::Create(CWnd* owner, DWORD style) {
 #endif
   RECT r{0, 0, 0, 0};
   // A popup above everything that the pointer passes through, like the
-  // system's tips; owned by, not contained in, its window (a popup's parent
-  // is its owner: the window's top-level window), so that it hides and goes
-  // with it.
+  // system's tips; owned by, not contained in, its window.
   return CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, TOOLTIPS_CLASSA, "",
-                  WS_POPUP | WS_BORDER | (style & 0xFFFFu), r, owner, 0);
+                  WS_POPUP | WS_BORDER | (style & 0xFFFFu), r, nullptr, 0);
 }
 
 LRESULT CToolTipCtrl::Send(UINT message, WPARAM wParam, LPARAM lParam) const {

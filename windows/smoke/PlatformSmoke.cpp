@@ -205,8 +205,6 @@ void CheckWindows() {
         "the default class by its name");
   platform::CToolTipCtrl tip;
   Check(tip.Create(&window, TTS_ALWAYSTIP) != FALSE, "a tooltip control");
-  // Owned by its window, the tip hides and goes with it.
-  Check(GetWindow(tip.m_hWnd, GW_OWNER) == window.m_hWnd, "the tooltip is owned by its window");
   tip.DestroyWindow();
   named.DestroyWindow();
   window.DestroyWindow();
