@@ -216,6 +216,15 @@ void CRZDialog::OnMouseMove(platform::UINT flags, POINT point) {
     CDialog::OnMouseMove(flags, point);
     return;
   }
+  // A press on a set leaves the pointer free, and its button may come up
+  // outside the view, which then hears no button-up: a move without the
+  // button ends the hold, or a rubber band would follow the free pointer
+  // and no set would be hovered until the next click.
+  if (buttonDown && (flags & MK_LBUTTON) == 0) {
+    buttonDown = false;
+    drawingSet = false;
+    ReleaseCursorClip();
+  }
   if (viewMode == kSetupView && buttonDown) drawingSet = true;
   hoverOnSet = false;
   if (!buttonDown) {

@@ -614,6 +614,28 @@ TEST_F(SetupViewTest, AConfirmedRectangleBecomesASetUnderThePointer) {
   EXPECT_EQ(desktop.WindowPixel(view.get(), 40, 60), 0xFFFF00u) << "outlined in the camera's colour";
 }
 
+// A press on a set does not hold the pointer in the view: the button may
+// come up outside it, and the view hears no button-up. Back over the view
+// with no button held, the pointer draws nothing and hovers again.
+TEST_F(SetupViewTest, AButtonLetGoOutsideTheViewHoldsNothingOnReturn) {
+  Open({MakeSet(140, 140, 200, 200, 0, 1)});
+  MoveTo(150, 150);
+  desktop.Press(At(150, 150));
+  desktop.MovePointer(At(100, 150));
+  desktop.MovePointer(At(-5, 150));  // onto the host window
+  desktop.Release(At(-5, 150));
+  desktop.MovePointer(At(50, 60));
+  desktop.MovePointer(At(60, 70));
+  desktop.Advance(CRZDialog::kRepaintPeriodMs);
+  EXPECT_FALSE(view->drawingSet);
+  EXPECT_NE(desktop.WindowPixel(view.get(), 100, 70), 0x0000FFu) << "a rubber band follows a free pointer";
+  MoveTo(150, 150);
+  EXPECT_TRUE(view->hoverOnSet);
+  EXPECT_EQ(desktop.CurrentCursor(), view->handCursor);
+  desktop.Click(At(150, 150), platform::MouseButton::Right);
+  EXPECT_EQ(desktop.Menus().size(), 1u) << "the set's menu";
+}
+
 TEST_F(SetupViewTest, EightSetsTakeNoDrawnRectangleButTheMenuStillAdds) {
   std::vector<RZ_Set> sets;
   for (int i = 0; i < 8; ++i) sets.push_back(MakeSet(10 + 30 * i, 10, 30 + 30 * i, 30, 0, i % 2));
