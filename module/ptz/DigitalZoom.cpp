@@ -9,35 +9,38 @@ namespace {
 using Window = DigitalZoom::Window;
 constexpr double kStep = DigitalZoom::kStep;
 
+// Sums of 0.01 drift in their last bits: a window stepped to one edge and
+// back would end a hair short of the other and never take its last step.
+// The edge tests allow for that much, and a step that lands a hair past an
+// edge is put back onto it, the window keeping its extent.
+constexpr double kDrift = 1e-9;
+
 // Each pan moves the window by one step only when the whole step fits, so
 // the window never comes closer to an edge than one step it cannot take.
-void Left(Window& w) {
-  if (w.xStart - kStep >= 0) {
-    w.xStart -= kStep;
-    w.xEnd -= kStep;
+void Lower(double& start, double& end) {
+  if (!(start - kStep >= -kDrift)) return;
+  start -= kStep;
+  end -= kStep;
+  if (start < 0) {
+    end -= start;
+    start = 0;
   }
 }
 
-void Right(Window& w) {
-  if (w.xEnd + kStep <= 1) {
-    w.xStart += kStep;
-    w.xEnd += kStep;
+void Raise(double& start, double& end) {
+  if (!(end + kStep <= 1 + kDrift)) return;
+  start += kStep;
+  end += kStep;
+  if (end > 1) {
+    start -= end - 1;
+    end = 1;
   }
 }
 
-void Up(Window& w) {
-  if (w.yStart - kStep >= 0) {
-    w.yStart -= kStep;
-    w.yEnd -= kStep;
-  }
-}
-
-void Down(Window& w) {
-  if (w.yEnd + kStep <= 1) {
-    w.yStart += kStep;
-    w.yEnd += kStep;
-  }
-}
+void Left(Window& w) { Lower(w.xStart, w.xEnd); }
+void Right(Window& w) { Raise(w.xStart, w.xEnd); }
+void Up(Window& w) { Lower(w.yStart, w.yEnd); }
+void Down(Window& w) { Raise(w.yStart, w.yEnd); }
 
 // The window may hold any doubles the host gave (SetInfo type 4): a
 // magnification beyond a float's range is held as an infinity, which is what

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "ptz/DigitalZoom.h"
 #include "ptz/PtzCodes.h"
@@ -145,5 +146,48 @@ TEST(DigitalZoomTest, HomeStopsAndOtherCodes) {
     EXPECT_EQ(DigitalZoom::Step(c.code, w, factor), c.effect) << c.code;
     EXPECT_TRUE(Near(w, c.effect == Effect::kHome ? kFull : moved)) << c.code;
     EXPECT_EQ(factor, 5.0f) << c.code;
+  }
+}
+
+// Pans and zooms repeated from the full window, as a held button or the
+// wheel makes them: each run must end where decimal steps of 0.01 end, on
+// the edge when it has been reached, and never past it.
+TEST(DigitalZoomTest, RepeatedStepsReachTheEdgesWithoutDrift) {
+  struct Run {
+    int code;
+    int times;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Run> runs;
+    Window after;
+  } cases[] = {
+      {"zoomed, to the right edge and back to the left",
+       {{PTZ_ZOOM_IN, 5}, {PTZ_RIGHT, 5}, {PTZ_LEFT, 10}},
+       {0.0, 0.9, 0.05, 0.95}},
+      {"zoomed, to the left edge and back to the right",
+       {{PTZ_ZOOM_IN, 5}, {PTZ_LEFT, 5}, {PTZ_RIGHT, 10}},
+       {0.1, 1.0, 0.05, 0.95}},
+      {"zoomed, to the bottom and back to the top",
+       {{PTZ_ZOOM_IN, 5}, {PTZ_DOWN, 5}, {PTZ_UP, 10}},
+       {0.05, 0.95, 0.0, 0.9}},
+      {"zoomed, to the top and back to the bottom",
+       {{PTZ_ZOOM_IN, 5}, {PTZ_UP, 5}, {PTZ_DOWN, 10}},
+       {0.05, 0.95, 0.1, 1.0}},
+      {"zoomed far, across and back on the diagonal",
+       {{PTZ_ZOOM_IN, 30}, {PTZ_DOWN_RIGHT, 30}, {PTZ_UP_LEFT, 60}},
+       {0.0, 0.4, 0.0, 0.4}},
+      {"zoomed, out against an edge and in again",
+       {{PTZ_ZOOM_IN, 20}, {PTZ_LEFT, 20}, {PTZ_ZOOM_OUT, 3}, {PTZ_ZOOM_IN, 3}, {PTZ_RIGHT, 40}},
+       {0.4, 1.0, 0.2, 0.8}},
+  };
+  for (const Case& c : cases) {
+    Window w = kFull;
+    float factor = 1.0f;
+    for (const Run& run : c.runs) {
+      for (int i = 0; i < run.times; ++i) DigitalZoom::Step(run.code, w, factor);
+    }
+    EXPECT_TRUE(Near(w, c.after)) << c.what;
+    EXPECT_TRUE(w.xStart >= 0.0 && w.yStart >= 0.0 && w.xEnd <= 1.0 && w.yEnd <= 1.0) << c.what;
   }
 }
